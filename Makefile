@@ -1,0 +1,43 @@
+# Entry points for people and CI. Every target installs what it needs first.
+.PHONY: all deps linux windows test test-linux test-wine run bench format tidy clean
+
+all: linux windows
+
+deps:
+	tools/install-deps.sh
+
+linux: deps
+	cmake --preset linux
+	cmake --build --preset linux
+
+windows: deps
+	cmake --preset windows-cross
+	cmake --build --preset windows-cross
+
+test-linux: linux
+	ctest --preset linux
+
+test-wine: windows
+	tools/wine-tests.sh build/windows-cross
+
+# Native unit tests (ASan + UBSan), then the Win32 tests under Wine.
+test: test-linux test-wine
+
+# The program itself, under Wine.
+run: windows
+	tools/run.sh build/windows-cross/tessaron.exe
+
+# Benchmarks, optimised and without sanitizers.
+bench: deps
+	cmake --preset linux-bench
+	cmake --build --preset linux-bench
+	tools/bench.sh build/linux-bench
+
+format:
+	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+tidy: linux
+	find src -name '*.cpp' -not -path '*/win32/*' | xargs clang-tidy -p build/linux --quiet
+
+clean:
+	rm -rf build

@@ -1,0 +1,25 @@
+#include "core/model.h"
+
+namespace tessaron {
+
+TrackedGroup TrackedGroup::named(std::string name, GroupId id) {
+  TrackedGroup group;
+  group.process_names.push_back(name);
+  group.name = std::move(name);
+  group.id = id;
+  return group;
+}
+
+DockPosition dock_from_config_text(const std::string& text) {
+  if (text == "top") return DockPosition::Top;
+  if (text == "right") return DockPosition::Right;
+  return DockPosition::Left;
+}
+
+std::string group_slot_key(const GroupId& id) { return id.text(); }
+
+std::string window_slot_key(const GroupId& id, std::size_t position) {
+  return id.text() + "-" + std::to_string(position);
+}
+
+}  // namespace tessaron

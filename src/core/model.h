@@ -1,0 +1,139 @@
+#pragma once
+// The window and group records shared by the worker and the shelf, the
+// messages between them and the cells both threads read and write.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "core/geometry.h"
+#include "core/group_id.h"
+#include "core/rgba_image.h"
+#include "core/shared_cell.h"
+
+namespace tessaron {
+
+// A native top-level window handle, carried as a signed 64-bit integer
+// (that is also how logs print it).
+using WindowHandle = std::int64_t;
+using ProcessId = std::uint32_t;
+using MonotonicInstant = std::chrono::steady_clock::time_point;
+
+// One switchable top-level window from one enumeration.
+struct WindowInfo {
+  std::string title;         // never empty
+  std::string process_name;  // executable file name as the system reports it; never empty
+  WindowHandle hwnd = 0;
+  ProcessId pid = 0;
+
+  friend bool operator==(const WindowInfo&, const WindowInfo&) = default;
+};
+
+// The worker's record of one group.
+struct TrackedGroup {
+  std::string name;
+  std::vector<std::string> process_names;  // matched ASCII case-insensitively
+  std::vector<WindowInfo> windows;         // in joining order, unique hwnds
+  GroupId id;
+
+  // A group named `name`, holding just that name as its process name, no windows, a fresh id.
+  static TrackedGroup named(std::string name, GroupId id);
+};
+
+// The worker's whole model; owned by the worker thread alone.
+struct WindowTracker {
+  std::vector<TrackedGroup> groups;  // shelf order
+  std::unordered_map<WindowHandle, WindowInfo> window_map;
+  std::unordered_map<WindowHandle, MonotonicInstant> change_times;
+  std::unordered_map<ProcessId, std::string> pid_names;
+  std::unordered_map<GroupId, bool> unread;
+  std::optional<GroupId> active_group;
+};
+
+// One window inside a group, as the shelf sees it.
+struct WindowEntry {
+  std::string title;
+  std::optional<RgbaImage> thumbnail;
+  WindowHandle hwnd = 0;
+
+  friend bool operator==(const WindowEntry&, const WindowEntry&) = default;
+};
+
+// One group as drawn on the shelf.
+struct WindowGroup {
+  std::string label;
+  std::vector<std::string> process_names;
+  std::vector<WindowEntry> windows;
+  std::optional<RgbaImage> icon;
+  GroupId id;
+  std::uint64_t window_count = 0;
+  std::uint64_t activity_age_secs = 0;
+  bool is_active = false;
+  bool has_unread = false;
+
+  friend bool operator==(const WindowGroup&, const WindowGroup&) = default;
+};
+
+using GroupsSnapshot = std::vector<WindowGroup>;
+
+// Requests from the shelf to the worker.
+struct SwitchToGroup {
+  GroupId id;
+  friend bool operator==(const SwitchToGroup&, const SwitchToGroup&) = default;
+};
+struct ActivateWindow {
+  WindowHandle hwnd = 0;
+  friend bool operator==(const ActivateWindow&, const ActivateWindow&) = default;
+};
+using WorkerCommand = std::variant<SwitchToGroup, ActivateWindow>;
+
+// The five messages the worker sends to the shelf's inbox.
+struct UpdateGroups {
+  GroupsSnapshot groups;
+  friend bool operator==(const UpdateGroups&, const UpdateGroups&) = default;
+};
+struct ToggleVisibility {
+  friend bool operator==(const ToggleVisibility&, const ToggleVisibility&) = default;
+};
+struct OpenSettings {
+  friend bool operator==(const OpenSettings&, const OpenSettings&) = default;
+};
+struct Peek {
+  friend bool operator==(const Peek&, const Peek&) = default;
+};
+struct Hide {
+  friend bool operator==(const Hide&, const Hide&) = default;
+};
+using InboxMessage = std::variant<UpdateGroups, ToggleVisibility, OpenSettings, Peek, Hide>;
+
+// Docked edge as stored in `shared_dock`.
+enum class DockPosition : std::uint8_t { Left = 0, Right = 1, Top = 2 };
+
+// The worker's reading of `dock_position`: exact, case-sensitive.
+DockPosition dock_from_config_text(const std::string& text);
+
+// Slot keys name the places where live thumbnails are drawn.
+std::string group_slot_key(const GroupId& id);
+std::string window_slot_key(const GroupId& id, std::size_t position);
+
+using SlotBounds = std::map<std::string, Rect>;
+
+// The state both threads touch. Start-up creates one and hands a shared
+// reference to the worker and to the shelf.
+struct SharedState {
+  SharedCell<std::optional<GroupId>> expanded;
+  SharedCell<SlotBounds> bounds;
+  std::atomic<bool> auto_hide{false};
+  std::atomic<std::uint8_t> dock{0};
+  std::atomic<bool> icon_only{false};
+  SharedCell<Rect> monitor{Rect{0, 0, 1920, 1080}};
+};
+
+}  // namespace tessaron

@@ -1,0 +1,78 @@
+#include "core/channel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tessaron {
+namespace {
+
+TEST(Channel, DeliversInOrderAndTellsEmptyFromDisconnected) {
+  auto [tx, rx] = make_channel<int>();
+  EXPECT_EQ(rx.try_receive().status, ReceiveStatus::Empty);
+  EXPECT_TRUE(tx.send(1));
+  EXPECT_TRUE(tx.send(2));
+  auto first = rx.try_receive();
+  ASSERT_EQ(first.status, ReceiveStatus::Item);
+  EXPECT_EQ(*first.item, 1);
+  {
+    auto gone = std::move(tx);
+  }
+  // Items sent before the last sender left are still delivered.
+  EXPECT_EQ(*rx.try_receive().item, 2);
+  EXPECT_EQ(rx.try_receive().status, ReceiveStatus::Disconnected);
+}
+
+TEST(Channel, StaysConnectedWhileAnyCopyOfTheSenderLives) {
+  auto [tx, rx] = make_channel<std::string>();
+  std::optional<Sender<std::string>> copy(tx);
+  { auto consumed = std::move(tx); }
+  EXPECT_EQ(rx.try_receive().status, ReceiveStatus::Empty);
+  copy.reset();
+  EXPECT_EQ(rx.try_receive().status, ReceiveStatus::Disconnected);
+}
+
+TEST(Channel, SendFailsQuietlyOnceTheReceiverIsGone) {
+  auto [tx, rx] = make_channel<int>();
+  { auto dropped = std::move(rx); }
+  EXPECT_FALSE(tx.send(7));
+}
+
+TEST(Channel, ManyProducersLoseNothing) {
+  auto [tx, rx] = make_channel<int>();
+  std::vector<std::thread> producers;
+  for (int p = 0; p < 4; ++p) {
+    producers.emplace_back([sender = tx, p] {
+      for (int i = 0; i < 1000; ++i) sender.send(p * 1000 + i);
+    });
+  }
+  { auto last = std::move(tx); }
+  for (auto& t : producers) t.join();
+  std::vector<bool> seen(4000, false);
+  int count = 0;
+  for (;;) {
+    auto got = rx.try_receive();
+    if (got.status != ReceiveStatus::Item) {
+      EXPECT_EQ(got.status, ReceiveStatus::Disconnected);
+      break;
+    }
+    EXPECT_FALSE(seen[*got.item]);
+    seen[*got.item] = true;
+    ++count;
+  }
+  EXPECT_EQ(count, 4000);
+}
+
+TEST(Channel, TimedReceiveWakesOnSend) {
+  auto [tx, rx] = make_channel<int>();
+  std::thread producer([sender = tx] { sender.send(42); });
+  auto got = rx.receive_for(std::chrono::seconds(30));
+  producer.join();
+  ASSERT_EQ(got.status, ReceiveStatus::Item);
+  EXPECT_EQ(*got.item, 42);
+}
+
+}  // namespace
+}  // namespace tessaron

@@ -1,0 +1,43 @@
+#include "core/group_id.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "core/model.h"
+
+namespace tessaron {
+namespace {
+
+TEST(GroupId, RandomIdsAreVersion4InLowerCaseHyphenatedText) {
+  const std::regex form("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+  std::set<std::string> seen;
+  for (int i = 0; i < 200; ++i) {
+    const auto text = GroupId::random().text();
+    EXPECT_TRUE(std::regex_match(text, form)) << text;
+    seen.insert(text);
+  }
+  EXPECT_EQ(seen.size(), 200u);
+}
+
+TEST(GroupId, VersionAndVariantBitsAreForcedOverAnyBytes) {
+  std::array<std::uint8_t, 16> ones;
+  ones.fill(0xFF);
+  EXPECT_EQ(GroupId::from_random_bytes(ones).text(), "ffffffff-ffff-4fff-bfff-ffffffffffff");
+  std::array<std::uint8_t, 16> zeros{};
+  EXPECT_EQ(GroupId::from_random_bytes(zeros).text(), "00000000-0000-4000-8000-000000000000");
+}
+
+TEST(SlotKeys, GroupKeyIsTheIdTextAndWindowKeysAddThePosition) {
+  std::array<std::uint8_t, 16> bytes{0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0x4d, 0xef,
+                                     0x81, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef};
+  const GroupId id(bytes);
+  EXPECT_EQ(group_slot_key(id), "12345678-9abc-4def-8123-456789abcdef");
+  EXPECT_EQ(window_slot_key(id, 0), "12345678-9abc-4def-8123-456789abcdef-0");
+  EXPECT_EQ(window_slot_key(id, 12), "12345678-9abc-4def-8123-456789abcdef-12");
+  EXPECT_EQ(id.short_text(), "12345678");
+}
+
+}  // namespace
+}  // namespace tessaron
