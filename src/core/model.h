@@ -116,6 +116,19 @@ using InboxMessage = std::variant<UpdateGroups, ToggleVisibility, OpenSettings, 
 // Docked edge as stored in `shared_dock`.
 enum class DockPosition : std::uint8_t { Left = 0, Right = 1, Top = 2 };
 
+// One entry of the sorted monitor list: its full bounds in physical pixels.
+// Index 99 marks the bounding box of all monitors (span mode).
+struct MonitorInfo {
+  std::uint32_t index = 0;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+
+  Rect rect() const { return {x, y, width, height}; }
+  friend bool operator==(const MonitorInfo&, const MonitorInfo&) = default;
+};
+
 // The worker's reading of `dock_position`: exact, case-sensitive.
 DockPosition dock_from_config_text(const std::string& text);
 
