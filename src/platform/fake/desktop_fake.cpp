@@ -222,22 +222,24 @@ std::vector<Rect> FakeDesktop::display_monitors() {
 std::optional<Rect> FakeDesktop::monitor_of_window(WindowHandle handle) {
   const auto* w = find(handle);
   if (!w) return std::nullopt;
-  // The monitor with the largest overlap, else the one whose centre is closest.
-  const std::optional<Rect>* best = nullptr;
+  // The monitor with the largest overlap, else the one whose centre is closest;
+  // a monitor whose information cannot be read has no rectangle to compare.
+  const Rect* best = nullptr;
   std::int64_t best_area = -1;
   std::int64_t best_distance = std::numeric_limits<std::int64_t>::max();
   for (const auto& monitor : monitors_) {
-    const Rect bounds = monitor.value_or(Rect{});
+    if (!monitor) continue;
+    const Rect& bounds = *monitor;
     const auto area = overlap_area(w->rect, bounds);
     const auto distance = centre_distance(w->rect, bounds);
     if (area > best_area || (area == best_area && area == 0 && distance < best_distance)) {
-      best = &monitor;
+      best = &bounds;
       best_area = area;
       best_distance = distance;
     }
   }
-  if (!best || !*best) return std::nullopt;
-  return **best;
+  if (!best) return std::nullopt;
+  return *best;
 }
 
 BgraBitmap solid_bgra(std::uint32_t width, std::uint32_t height, std::uint8_t b, std::uint8_t g, std::uint8_t r,
