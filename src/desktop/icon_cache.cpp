@@ -29,8 +29,10 @@ std::optional<RgbaImage> icon_without_path(IconSource& icons, ProcessSystem& pro
 }  // namespace
 
 bool icon_cache_contains(const IconCache& cache, const std::string& name) {
-  const auto entries = cache.entries_.load();
-  return entries && entries->contains(name);
+  // Looked up under the lock rather than through a copy of the whole map.
+  bool found = false;
+  cache.entries_.modify([&](const auto& entries) { found = entries.contains(name); });
+  return found;
 }
 
 std::optional<RgbaImage> lookup_icon(IconCache& cache, const std::string& name,

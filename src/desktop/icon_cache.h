@@ -31,7 +31,7 @@ class IconCache {
 
   IconSource& icons_;
   ProcessSystem& processes_;
-  SharedCell<std::unordered_map<std::string, std::optional<RgbaImage>>> entries_;
+  mutable SharedCell<std::unordered_map<std::string, std::optional<RgbaImage>>> entries_;
 };
 
 bool icon_cache_contains(const IconCache& cache, const std::string& name);
