@@ -117,6 +117,7 @@ class GroupsHandler {
           if (!has_names_) return fail("missing member `process_names`");
           return finish_group();
         }
+        if (token != Token::Key) return fail("expected a member, found " + std::string(found(token)));
         if (*text == "name") return member(has_name_, "name", State::Name);
         if (*text == "process_names") return member(has_names_, "process_names", State::Names);
         skip_depth_ = 0;
@@ -184,7 +185,7 @@ class GroupsHandler {
     return true;
   }
 
-  bool fail(std::string message) {
+  bool fail(const std::string& message) {
     // The reader looks one character past a number; point at the token itself.
     auto consumed = static_cast<std::size_t>(*furthest_ - text_.data());
     if (last_token_ == Token::Number && consumed > 0 &&
