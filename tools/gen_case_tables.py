@@ -1,7 +1,7 @@
 # Prints the case tables of text.cpp (full Unicode upper- and lower-case
 # mappings, from the running Python's character database), then checks that
 # the lookup text.cpp does reproduces every mapping.
-#   python3 src/config/gen_case_tables.py
+#   python3 tools/gen_case_tables.py
 import sys, unicodedata
 
 def runs(f):
