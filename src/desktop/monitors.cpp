@@ -62,4 +62,8 @@ MonitorInfo choose_target_monitor(MonitorSystem& monitors, bool span_monitors, c
   return target;
 }
 
+MonitorInfo choose_target_monitor(MonitorSystem& monitors, const AppConfig& config) {
+  return choose_target_monitor(monitors, config.span_monitors, config.dock_position, config.monitor);
+}
+
 }  // namespace tessaron

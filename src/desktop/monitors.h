@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "config/app_config.h"
 #include "core/model.h"
 #include "platform/monitor_system.h"
 
@@ -29,5 +30,7 @@ MonitorInfo spanned_monitor(MonitorSystem& monitors);
 // Logs "Target monitor" with the choice.
 MonitorInfo choose_target_monitor(MonitorSystem& monitors, bool span_monitors, const std::string& dock_position,
                                   std::uint32_t monitor);
+// The same choice from the configuration's span_monitors, dock_position and monitor.
+MonitorInfo choose_target_monitor(MonitorSystem& monitors, const AppConfig& config);
 
 }  // namespace tessaron

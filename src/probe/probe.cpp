@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "config/groups_file.h"
 #include "core/files.h"
 #include "desktop/grouping.h"
 #include "desktop/icon_cache.h"
@@ -88,9 +89,7 @@ int groups_command(DesktopPlatform desktop, const ProbeSettings& settings, std::
 
 int monitors_command(DesktopPlatform desktop, const ProbeSettings& settings, std::ostream& out) {
   for (const auto& m : enumerate_monitors(desktop.monitors)) print_monitor(out, "", m);
-  print_monitor(
-      out, "target\t",
-      choose_target_monitor(desktop.monitors, settings.span_monitors, settings.dock_position, settings.monitor));
+  print_monitor(out, "target\t", choose_target_monitor(desktop.monitors, settings.config));
   return 0;
 }
 
@@ -116,7 +115,7 @@ int capture_command(DesktopPlatform desktop, const ProbeSettings& settings, cons
     errors << "tessaron-probe: not a window handle: " << handle_text << '\n';
     return 2;
   }
-  set_thumbnail_width(settings.thumbnail_width);
+  set_thumbnail_width(settings.config.thumbnail_width);
   const auto picture = capture_window(desktop.windows, desktop.capture, handle);
   if (!picture) {
     errors << "tessaron-probe: window " << handle << " could not be captured\n";
@@ -225,6 +224,8 @@ int run_probe(std::span<const std::string> arguments, DesktopPlatform desktop, c
   return usage_error();
 }
 
-ProbeSettings load_probe_settings(const std::filesystem::path&, std::ostream&) { return {}; }
+ProbeSettings load_probe_settings(const std::filesystem::path& directory, std::ostream& errors) {
+  return {load_config_from(directory, errors), load_groups_from(directory, errors)};
+}
 
 }  // namespace tessaron

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "config/app_config.h"
 #include "config/persisted_group.h"
 #include "platform/desktop_platform.h"
 
@@ -15,11 +16,8 @@ namespace tessaron {
 
 // What the probe takes from the files beside it.
 struct ProbeSettings {
+  AppConfig config;
   std::vector<PersistedGroup> groups;
-  bool span_monitors = false;
-  std::string dock_position = "left";
-  std::uint32_t monitor = 0;
-  std::uint32_t thumbnail_width = 240;
 };
 
 // Reads config.toml and groups.json from `directory` as the program would;

@@ -67,6 +67,17 @@ TEST_F(Monitors, TargetChoiceSpansOnlyForExactlyTop) {
   for (const auto& c : cases) EXPECT_EQ(choose_target_monitor(desktop, c.span, c.dock, c.monitor), c.target) << c.dock;
 }
 
+TEST_F(Monitors, TargetChoiceFromTheConfiguration) {
+  given({Rect{0, 0, 1920, 1080}, Rect{1920, 0, 2560, 1440}});
+  AppConfig config;
+  config.span_monitors = true;
+  config.dock_position = "top";
+  EXPECT_EQ(choose_target_monitor(desktop, config).index, 99u);
+  config.dock_position = "Top";
+  config.monitor = 1;
+  EXPECT_EQ(choose_target_monitor(desktop, config), (MonitorInfo{1, 1920, 0, 2560, 1440}));
+}
+
 TEST_F(Monitors, TargetChoiceIsLogged) {
   given({Rect{0, 0, 1920, 1080}});
   log::Capture capture;

@@ -69,12 +69,32 @@ TEST_F(Probe, GroupsFollowTheGroupingRules) {
             "\tRegistry Editor\n");
 }
 
+TEST_F(Probe, SettingsComeFromTheFilesBesideTheProbe) {
+  const auto dir = std::filesystem::temp_directory_path() / "tessaron-probe-settings-test";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "groups.json") << R"([{"name": "Regedit first", "process_names": ["regedit.exe"]}])";
+  std::ofstream(dir / "config.toml") << "monitor = 1\nthumbnail_width = 120\n";
+  std::ostringstream problems;
+  settings = load_probe_settings(dir, problems);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(problems.str(), "");
+  EXPECT_EQ(settings.config.monitor, 1u);
+  EXPECT_EQ(settings.config.thumbnail_width, 120u);
+  EXPECT_EQ(run({"groups"}), 0);
+  EXPECT_EQ(out.str(),
+            "regedit.exe\t1\n"
+            "\tRegistry Editor\n"
+            "notepad.exe\t2\n"
+            "\tUntitled - Notepad\n"
+            "\tnotes\\tdraft.txt - Notepad\n");
+}
+
 TEST_F(Probe, MonitorsAndTheConfiguredTarget) {
-  settings.monitor = 7;
+  settings.config.monitor = 7;
   EXPECT_EQ(run({"monitors"}), 0);
   EXPECT_EQ(out.str(), "0\t0\t0\t1920\t1080\n1\t1920\t0\t2560\t1440\ntarget\t1\t1920\t0\t2560\t1440\n");
-  settings.span_monitors = true;
-  settings.dock_position = "top";
+  settings.config.span_monitors = true;
+  settings.config.dock_position = "top";
   EXPECT_EQ(run({"monitors"}), 0);
   EXPECT_NE(out.str().find("target\t99\t0\t0\t4480\t1440\n"), std::string::npos);
 }
@@ -89,7 +109,7 @@ TEST_F(Probe, IconAndCaptureAreWrittenAsPng) {
   EXPECT_EQ(file_start(icon_file), "\x89PNG\r\n\x1a\n");
 
   const auto capture_file = (dir / "capture.png").string();
-  settings.thumbnail_width = 100;
+  settings.config.thumbnail_width = 100;
   EXPECT_EQ(run({"capture", std::to_string(notepad_one), capture_file}), 0);
   EXPECT_EQ(out.str(), "100\t75\t" + capture_file + "\n");  // 800 x 600 at width 100
   EXPECT_EQ(file_start(capture_file), "\x89PNG\r\n\x1a\n");
