@@ -7,10 +7,11 @@
 #include "core/channel.h"
 #include "core/log.h"
 #include "core/model.h"
+#include "desktop/monitors.h"
 
 namespace tessaron {
 
-int run_tessaron() {
+int run_tessaron(MonitorSystem& monitors) {
   // 1-2. The log comes first so every later step can report.
   const auto directory = program_dir();
   log::init(directory / "tessaron.log");
@@ -39,16 +40,18 @@ int run_tessaron() {
   [[maybe_unused]] const AppConfig worker_config = config;
   [[maybe_unused]] const Sender<InboxMessage> worker_inbox_sender = inbox_sender;
 
-  // 9. TARGET MONITOR: choose it here (spanned_monitor when span_monitors and
-  //    dock_position is exactly "top", else monitor_by_index(config.monitor)) and
-  //    log "Target monitor" with monitor_index, x, y, width, height. Until then
-  //    the shelf's monitor stays the initial rectangle.
-  const Rect target_monitor = Rect{0, 0, 1920, 1080};
+  // 9. Logs "Target monitor".
+  const MonitorInfo target_monitor = choose_target_monitor(monitors, config);
 
   // 10.
-  shared->monitor.store(target_monitor);
+  shared->monitor.store(target_monitor.rect());
 
-  // 11-13 (worker thread, monitor count, shelf) are not wired yet.
+  // 11. The worker thread is not wired yet.
+
+  // 12. The shelf only needs to know how many monitors there are.
+  [[maybe_unused]] const auto monitor_count = static_cast<std::uint32_t>(enumerate_monitors(monitors).size());
+
+  // 13. The shelf is not wired yet.
 
   log::info(log::kCore, "Tessaron shutting down");
   return 0;

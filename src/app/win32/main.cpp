@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/startup.h"
+#include "platform/win32/desktop_win32.h"
 
 // A GUI-subsystem program: no console window, no command-line arguments used.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -16,5 +17,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (standard_error != nullptr && standard_error != INVALID_HANDLE_VALUE && _fileno(stderr) >= 0) {
     _setmode(_fileno(stderr), _O_BINARY);
   }
-  return tessaron::run_tessaron();
+  tessaron::Win32MonitorSystem monitors;
+  return tessaron::run_tessaron(monitors);
 }

@@ -164,6 +164,7 @@ TEST_F(ProgramRun, InAnEmptyFolderItLogsStartUpAndExitsWithZero) {
       " INFO tessaron: Tessaron starting",
       " INFO tessaron: Config loaded shelf_width=200",
       "DEBUG tessaron: Loaded persisted groups count=0",
+      " INFO tessaron: Target monitor monitor_index=0 x=0 y=0 width=1920 height=1080",
       " INFO tessaron: Tessaron shutting down",
   });
   // Reading creates nothing, and nothing lands in the working directory.
@@ -187,6 +188,13 @@ TEST_F(ProgramRun, ReadsTheFilesBesideItAndLeavesThemAlone) {
   });
   EXPECT_EQ(read_file(folder_ / L"config.toml"), config);
   EXPECT_EQ(read_file(folder_ / L"groups.json"), groups);
+}
+
+TEST_F(ProgramRun, SpanModeWithOneMonitorTakesMonitorZero) {
+  write_file(folder_ / L"config.toml", "dock_position = \"top\"\nspan_monitors = true\nmonitor = 3\n");
+  const auto run = start_program();
+  EXPECT_EQ(run.exit_code, 0u);
+  expect_log({" INFO tessaron: Target monitor monitor_index=0 x=0 y=0 width=1920 height=1080"});
 }
 
 TEST_F(ProgramRun, MalformedFilesAreReportedOnStandardErrorAndTheRunGoesOn) {
