@@ -1,8 +1,9 @@
 #pragma once
 // The compositor's thumbnail service through dwmapi.
 
-#include <dwmapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <dwmapi.h>
 
 #include "platform/compositor.h"
 
