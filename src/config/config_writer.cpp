@@ -1,0 +1,231 @@
+#include "config/config_writer.h"
+
+#include <charconv>
+#include <optional>
+#include <system_error>
+
+#include "config/text.h"
+#include "core/files.h"
+#include "core/log.h"
+
+namespace tessaron {
+namespace {
+
+std::string join_lines(const std::vector<std::string_view>& lines) {
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += '\n';
+    out += lines[i];
+  }
+  return out;
+}
+
+// A decimal floating-point text as a whole ("35", "+2.5", "1e2", "inf"), or nothing.
+std::optional<float> parse_float(std::string_view text) {
+  // from_chars takes no plus sign; a minus after one is still not a number.
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    if (text.starts_with('-')) return std::nullopt;
+  }
+  float value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+std::string opacity_value(std::string_view percent_text) {
+  const auto percent = parse_float(percent_text);
+  return fixed_decimals(percent ? *percent / 100.0f : 0.35f, 2);
+}
+
+std::string rules_line(std::string_view rules_text) {
+  std::string line = "fullscreen_rules = [";
+  bool first = true;
+  std::size_t start = 0;
+  while (start <= rules_text.size()) {
+    auto comma = rules_text.find(',', start);
+    if (comma == std::string_view::npos) comma = rules_text.size();
+    const auto piece = text::trim(rules_text.substr(start, comma - start));
+    if (!piece.empty()) {
+      if (!first) line += ", ";
+      line += toml_string(piece);
+      first = false;
+    }
+    start = comma + 1;
+  }
+  return line + "]";
+}
+
+}  // namespace
+
+std::string fixed_decimals(float value, int decimals) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  if (ec != std::errc()) return "0";  // only for values wider than the buffer, which floats are not
+  return std::string(buffer, end);
+}
+
+std::string toml_string(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+          out += "\\u00";
+          out += kHex[(c >> 4) & 0xF];
+          out += kHex[c & 0xF];
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string config_text(const SettingsForm& form) {
+  const auto flag = [](bool b) { return b ? "true" : "false"; };
+  std::string out;
+  const auto line = [&out](std::string_view key, std::string_view value) {
+    out.append(key).append(" = ").append(value).append("\n");
+  };
+  out += "# Tessaron Configuration\n";
+  line("shelf_width", form.shelf_width);
+  line("poll_interval_ms", form.poll_interval_ms);
+  line("auto_start", flag(form.auto_start));
+  line("auto_hide", flag(form.auto_hide));
+  line("dock_position", toml_string(text::to_lower(form.dock_position)));
+  line("monitor", form.monitor);
+  line("icon_only_mode", flag(form.icon_only_mode));
+  line("span_monitors", flag(form.span_monitors));
+  out += "first_run_complete = true\n";
+  line("auto_hide_edge_px", form.auto_hide_edge_px);
+  line("animation_speed", form.animation_speed);
+  line("card_opacity", opacity_value(form.card_opacity));
+  line("border_radius", form.border_radius);
+  line("accent_color", toml_string(text::to_lower(form.accent_color)));
+  line("collapsed_slot_height", form.collapsed_slot_height);
+  line("icon_size", form.icon_size);
+  line("title_max_length", form.title_max_length);
+  line("show_activity_dots", flag(form.show_activity_dots));
+  line("show_window_count", flag(form.show_window_count));
+  line("show_unread_dots", flag(form.show_unread_dots));
+  line("snap_threshold", form.snap_threshold);
+  line("snap_zone_thickness", form.snap_zone_thickness);
+  line("thumbnail_refresh_ms", form.thumbnail_refresh_ms);
+  line("thumbnail_width", form.thumbnail_width);
+  line("grab_handle_height", form.grab_handle_height);
+  out += rules_line(form.fullscreen_rules) + "\n";
+  out += "\n[hotkeys]\n";
+  const auto hotkey = [&line](std::string_view key, const std::string& combo) {
+    if (!combo.empty()) line(key, toml_string(combo));
+  };
+  hotkey("next_group", form.next_group);
+  hotkey("prev_group", form.prev_group);
+  hotkey("toggle_shelf", form.toggle_shelf);
+  for (std::size_t i = 0; i < form.switch_groups.size(); ++i) {
+    hotkey("switch_group_" + std::to_string(i), form.switch_groups[i]);
+  }
+  return out;
+}
+
+Status save_config_in(const std::filesystem::path& directory, const SettingsForm& form) {
+  const auto file = directory / "config.toml";
+  const auto text = config_text(form);
+  Status result = success();
+  if (const auto check = parse_config(text); !check) {
+    result = Error{"the settings would not load again: " + check.error()};
+  } else {
+    result = write_file_atomically(file, text);
+  }
+  if (result) {
+    log::info(log::kShelf, "Config saved", {{"config_path", path_text(file)}});
+  } else {
+    log::error(log::kShelf, "Failed to save config", {{"e", result.error()}});
+  }
+  return result;
+}
+
+Status save_config(const SettingsForm& form) { return save_config_in(program_dir(), form); }
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const auto feed = text.find('\n', start);
+    if (feed == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    auto line = text.substr(start, feed - start);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.push_back(line);
+    start = feed + 1;
+  }
+  return lines;
+}
+
+std::string patch_first_run_complete(std::string_view text) {
+  static constexpr std::string_view kKey = "first_run_complete";
+  static constexpr std::string_view kLine = "first_run_complete = true";
+  if (text.find(kKey) != std::string_view::npos) {
+    auto lines = split_lines(text);
+    for (auto& line : lines) {
+      if (text::trim_start(line).starts_with(kKey)) line = kLine;
+    }
+    return join_lines(lines);
+  }
+  // The key belongs to the top-level table, so it goes before the first table header.
+  for (const auto line : split_lines(text)) {
+    if (text::trim_start(line).starts_with('[')) {
+      const auto at = static_cast<std::size_t>(line.data() - text.data());
+      std::string out(text.substr(0, at));
+      out.append(kLine).append("\n").append(text.substr(at));
+      return out;
+    }
+  }
+  return std::string(text).append("\n").append(kLine).append("\n");
+}
+
+std::string patch_dock_position(std::string_view text, std::string_view edge) {
+  const auto replacement = "dock_position = " + toml_string(edge);
+  auto lines = split_lines(text);
+  for (auto& line : lines) {
+    if (text::trim_start(line).starts_with("dock_position")) line = replacement;
+  }
+  return join_lines(lines);
+}
+
+Status persist_first_run_complete_in(const std::filesystem::path& directory) {
+  const auto file = directory / "config.toml";
+  std::optional<std::string> text = read_utf8_file(file);
+  std::error_code ec;
+  if (!text && !std::filesystem::exists(file, ec) && !ec) text.emplace();
+  // A file that exists but cannot be read (no access, not UTF-8) is kept as it is.
+  auto result = text ? write_file_atomically(file, patch_first_run_complete(*text))
+                     : Status(Error{"cannot read " + path_text(file) + " as UTF-8 text"});
+  if (!result) log::error(log::kShelf, "Failed to persist first_run_complete", {{"e", result.error()}});
+  return result;
+}
+
+Status persist_first_run_complete() { return persist_first_run_complete_in(program_dir()); }
+
+void persist_dock_position_in(const std::filesystem::path& directory, std::string_view edge) {
+  const auto file = directory / "config.toml";
+  const auto text = read_utf8_file(file);
+  if (!text) return;
+  // A failed write leaves the old file, which still loads; the shelf has already moved.
+  (void)write_file_atomically(file, patch_dock_position(*text, edge));
+}
+
+void persist_dock_position(std::string_view edge) { persist_dock_position_in(program_dir(), edge); }
+
+}  // namespace tessaron

@@ -1,0 +1,48 @@
+#pragma once
+// Writing config.toml: the whole file from the settings form, and the two
+// single-line patches the shelf makes (welcome dismissed, dock edge changed).
+// Every write replaces the file atomically.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/settings_form.h"
+#include "core/result.h"
+
+namespace tessaron {
+
+// The whole file for the form: a fixed layout of 29 lines and the hotkeys set.
+std::string config_text(const SettingsForm& form);
+
+// Writes config_text to config.toml in `directory` and logs the outcome. A form
+// whose text would not load again is refused, so a save never turns the whole
+// file into defaults at the next start.
+Status save_config_in(const std::filesystem::path& directory, const SettingsForm& form);
+Status save_config(const SettingsForm& form);
+
+// Sets first_run_complete = true in place, adding the key when it is missing.
+Status persist_first_run_complete_in(const std::filesystem::path& directory);
+Status persist_first_run_complete();
+
+// Rewrites the dock_position line(s) in place; a missing file is left missing
+// and a failed write is ignored.
+void persist_dock_position_in(const std::filesystem::path& directory, std::string_view edge);
+void persist_dock_position(std::string_view edge);
+
+// The text transformations behind the patches.
+std::string patch_first_run_complete(std::string_view text);
+std::string patch_dock_position(std::string_view text, std::string_view edge);
+
+// Lines end at each line feed; a carriage return just before it belongs to
+// the ending. Text after the last line feed is a line only when not empty.
+std::vector<std::string_view> split_lines(std::string_view text);
+
+// A TOML basic string: "text" with backslash escapes where TOML requires them.
+std::string toml_string(std::string_view text);
+
+// The value rounded to `decimals` places (ties to even), such as "0.35".
+std::string fixed_decimals(float value, int decimals);
+
+}  // namespace tessaron

@@ -1,0 +1,60 @@
+#pragma once
+// The settings window's editable copy of the configuration. Numbers are held
+// as the texts the controls last produced; the writer turns them back into
+// config.toml lines.
+
+#include <array>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "config/app_config.h"
+
+namespace tessaron {
+
+// switch_group_0 ... switch_group_8 have a text each in the form.
+inline constexpr std::size_t kSwitchGroupSlots = 9;
+
+struct SettingsForm {
+  std::string shelf_width;
+  std::string poll_interval_ms;
+  std::string dock_position;
+  std::string monitor;
+  std::string next_group;
+  std::string prev_group;
+  std::string toggle_shelf;
+  // Kept only so that Save writes them back; no control shows them.
+  std::array<std::string, kSwitchGroupSlots> switch_groups;
+  std::string fullscreen_rules;
+  std::string auto_hide_edge_px;
+  std::string animation_speed;
+  std::string card_opacity;  // a percentage
+  std::string border_radius;
+  std::string accent_color;
+  std::string collapsed_slot_height;
+  std::string icon_size;
+  std::string title_max_length;
+  std::string snap_threshold;
+  std::string snap_zone_thickness;
+  std::string thumbnail_refresh_ms;
+  std::string thumbnail_width;
+  std::string grab_handle_height;
+  std::optional<std::string> recording;  // "next", "prev" or "toggle" while a hotkey is recorded
+  std::set<std::string> expanded_sections{"Appearance"};
+  bool auto_start = false;
+  bool auto_hide = false;
+  bool icon_only_mode = false;
+  bool span_monitors = false;
+  bool show_activity_dots = true;
+  bool show_window_count = true;
+  bool show_unread_dots = true;
+  bool dirty = false;  // edits not yet saved
+  bool saved = false;  // the last Save succeeded and nothing changed since
+
+  friend bool operator==(const SettingsForm&, const SettingsForm&) = default;
+};
+
+// The form as the settings window opens it on the running configuration.
+SettingsForm make_settings_form(const AppConfig& config);
+
+}  // namespace tessaron

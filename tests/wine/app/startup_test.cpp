@@ -1,0 +1,246 @@
+// The real tessaron.exe, started the way a user starts it, from a folder of its own.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HandleCloser {
+  void operator()(HANDLE h) const {
+    if (h != nullptr && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+};
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+
+fs::path this_program_dir() {
+  std::wstring buffer(32768, L'\0');
+  const auto length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  buffer.resize(length);
+  return fs::path(buffer).parent_path();
+}
+
+// The test programs live in <build>/wine-tests, the program in <build>.
+fs::path built_program() { return this_program_dir().parent_path() / "tessaron.exe"; }
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void write_file(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    auto end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+struct RunOutcome {
+  DWORD exit_code = 0;
+  std::string standard_output;
+  std::string standard_error;
+};
+
+UniqueHandle inheritable_file(const fs::path& path) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return UniqueHandle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+class ProgramRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto unique = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount64());
+    root_ = fs::temp_directory_path() / (L"tessaron-app-" + unique);
+    folder_ = root_ / L"Tessaron";
+    fs::create_directories(folder_);
+    ASSERT_TRUE(fs::exists(built_program())) << built_program();
+    fs::copy_file(built_program(), folder_ / L"tessaron.exe");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  // Starts the copied program with its standard streams in files, from another
+  // working directory, and waits for it to end.
+  RunOutcome start_program() {
+    const auto out_path = root_ / L"stdout.txt";
+    const auto err_path = root_ / L"stderr.txt";
+    RunOutcome result;
+    {
+      auto out = inheritable_file(out_path);
+      auto err = inheritable_file(err_path);
+      EXPECT_NE(out.get(), INVALID_HANDLE_VALUE);
+      EXPECT_NE(err.get(), INVALID_HANDLE_VALUE);
+      STARTUPINFOW startup{};
+      startup.cb = sizeof startup;
+      startup.dwFlags = STARTF_USESTDHANDLES;
+      startup.hStdInput = nullptr;
+      startup.hStdOutput = out.get();
+      startup.hStdError = err.get();
+      const auto program = folder_ / L"tessaron.exe";
+      std::wstring command_line = L"\"" + program.wstring() + L"\"";
+      PROCESS_INFORMATION process{};
+      const auto working_dir = root_.wstring();
+      if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, working_dir.c_str(),
+                          &startup, &process)) {
+        ADD_FAILURE() << "CreateProcessW failed: " << GetLastError();
+        return result;
+      }
+      UniqueHandle process_handle(process.hProcess);
+      UniqueHandle thread_handle(process.hThread);
+      EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
+      GetExitCodeProcess(process.hProcess, &result.exit_code);
+    }
+    result.standard_output = read_file(out_path);
+    result.standard_error = read_file(err_path);
+    return result;
+  }
+
+  // Starts the program as the desktop does: no standard streams at all.
+  DWORD start_without_streams() {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    const auto program = folder_ / L"tessaron.exe";
+    std::wstring command_line = L"\"" + program.wstring() + L"\"";
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                        root_.c_str(), &startup, &process)) {
+      ADD_FAILURE() << "CreateProcessW failed: " << GetLastError();
+      return 0xFFFFFFFF;
+    }
+    UniqueHandle process_handle(process.hProcess);
+    UniqueHandle thread_handle(process.hThread);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
+    DWORD exit_code = 0xFFFFFFFF;
+    GetExitCodeProcess(process.hProcess, &exit_code);
+    return exit_code;
+  }
+
+  std::vector<std::string> log_lines() const { return lines_of(read_file(folder_ / L"tessaron.log")); }
+
+  // Every log line has the layout; `expected` (target and message, in order) appear among them.
+  void expect_log(const std::vector<std::string>& expected) const {
+    const std::regex layout(
+        R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{6}Z (DEBUG| INFO| WARN|ERROR) tessaron\S*: .+$)");
+    const auto lines = log_lines();
+    for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line, layout)) << line;
+    std::size_t next = 0;
+    for (const auto& line : lines) {
+      if (next < expected.size() && line.size() > 28 && line.substr(28) == expected[next]) ++next;
+    }
+    EXPECT_EQ(next, expected.size()) << "missing or out of order: " << (next < expected.size() ? expected[next] : "")
+                                     << "\nlog:\n"
+                                     << read_file(folder_ / L"tessaron.log");
+  }
+
+  fs::path root_;
+  fs::path folder_;
+};
+
+TEST_F(ProgramRun, InAnEmptyFolderItLogsStartUpAndExitsWithZero) {
+  const auto run = start_program();
+  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_EQ(run.standard_error, "");
+  EXPECT_EQ(run.standard_output, "");
+  expect_log({
+      " INFO tessaron: Tessaron starting",
+      " INFO tessaron: Config loaded shelf_width=200",
+      "DEBUG tessaron: Loaded persisted groups count=0",
+      " INFO tessaron: Tessaron shutting down",
+  });
+  // Reading creates nothing, and nothing lands in the working directory.
+  EXPECT_FALSE(fs::exists(folder_ / L"config.toml"));
+  EXPECT_FALSE(fs::exists(folder_ / L"groups.json"));
+  EXPECT_FALSE(fs::exists(root_ / L"tessaron.log"));
+}
+
+TEST_F(ProgramRun, ReadsTheFilesBesideItAndLeavesThemAlone) {
+  const std::string config = "shelf_width = 260\r\n[hotkeys]\r\nnext_group = \"Ctrl+Alt+Down\"\r\n";
+  const std::string groups = R"([{"name": "Dev", "process_names": ["code.exe"]}, ["Web", ["firefox.exe"]]])";
+  write_file(folder_ / L"config.toml", config);
+  write_file(folder_ / L"groups.json", groups);
+  const auto run = start_program();
+  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_EQ(run.standard_error, "");
+  expect_log({
+      " INFO tessaron: Config loaded shelf_width=260",
+      "DEBUG tessaron: Loaded persisted groups count=2",
+      " INFO tessaron: Tessaron shutting down",
+  });
+  EXPECT_EQ(read_file(folder_ / L"config.toml"), config);
+  EXPECT_EQ(read_file(folder_ / L"groups.json"), groups);
+}
+
+TEST_F(ProgramRun, MalformedFilesAreReportedOnStandardErrorAndTheRunGoesOn) {
+  write_file(folder_ / L"config.toml", "accent_color = \"red\"\nshelf_width = 200.5\n");
+  write_file(folder_ / L"groups.json", "[\n  {\n    \"name\": \"Dev\"\n  }\n]");
+  const auto run = start_program();
+  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_EQ(run.standard_error,
+            "[tessaron] Failed to parse config.toml: invalid type for `shelf_width`: expected an integer from 0 to "
+            "4294967295, found a floating-point number at line 2, column 15. Using defaults.\n"
+            "[tessaron] Failed to parse groups.json: missing member `process_names` at line 4, column 3. Starting "
+            "fresh.\n");
+  expect_log({
+      " INFO tessaron: Tessaron starting",
+      " INFO tessaron: Config loaded shelf_width=200",
+      "DEBUG tessaron: Loaded persisted groups count=0",
+      " INFO tessaron: Tessaron shutting down",
+  });
+}
+
+TEST_F(ProgramRun, TomlSyntaxErrorsNameLineAndColumn) {
+  write_file(folder_ / L"config.toml", "shelf_width = 200\nauto_hide = \n");
+  write_file(folder_ / L"groups.json", "");
+  const auto run = start_program();
+  EXPECT_EQ(run.exit_code, 0u);
+  const auto lines = lines_of(run.standard_error);
+  ASSERT_EQ(lines.size(), 2u) << run.standard_error;
+  EXPECT_TRUE(lines[0].starts_with("[tessaron] Failed to parse config.toml: ")) << lines[0];
+  EXPECT_TRUE(lines[0].ends_with(" at line 2, column 13. Using defaults.")) << lines[0];
+  EXPECT_EQ(lines[1],
+            "[tessaron] Failed to parse groups.json: parse error at line 1, column 1: syntax error while parsing value "
+            "- unexpected end of input; expected '[', '{', or a literal. Starting fresh.");
+}
+
+TEST_F(ProgramRun, WithoutStandardStreamsProblemsAreDroppedAndTheRunGoesOn) {
+  write_file(folder_ / L"config.toml", "shelf_width = -1\n");
+  write_file(folder_ / L"groups.json", "{}");
+  EXPECT_EQ(start_without_streams(), 0u);
+  expect_log({
+      " INFO tessaron: Config loaded shelf_width=200",
+      "DEBUG tessaron: Loaded persisted groups count=0",
+      " INFO tessaron: Tessaron shutting down",
+  });
+}
+
+TEST_F(ProgramRun, EachStartEmptiesTheLog) {
+  EXPECT_EQ(start_program().exit_code, 0u);
+  const auto first = log_lines();
+  EXPECT_EQ(start_program().exit_code, 0u);
+  const auto second = log_lines();
+  EXPECT_EQ(second.size(), first.size());
+  EXPECT_EQ(std::count_if(second.begin(), second.end(),
+                          [](const std::string& line) { return line.ends_with("Tessaron starting"); }),
+            1);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// Configuration files beside a real Windows executable.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "config/app_config.h"
+#include "config/config_writer.h"
+#include "config/groups_file.h"
+#include "config/settings_form.h"
+
+namespace tessaron {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path module_dir() {
+  std::wstring buffer(32768, L'\0');
+  buffer.resize(GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size())));
+  return fs::path(buffer).parent_path();
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(Win32Config, ProgramDirIsThisTestProgramsFolder) {
+  EXPECT_EQ(program_dir(), module_dir());
+  EXPECT_TRUE(fs::exists(program_dir() / "wine_config_tests.exe"));
+  EXPECT_EQ(config_path(), module_dir() / "config.toml");
+}
+
+// Folders with names outside the ANSI code page must work as well as plain ones.
+class Win32ConfigFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / (L"tessaron-\u00fcbung-\u2603-" + std::to_wstring(GetCurrentProcessId()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(Win32ConfigFiles, SavedSettingsLoadBackAndPatchesReplaceTheFile) {
+  AppConfig config;
+  config.shelf_width = 260;
+  config.accent_color = "gold";
+  config.hotkeys = {{"next_group", "Ctrl+Alt+Down"}};
+  ASSERT_TRUE(save_config_in(dir_, make_settings_form(config)).ok());
+  ASSERT_TRUE(save_config_in(dir_, make_settings_form(config)).ok());  // over an existing file
+  persist_dock_position_in(dir_, "top");
+  ASSERT_TRUE(persist_first_run_complete_in(dir_).ok());
+
+  std::ostringstream errors;
+  const auto loaded = load_config_from(dir_, errors);
+  EXPECT_EQ(errors.str(), "");
+  auto expected = config;
+  expected.dock_position = "top";
+  expected.first_run_complete = true;
+  EXPECT_EQ(loaded, expected);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1);
+}
+
+TEST_F(Win32ConfigFiles, GroupsSurviveASaveAndLoad) {
+  const std::vector<PersistedGroup> groups = {{"B\u00fcro", {"WINWORD.EXE", "excel.exe"}}, {"Empty", {}}};
+  ASSERT_TRUE(save_groups_in(dir_, {{"old", {}}}).ok());
+  ASSERT_TRUE(save_groups_in(dir_, groups).ok());
+  std::ostringstream errors;
+  EXPECT_EQ(load_groups_from(dir_, errors), groups);
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(read_file(dir_ / "groups.json"), *groups_json(groups));
+}
+
+}  // namespace
+}  // namespace tessaron
