@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "config/config_writer.h"
 #include "core/log.h"
 #include "platform/drag_controller.h"
 #include "platform/drag_state.h"
@@ -120,7 +121,8 @@ class Win32DragDesktop final : public DragDesktop {
 
   void hide_snap_zone(WindowHandle zone) override { ShowWindow(to_hwnd(zone), SW_HIDE); }
 
-  void persist_dock_position(std::string_view) override {}
+  // Synchronous, inside the move loop's last message; the file is small.
+  void persist_dock_position(std::string_view edge) override { tessaron::persist_dock_position(edge); }
 };
 
 LRESULT CALLBACK drag_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iostream>
 #include <tuple>
 #include <vector>
 
+#include "config/app_config.h"
+#include "core/files.h"
 #include "core/log.h"
 #include "platform/drag_state.h"
 #include "platform/win32/drag_subclass.h"
@@ -104,6 +108,9 @@ TEST_F(Win32Drag, HandCursorOverTheGrabStrip) {
 }
 
 TEST_F(Win32Drag, MoveLoopShowsZonesAndSnapsToTheNearEdge) {
+  const auto config = program_dir() / "config.toml";
+  ASSERT_TRUE(
+      write_file_atomically(config, "shelf_width = 200\r\ndock_position = \"left\"\r\nauto_hide = false\r\n").ok());
   ASSERT_TRUE(SetCursorPos(1910, 500));
   SendMessageW(shelf.hwnd(), WM_ENTERSIZEMOVE, 0, 0);
   EXPECT_TRUE(is_dragging());
@@ -142,6 +149,8 @@ TEST_F(Win32Drag, MoveLoopShowsZonesAndSnapsToTheNearEdge) {
   EXPECT_EQ(take_pending_snap_rect(), (Rect{1720, 0, 200, 1080}));
   EXPECT_TRUE(capture.contains("[drag] cursor=(1910,500), monitor=(0,0,1920,1080), dist: L=1910, R=10, T=500, min=10"));
   EXPECT_TRUE(capture.contains("[drag] Snapping to 'right' at (1720,0) size 200x1080"));
+  // The new edge is remembered in config.toml beside the program, the other lines kept.
+  EXPECT_EQ(read_utf8_file(config), "shelf_width = 200\ndock_position = \"right\"\nauto_hide = false");
 
   // The next drag reuses the same three windows.
   ASSERT_TRUE(SetCursorPos(900, 500));
@@ -150,6 +159,8 @@ TEST_F(Win32Drag, MoveLoopShowsZonesAndSnapsToTheNearEdge) {
   SendMessageW(shelf.hwnd(), WM_EXITSIZEMOVE, 0, 0);
   EXPECT_EQ(take_pending_dock(), 0);
   EXPECT_TRUE(capture.contains("[drag] No snap \u2014 min_dist 500 > threshold 20"));
+  EXPECT_EQ(load_config_from(program_dir(), std::cerr).dock_position, "right");
+  std::filesystem::remove(config);
 }
 
 TEST_F(Win32Drag, ZonesPaintThemselvesBlue) {
