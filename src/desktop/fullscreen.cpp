@@ -1,0 +1,14 @@
+#include "desktop/fullscreen.h"
+
+namespace tessaron {
+
+bool foreground_is_fullscreen(WindowSystem& windows, MonitorSystem& monitors) {
+  const auto foreground = windows.foreground_window();
+  if (!foreground) return false;
+  const auto window = windows.window_rect(*foreground);
+  if (!window) return false;
+  const auto monitor = monitors.monitor_of_window(*foreground);
+  return monitor && *window == *monitor;
+}
+
+}  // namespace tessaron

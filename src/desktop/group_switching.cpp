@@ -1,0 +1,72 @@
+#include "desktop/group_switching.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace tessaron {
+namespace {
+
+const TrackedGroup* find_group(const WindowTracker& tracker, const GroupId& id) {
+  const auto it = std::ranges::find(tracker.groups, id, &TrackedGroup::id);
+  return it == tracker.groups.end() ? nullptr : &*it;
+}
+
+std::optional<std::size_t> active_position(const WindowTracker& tracker) {
+  if (!tracker.active_group) return std::nullopt;
+  const auto it = std::ranges::find(tracker.groups, *tracker.active_group, &TrackedGroup::id);
+  if (it == tracker.groups.end()) return std::nullopt;
+  return static_cast<std::size_t>(it - tracker.groups.begin());
+}
+
+enum class Direction { Next, Previous };
+
+void switch_relative(WindowTracker& tracker, WindowActivation& desktop, Direction direction) {
+  const auto count = tracker.groups.size();
+  if (count == 0) return;
+  std::size_t target = 0;
+  if (const auto k = active_position(tracker)) {
+    target = direction == Direction::Next ? (*k + 1 == count ? 0 : *k + 1) : (*k == 0 ? count - 1 : *k - 1);
+  }
+  const GroupId id = tracker.groups[target].id;
+  switch_to_group(tracker, desktop, id);
+}
+
+}  // namespace
+
+void switch_to_group(WindowTracker& tracker, WindowActivation& desktop, const GroupId& id) {
+  if (tracker.active_group) {
+    if (const auto* previous = find_group(tracker, *tracker.active_group)) {
+      for (const auto& window : previous->windows) desktop.show_window(window.hwnd, ShowCommand::Minimize);
+    }
+  }
+  if (const auto* next = find_group(tracker, id)) {
+    for (const auto& window : next->windows) {
+      // Restoring activates the window; the others are shown without stealing focus.
+      desktop.show_window(window.hwnd,
+                          desktop.is_minimized(window.hwnd) ? ShowCommand::Restore : ShowCommand::ShowNoActivate);
+    }
+  }
+  tracker.active_group = id;
+  tracker.unread.insert_or_assign(id, false);
+}
+
+void switch_to_index(WindowTracker& tracker, WindowActivation& desktop, std::size_t n) {
+  if (n >= tracker.groups.size()) return;
+  const GroupId id = tracker.groups[n].id;
+  switch_to_group(tracker, desktop, id);
+}
+
+void switch_next_group(WindowTracker& tracker, WindowActivation& desktop) {
+  switch_relative(tracker, desktop, Direction::Next);
+}
+
+void switch_previous_group(WindowTracker& tracker, WindowActivation& desktop) {
+  switch_relative(tracker, desktop, Direction::Previous);
+}
+
+void activate_window(WindowActivation& desktop, WindowHandle window) {
+  if (desktop.is_minimized(window)) desktop.show_window(window, ShowCommand::Restore);
+  desktop.set_foreground_window(window);
+}
+
+}  // namespace tessaron

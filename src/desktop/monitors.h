@@ -1,0 +1,36 @@
+#pragma once
+// The sorted monitor list and the choice of the monitor the shelf docks to.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "config/app_config.h"
+#include "core/model.h"
+#include "platform/monitor_system.h"
+
+namespace tessaron {
+
+// The index that marks the bounding box of all monitors.
+inline constexpr std::uint32_t kSpannedMonitorIndex = 99;
+// What is used when no monitor can be read.
+inline constexpr MonitorInfo kFallbackMonitor{0, 0, 0, 1920, 1080};
+
+// Monitors sorted by x, then y (stable), numbered from 0 in that order.
+std::vector<MonitorInfo> enumerate_monitors(MonitorSystem& monitors);
+
+// Entry `index` of the sorted list; past the end, the last one.
+MonitorInfo monitor_by_index(MonitorSystem& monitors, std::uint32_t index);
+
+// The bounding box of all monitors (index 99); with fewer than two, monitor 0.
+MonitorInfo spanned_monitor(MonitorSystem& monitors);
+
+// The monitor the shelf docks to at start-up: the span when `span_monitors` is
+// set and `dock_position` is exactly "top", otherwise monitor `monitor`.
+// Logs "Target monitor" with the choice.
+MonitorInfo choose_target_monitor(MonitorSystem& monitors, bool span_monitors, const std::string& dock_position,
+                                  std::uint32_t monitor);
+// The same choice from the configuration's span_monitors, dock_position and monitor.
+MonitorInfo choose_target_monitor(MonitorSystem& monitors, const AppConfig& config);
+
+}  // namespace tessaron

@@ -1,0 +1,86 @@
+#include "desktop/window_capture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace tessaron {
+namespace {
+
+// Set once by the worker at start; read by every capture.
+std::atomic<std::uint32_t> g_thumbnail_width{240};
+
+// A float to u32 the saturating way: negative and not-a-number give 0, too
+// large gives the largest u32, fractions are dropped.
+std::uint32_t saturating_u32(float value) {
+  if (std::isnan(value) || value <= 0.0f) return 0;
+  if (value >= 4294967296.0f) return std::numeric_limits<std::uint32_t>::max();
+  return static_cast<std::uint32_t>(value);
+}
+
+std::size_t saturating_index(float value) {
+  if (std::isnan(value) || value <= 0.0f) return 0;
+  if (value >= 18446744073709551616.0f) return std::numeric_limits<std::size_t>::max();
+  return static_cast<std::size_t>(value);
+}
+
+}  // namespace
+
+void set_thumbnail_width(std::uint32_t width) {
+  g_thumbnail_width.store(std::clamp(width, kMinThumbnailWidth, kMaxThumbnailWidth), std::memory_order_relaxed);
+}
+
+std::uint32_t thumbnail_width() { return g_thumbnail_width.load(std::memory_order_relaxed); }
+
+std::uint32_t scaled_height(std::uint32_t target_width, std::int32_t source_width, std::int32_t source_height) {
+  const float height =
+      (static_cast<float>(target_width) / static_cast<float>(source_width)) * static_cast<float>(source_height);
+  return std::max<std::uint32_t>(saturating_u32(height), 1);
+}
+
+std::vector<std::uint8_t> scale_nearest(const std::vector<std::uint8_t>& source, std::uint32_t source_width,
+                                        std::uint32_t source_height, std::uint32_t target_width,
+                                        std::uint32_t target_height) {
+  std::vector<std::uint8_t> out(std::size_t{target_width} * target_height * 4, 0);
+  const float x_step = static_cast<float>(source_width) / static_cast<float>(target_width);
+  const float y_step = static_cast<float>(source_height) / static_cast<float>(target_height);
+  for (std::uint32_t i = 0; i < target_height; ++i) {
+    const std::size_t source_row = saturating_index(static_cast<float>(i) * y_step);
+    for (std::uint32_t j = 0; j < target_width; ++j) {
+      const std::size_t source_column = saturating_index(static_cast<float>(j) * x_step);
+      // Guards the index arithmetic only: such a row lies past the buffer anyway.
+      if (source_row >= source.size() / 4) continue;
+      const std::size_t from = (source_row * source_width + source_column) * 4;
+      const std::size_t to = (std::size_t{i} * target_width + j) * 4;
+      if (from + 4 > source.size() || to + 4 > out.size()) continue;
+      std::copy_n(source.begin() + static_cast<std::ptrdiff_t>(from), 4, out.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+  }
+  return out;
+}
+
+std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& capture, WindowHandle window) {
+  return capture_window(windows, capture, window, thumbnail_width());
+}
+
+std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& capture, WindowHandle window,
+                                        std::uint32_t width) {
+  const auto rect = windows.window_rect(window);
+  if (!rect) return std::nullopt;
+  const std::int32_t w = rect->width;
+  const std::int32_t h = rect->height;
+  if (w < kMinCaptureSide || h < kMinCaptureSide) return std::nullopt;
+
+  auto bitmap = capture.paint_window(window, w, h);
+  if (!bitmap) return std::nullopt;
+  auto& pixels = bitmap->bytes;
+  for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);
+
+  const std::uint32_t height = scaled_height(width, w, h);
+  return RgbaImage(width, height,
+                   scale_nearest(pixels, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), width, height));
+}
+
+}  // namespace tessaron

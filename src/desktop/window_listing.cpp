@@ -1,0 +1,95 @@
+#include "desktop/window_listing.h"
+
+#include <algorithm>
+
+#include "desktop/ascii.h"
+#include "desktop/process_identity.h"
+#include "platform/desktop_text.h"
+
+namespace tessaron {
+namespace {
+
+// GetWindowTextW is given this many UTF-16 units.
+constexpr std::size_t kTitleCapacity = 512;
+
+std::unordered_map<WindowHandle, WindowInfo> listing_map(std::vector<WindowInfo> listed) {
+  std::unordered_map<WindowHandle, WindowInfo> map;
+  map.reserve(listed.size());
+  // A later duplicate handle replaces the earlier one.
+  for (auto& info : listed) map.insert_or_assign(info.hwnd, std::move(info));
+  return map;
+}
+
+}  // namespace
+
+bool is_excluded_process(std::string_view process_name) {
+  return std::ranges::any_of(kExcludedProcesses,
+                             [&](std::string_view excluded) { return ascii_iequals(excluded, process_name); });
+}
+
+ScreenedWindow screen_window(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names,
+                             WindowHandle window) {
+  // Minimised windows may report themselves invisible; they still count.
+  if (!windows.is_visible(window) && !windows.is_minimized(window)) return {WindowVerdict::NotShown, {}};
+
+  const auto extended = windows.extended_style(window);
+  const auto style = windows.style(window);
+  if ((style & kStyleChild) != 0 || (extended & kExStyleToolWindow) != 0) return {WindowVerdict::ChildOrTool, {}};
+
+  // Systems without the attribute fail the query: that is "not cloaked".
+  if (windows.cloaked(window).value_or(0) != 0) return {WindowVerdict::Cloaked, {}};
+
+  const ProcessId pid = windows.process_id(window);
+  auto cached = names.find(pid);
+  if (cached == names.end()) cached = names.emplace(pid, process_name(processes, pid)).first;
+  const std::string& name = cached->second;
+  if (name.empty()) return {WindowVerdict::UnknownProcess, {}};
+  if (is_excluded_process(name)) return {WindowVerdict::ExcludedProcess, {}};
+
+  const auto units = windows.title(window, kTitleCapacity);
+  if (units.empty()) return {WindowVerdict::Untitled, {}};
+  auto title = utf8_from_utf16(units);
+  if (title.empty()) return {WindowVerdict::Untitled, {}};
+
+  return {WindowVerdict::Listed, WindowInfo{std::move(title), name, window, pid}};
+}
+
+std::vector<WindowInfo> list_windows(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names) {
+  std::vector<WindowInfo> listed;
+  for (const WindowHandle window : windows.top_level_windows()) {
+    auto screened = screen_window(windows, processes, names, window);
+    if (screened.verdict == WindowVerdict::Listed) listed.push_back(std::move(screened.info));
+  }
+  return listed;
+}
+
+WindowTracker create_tracker(WindowSystem& windows, ProcessSystem& processes) {
+  ProcessNameCache one_off;
+  WindowTracker tracker;
+  tracker.window_map = listing_map(list_windows(windows, processes, one_off));
+  return tracker;
+}
+
+std::vector<WindowChange> diff_windows(WindowTracker& tracker, WindowSystem& windows, ProcessSystem& processes,
+                                       MonotonicInstant now) {
+  auto current = listing_map(list_windows(windows, processes, tracker.pid_names));
+  std::vector<WindowChange> changes;
+
+  for (const auto& [hwnd, info] : tracker.window_map) {
+    if (!current.contains(hwnd)) changes.emplace_back(Removed{hwnd});
+  }
+  for (const auto& [hwnd, info] : current) {
+    const auto previous = tracker.window_map.find(hwnd);
+    if (previous == tracker.window_map.end()) {
+      changes.emplace_back(Added{info});
+    } else if (previous->second.title != info.title) {
+      tracker.change_times.insert_or_assign(hwnd, now);
+      changes.emplace_back(TitleChanged{hwnd, info.title});
+    }
+  }
+  std::erase_if(tracker.change_times, [&](const auto& entry) { return !current.contains(entry.first); });
+  tracker.window_map = std::move(current);
+  return changes;
+}
+
+}  // namespace tessaron

@@ -1,0 +1,101 @@
+#pragma once
+// The desktop's switchable top-level windows, and what changed between two listings.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "core/model.h"
+#include "platform/process_system.h"
+#include "platform/window_system.h"
+
+namespace tessaron {
+
+// Process id -> executable file name. Failures are cached as empty names, so a
+// process is queried once for the whole life of the cache.
+using ProcessNameCache = std::unordered_map<ProcessId, std::string>;
+
+// System and shell executables whose windows are never listed (matched ASCII
+// case-insensitively against the whole name).
+inline constexpr std::array<std::string_view, 24> kExcludedProcesses = {
+    "tessaron.exe",
+    "SearchUI.exe",
+    "ShellExperienceHost.exe",
+    "PeopleExperienceHost.exe",
+    "LockApp.exe",
+    "StartMenuExperienceHost.exe",
+    "SearchApp.exe",
+    "SearchHost.exe",
+    "search.exe",
+    "ScreenClippingHost.exe",
+    "TextInputHost.exe",
+    "ApplicationFrameHost.exe",
+    "dwm.exe",
+    "csrss.exe",
+    "winlogon.exe",
+    "fontdrvhost.exe",
+    "sihost.exe",
+    "taskhostw.exe",
+    "ctfmon.exe",
+    "SystemSettings.exe",
+    "WidgetService.exe",
+    "Widgets.exe",
+    "PhoneExperienceHost.exe",
+    "MicrosoftEdgeUpdate.exe",
+};
+
+bool is_excluded_process(std::string_view process_name);
+
+// Why a window is or is not listed: the first test it fails, in test order.
+enum class WindowVerdict {
+  Listed,
+  NotShown,         // neither visible nor minimised
+  ChildOrTool,      // WS_CHILD or WS_EX_TOOLWINDOW
+  Cloaked,          // on another virtual desktop, or a suspended store app
+  UnknownProcess,   // the owning process's name could not be resolved
+  ExcludedProcess,  // a system or shell executable
+  Untitled,         // no title text
+};
+
+struct ScreenedWindow {
+  WindowVerdict verdict = WindowVerdict::NotShown;
+  WindowInfo info;  // filled only when listed
+};
+
+// Runs the filter on one window; resolves and caches the owner's name on a cache miss.
+ScreenedWindow screen_window(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names,
+                             WindowHandle window);
+
+// Every window that passes the filter, in the order the system reports them.
+std::vector<WindowInfo> list_windows(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names);
+
+// One difference between two listings.
+struct Removed {
+  WindowHandle hwnd = 0;
+  friend bool operator==(const Removed&, const Removed&) = default;
+};
+struct TitleChanged {
+  WindowHandle hwnd = 0;
+  std::string title;
+  friend bool operator==(const TitleChanged&, const TitleChanged&) = default;
+};
+struct Added {
+  WindowInfo window;
+  friend bool operator==(const Added&, const Added&) = default;
+};
+using WindowChange = std::variant<Removed, TitleChanged, Added>;
+
+// A tracker holding one listing of the desktop (made with a cache of its own,
+// thrown away afterwards), no groups and no active group.
+WindowTracker create_tracker(WindowSystem& windows, ProcessSystem& processes);
+
+// Lists the windows with the tracker's process-name cache, compares them with
+// the tracker's previous listing and makes them the tracker's listing. Removed
+// changes come first; a title change stamps the window's change time with `now`.
+std::vector<WindowChange> diff_windows(WindowTracker& tracker, WindowSystem& windows, ProcessSystem& processes,
+                                       MonotonicInstant now);
+
+}  // namespace tessaron

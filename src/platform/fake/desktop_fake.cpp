@@ -1,0 +1,255 @@
+#include "platform/fake/desktop_fake.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+#include "platform/desktop_text.h"
+
+namespace tessaron {
+namespace {
+
+std::u16string lower_ascii(std::u16string text) {
+  for (auto& unit : text) {
+    if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
+  }
+  return text;
+}
+
+std::int64_t overlap_area(const Rect& a, const Rect& b) {
+  const std::int64_t left = std::max<std::int64_t>(a.x, b.x);
+  const std::int64_t top = std::max<std::int64_t>(a.y, b.y);
+  const std::int64_t right = std::min<std::int64_t>(std::int64_t{a.x} + a.width, std::int64_t{b.x} + b.width);
+  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{a.y} + a.height, std::int64_t{b.y} + b.height);
+  if (right <= left || bottom <= top) return 0;
+  return (right - left) * (bottom - top);
+}
+
+std::int64_t centre_distance(const Rect& a, const Rect& b) {
+  const std::int64_t dx = (std::int64_t{a.x} * 2 + a.width) - (std::int64_t{b.x} * 2 + b.width);
+  const std::int64_t dy = (std::int64_t{a.y} * 2 + a.height) - (std::int64_t{b.y} * 2 + b.height);
+  return dx * dx + dy * dy;
+}
+
+// QueryFullProcessImageNameW is given 260 units, terminator included.
+constexpr std::size_t kImagePathCapacity = 260;
+
+}  // namespace
+
+WindowHandle FakeDesktop::add_window(FakeWindow window) {
+  const WindowHandle handle = next_handle_;
+  next_handle_ += 2;
+  z_order_.push_back(handle);
+  windows_.emplace(handle, std::move(window));
+  return handle;
+}
+
+WindowHandle FakeDesktop::add_app_window(ProcessId pid, std::string_view title) {
+  FakeWindow window;
+  window.pid = pid;
+  window.title = utf16_from_utf8(title);
+  return add_window(std::move(window));
+}
+
+FakeWindow* FakeDesktop::find(WindowHandle handle) {
+  const auto it = windows_.find(handle);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+FakeWindow& FakeDesktop::window(WindowHandle handle) {
+  auto* found = find(handle);
+  if (!found) throw std::out_of_range("no such fake window");
+  return *found;
+}
+
+void FakeDesktop::set_title(WindowHandle handle, std::string_view title) {
+  window(handle).title = utf16_from_utf8(title);
+}
+
+void FakeDesktop::close_window(WindowHandle handle) {
+  windows_.erase(handle);
+  std::erase(z_order_, handle);
+  if (foreground_ == handle) foreground_.reset();
+}
+
+void FakeDesktop::duplicate_in_enumeration(WindowHandle handle) { z_order_.push_back(handle); }
+
+void FakeDesktop::add_process(ProcessId pid, std::string_view image_path) {
+  if (!processes_.contains(pid)) process_order_.push_back(pid);
+  processes_[pid] = utf16_from_utf8(image_path);
+}
+
+void FakeDesktop::add_unreadable_process(ProcessId pid) {
+  if (!processes_.contains(pid)) process_order_.push_back(pid);
+  processes_[pid] = std::nullopt;
+}
+
+void FakeDesktop::exit_process(ProcessId pid) {
+  processes_.erase(pid);
+  std::erase(process_order_, pid);
+}
+
+void FakeDesktop::add_file(std::string_view path, std::optional<BgraBitmap> icon) {
+  files_[lower_ascii(utf16_from_utf8(path))] = FakeFile{std::move(icon)};
+}
+
+std::vector<WindowHandle> FakeDesktop::top_level_windows() { return z_order_; }
+
+bool FakeDesktop::is_visible(WindowHandle handle) {
+  const auto* w = find(handle);
+  return w && w->visible;
+}
+
+bool FakeDesktop::is_minimized(WindowHandle handle) {
+  const auto* w = find(handle);
+  return w && w->minimized;
+}
+
+std::uint32_t FakeDesktop::style(WindowHandle handle) {
+  const auto* w = find(handle);
+  return w ? w->style : 0;
+}
+
+std::uint32_t FakeDesktop::extended_style(WindowHandle handle) {
+  const auto* w = find(handle);
+  return w ? w->extended_style : 0;
+}
+
+std::optional<std::uint32_t> FakeDesktop::cloaked(WindowHandle handle) {
+  const auto* w = find(handle);
+  if (!w) return std::nullopt;
+  return w->cloaked;
+}
+
+ProcessId FakeDesktop::process_id(WindowHandle handle) {
+  const auto* w = find(handle);
+  return w ? w->pid : 0;
+}
+
+std::u16string FakeDesktop::title(WindowHandle handle, std::size_t capacity) {
+  const auto* w = find(handle);
+  if (!w || capacity == 0) return {};
+  // Like GetWindowTextW: the text is cut to leave room for the terminator.
+  return w->title.substr(0, capacity - 1);
+}
+
+std::optional<Rect> FakeDesktop::window_rect(WindowHandle handle) {
+  const auto* w = find(handle);
+  if (!w) return std::nullopt;
+  return w->rect;
+}
+
+std::optional<std::u16string> FakeDesktop::image_path(ProcessId pid) {
+  ++process_opens_;
+  const auto it = processes_.find(pid);
+  if (it == processes_.end() || !it->second) return std::nullopt;
+  if (it->second->empty() || it->second->size() >= kImagePathCapacity) return std::nullopt;
+  return it->second;
+}
+
+std::optional<std::vector<ProcessId>> FakeDesktop::process_ids(std::size_t capacity) {
+  ++process_scans_;
+  const auto count = std::min(capacity, process_order_.size());
+  return std::vector<ProcessId>(process_order_.begin(), process_order_.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+bool FakeDesktop::file_exists(const std::u16string& path) {
+  ++file_queries_;
+  return files_.contains(lower_ascii(path));
+}
+
+std::optional<BgraBitmap> FakeDesktop::file_icon(const std::u16string& path) {
+  ++icon_extractions_;
+  const auto it = files_.find(lower_ascii(path));
+  if (it == files_.end()) return std::nullopt;
+  return it->second.icon;
+}
+
+std::optional<BgraBitmap> FakeDesktop::paint_window(WindowHandle handle, std::int32_t width, std::int32_t height) {
+  ++paints_;
+  if (width <= 0 || height <= 0) return std::nullopt;
+  const auto* w = find(handle);
+  if (w && w->pixels_unreadable) return std::nullopt;
+  BgraBitmap bitmap{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), {}};
+  bitmap.bytes.assign(std::size_t{bitmap.width} * bitmap.height * 4, 0);
+  if (w && w->rect.width == width && w->rect.height == height && w->pixels.size() == bitmap.bytes.size()) {
+    bitmap.bytes = w->pixels;
+  }
+  return bitmap;
+}
+
+void FakeDesktop::show_window(WindowHandle handle, ShowCommand command) {
+  auto* w = find(handle);
+  switch (command) {
+    case ShowCommand::Minimize:
+      calls_.push_back({DesktopAction::Minimize, handle});
+      if (w) w->minimized = true;
+      if (foreground_ == handle) foreground_.reset();
+      break;
+    case ShowCommand::Restore:
+      calls_.push_back({DesktopAction::Restore, handle});
+      if (w) {
+        // Restoring a minimised window also activates it.
+        if (w->minimized) foreground_ = handle;
+        w->minimized = false;
+        w->visible = true;
+      }
+      break;
+    case ShowCommand::ShowNoActivate:
+      calls_.push_back({DesktopAction::ShowNoActivate, handle});
+      if (w) {
+        w->minimized = false;
+        w->visible = true;
+      }
+      break;
+  }
+}
+
+void FakeDesktop::set_foreground_window(WindowHandle handle) {
+  calls_.push_back({DesktopAction::SetForeground, handle});
+  if (find(handle)) foreground_ = handle;
+}
+
+std::vector<Rect> FakeDesktop::display_monitors() {
+  std::vector<Rect> readable;
+  for (const auto& monitor : monitors_) {
+    if (monitor) readable.push_back(*monitor);
+  }
+  return readable;
+}
+
+std::optional<Rect> FakeDesktop::monitor_of_window(WindowHandle handle) {
+  const auto* w = find(handle);
+  if (!w) return std::nullopt;
+  // The monitor with the largest overlap, else the one whose centre is closest;
+  // a monitor whose information cannot be read has no rectangle to compare.
+  const Rect* best = nullptr;
+  std::int64_t best_area = -1;
+  std::int64_t best_distance = std::numeric_limits<std::int64_t>::max();
+  for (const auto& monitor : monitors_) {
+    if (!monitor) continue;
+    const Rect& bounds = *monitor;
+    const auto area = overlap_area(w->rect, bounds);
+    const auto distance = centre_distance(w->rect, bounds);
+    if (area > best_area || (area == best_area && area == 0 && distance < best_distance)) {
+      best = &bounds;
+      best_area = area;
+      best_distance = distance;
+    }
+  }
+  if (!best) return std::nullopt;
+  return *best;
+}
+
+BgraBitmap solid_bgra(std::uint32_t width, std::uint32_t height, std::uint8_t b, std::uint8_t g, std::uint8_t r,
+                      std::uint8_t a) {
+  BgraBitmap bitmap{width, height, {}};
+  bitmap.bytes.reserve(std::size_t{width} * height * 4);
+  for (std::size_t i = 0; i < std::size_t{width} * height; ++i) {
+    bitmap.bytes.insert(bitmap.bytes.end(), {b, g, r, a});
+  }
+  return bitmap;
+}
+
+}  // namespace tessaron

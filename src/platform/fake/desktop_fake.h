@@ -1,0 +1,150 @@
+#pragma once
+// An in-memory desktop for tests: windows with titles, styles and states,
+// processes with image paths, files with icons, monitors and a foreground
+// window. It answers every desktop query the way Win32 would and records the
+// calls that change the desktop.
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/desktop_platform.h"
+
+namespace tessaron {
+
+inline constexpr std::uint32_t kFakeAppStyle = 0x14CF0000;  // WS_OVERLAPPEDWINDOW | WS_VISIBLE
+
+struct FakeWindow {
+  std::u16string title;
+  ProcessId pid = 0;
+  bool visible = true;
+  bool minimized = false;
+  std::uint32_t style = kFakeAppStyle;
+  std::uint32_t extended_style = 0;
+  // Nothing: the cloaked attribute cannot be read (as on systems without it).
+  std::optional<std::uint32_t> cloaked = 0;
+  Rect rect{100, 100, 800, 600};
+  // What the window paints when asked: BGRA, rect.width x rect.height. Empty: it
+  // paints nothing and a capture sees the bitmap's untouched (zero) content.
+  std::vector<std::uint8_t> pixels;
+  bool pixels_unreadable = false;  // GetDIBits fails on its capture
+};
+
+enum class DesktopAction { Minimize, Restore, ShowNoActivate, SetForeground };
+
+struct DesktopCall {
+  DesktopAction action;
+  WindowHandle window;
+  friend bool operator==(const DesktopCall&, const DesktopCall&) = default;
+};
+
+class FakeDesktop final : public WindowSystem,
+                          public ProcessSystem,
+                          public IconSource,
+                          public CaptureSource,
+                          public WindowActivation,
+                          public MonitorSystem {
+ public:
+  FakeDesktop() = default;
+
+  DesktopPlatform platform() { return {*this, *this, *this, *this, *this, *this}; }
+
+  // Windows, in z-order (the order enumeration reports them).
+  WindowHandle add_window(FakeWindow window);
+  // A visible application window of `pid` with a UTF-8 title.
+  WindowHandle add_app_window(ProcessId pid, std::string_view title);
+  FakeWindow& window(WindowHandle handle);
+  void set_title(WindowHandle handle, std::string_view title);
+  void close_window(WindowHandle handle);
+  // The same handle listed twice by the enumeration, as a racing system may.
+  void duplicate_in_enumeration(WindowHandle handle);
+
+  // Processes. A readable one reports its image path; an unreadable one denies
+  // even limited query access; an exited one is gone from every query.
+  void add_process(ProcessId pid, std::string_view image_path);
+  void add_unreadable_process(ProcessId pid);
+  void exit_process(ProcessId pid);
+  void set_current_process(ProcessId pid) { current_pid_ = pid; }
+
+  // Files (paths compared case-insensitively, as the file system does) and the
+  // shell icon each one yields; a file without an icon gives none.
+  void add_file(std::string_view path, std::optional<BgraBitmap> icon = std::nullopt);
+
+  // Monitors in the system's order; nothing marks one whose information cannot be read.
+  void set_monitors(std::vector<std::optional<Rect>> monitors) { monitors_ = std::move(monitors); }
+  void set_foreground(std::optional<WindowHandle> window) { foreground_ = window; }
+
+  // What happened.
+  const std::vector<DesktopCall>& calls() const { return calls_; }
+  void clear_calls() { calls_.clear(); }
+  std::size_t process_opens() const { return process_opens_; }
+  std::size_t process_scans() const { return process_scans_; }
+  std::size_t icon_extractions() const { return icon_extractions_; }
+  std::size_t file_queries() const { return file_queries_; }
+  std::size_t paints() const { return paints_; }
+
+  // WindowSystem
+  std::vector<WindowHandle> top_level_windows() override;
+  bool is_visible(WindowHandle window) override;
+  bool is_minimized(WindowHandle window) override;
+  std::uint32_t style(WindowHandle window) override;
+  std::uint32_t extended_style(WindowHandle window) override;
+  std::optional<std::uint32_t> cloaked(WindowHandle window) override;
+  ProcessId process_id(WindowHandle window) override;
+  std::u16string title(WindowHandle window, std::size_t capacity) override;
+  std::optional<Rect> window_rect(WindowHandle window) override;
+  std::optional<WindowHandle> foreground_window() override { return foreground_; }
+  ProcessId current_process_id() override { return current_pid_; }
+
+  // ProcessSystem
+  std::optional<std::u16string> image_path(ProcessId pid) override;
+  std::optional<std::vector<ProcessId>> process_ids(std::size_t capacity) override;
+
+  // IconSource
+  bool file_exists(const std::u16string& path) override;
+  std::optional<BgraBitmap> file_icon(const std::u16string& path) override;
+
+  // CaptureSource
+  std::optional<BgraBitmap> paint_window(WindowHandle window, std::int32_t width, std::int32_t height) override;
+
+  // WindowActivation (is_minimized is shared with WindowSystem)
+  void show_window(WindowHandle window, ShowCommand command) override;
+  void set_foreground_window(WindowHandle window) override;
+
+  // MonitorSystem
+  std::vector<Rect> display_monitors() override;
+  std::optional<Rect> monitor_of_window(WindowHandle window) override;
+
+ private:
+  FakeWindow* find(WindowHandle handle);
+
+  struct FakeFile {
+    std::optional<BgraBitmap> icon;
+  };
+
+  WindowHandle next_handle_ = 0x10010;
+  std::vector<WindowHandle> z_order_;
+  std::unordered_map<WindowHandle, FakeWindow> windows_;
+  std::vector<ProcessId> process_order_;
+  std::unordered_map<ProcessId, std::optional<std::u16string>> processes_;
+  std::map<std::u16string, FakeFile> files_;  // keyed by the lower-cased path
+  std::vector<std::optional<Rect>> monitors_;
+  std::optional<WindowHandle> foreground_;
+  ProcessId current_pid_ = 4242;
+
+  std::vector<DesktopCall> calls_;
+  std::size_t process_opens_ = 0;
+  std::size_t process_scans_ = 0;
+  std::size_t icon_extractions_ = 0;
+  std::size_t file_queries_ = 0;
+  std::size_t paints_ = 0;
+};
+
+// A solid BGRA bitmap, handy for icons and window contents in tests.
+BgraBitmap solid_bgra(std::uint32_t width, std::uint32_t height, std::uint8_t b, std::uint8_t g, std::uint8_t r,
+                      std::uint8_t a = 255);
+
+}  // namespace tessaron

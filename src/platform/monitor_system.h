@@ -1,0 +1,28 @@
+#pragma once
+// The display monitors' full rectangles (rcMonitor, not the work area).
+
+#include <optional>
+#include <vector>
+
+#include "core/geometry.h"
+#include "core/model.h"
+
+namespace tessaron {
+
+class MonitorSystem {
+ public:
+  MonitorSystem() = default;
+  MonitorSystem(const MonitorSystem&) = delete;
+  MonitorSystem& operator=(const MonitorSystem&) = delete;
+  virtual ~MonitorSystem() = default;
+
+  // EnumDisplayMonitors in the system's order; monitors whose information
+  // cannot be read are left out.
+  virtual std::vector<Rect> display_monitors() = 0;
+
+  // The monitor nearest to the window (MONITOR_DEFAULTTONEAREST), or nothing
+  // when there is none or its information cannot be read.
+  virtual std::optional<Rect> monitor_of_window(WindowHandle window) = 0;
+};
+
+}  // namespace tessaron

@@ -1,0 +1,30 @@
+#pragma once
+// Queries on running processes: the image path of one, and the list of all.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/model.h"
+
+namespace tessaron {
+
+class ProcessSystem {
+ public:
+  ProcessSystem() = default;
+  ProcessSystem(const ProcessSystem&) = delete;
+  ProcessSystem& operator=(const ProcessSystem&) = delete;
+  virtual ~ProcessSystem() = default;
+
+  // OpenProcess with limited query access, QueryFullProcessImageNameW (Win32 path
+  // form, 260 units), close. The path's units, or nothing when the process cannot
+  // be opened or queried, or the path does not fit.
+  virtual std::optional<std::u16string> image_path(ProcessId pid) = 0;
+
+  // EnumProcesses with room for `capacity` ids: the ids it returned (at most
+  // `capacity`), or nothing when the call failed.
+  virtual std::optional<std::vector<ProcessId>> process_ids(std::size_t capacity) = 0;
+};
+
+}  // namespace tessaron

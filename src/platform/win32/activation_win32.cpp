@@ -1,0 +1,22 @@
+#include <windows.h>
+
+#include "platform/win32/desktop_handles.h"
+#include "platform/win32/desktop_win32.h"
+
+namespace tessaron {
+
+bool Win32WindowActivation::is_minimized(WindowHandle window) { return IsIconic(win32::to_hwnd(window)) != FALSE; }
+
+void Win32WindowActivation::show_window(WindowHandle window, ShowCommand command) {
+  int show = SW_SHOWNOACTIVATE;
+  switch (command) {
+    case ShowCommand::Minimize: show = SW_MINIMIZE; break;
+    case ShowCommand::Restore: show = SW_RESTORE; break;
+    case ShowCommand::ShowNoActivate: show = SW_SHOWNOACTIVATE; break;
+  }
+  ShowWindow(win32::to_hwnd(window), show);
+}
+
+void Win32WindowActivation::set_foreground_window(WindowHandle window) { SetForegroundWindow(win32::to_hwnd(window)); }
+
+}  // namespace tessaron

@@ -1,0 +1,73 @@
+#pragma once
+// The desktop services over the real Win32 API. Each class only calls the
+// system; the decisions live in desktop/. Declared without <windows.h> so that
+// programs and tests can hold them through the portable interfaces.
+
+#include "platform/desktop_platform.h"
+
+namespace tessaron {
+
+class Win32WindowSystem final : public WindowSystem {
+ public:
+  std::vector<WindowHandle> top_level_windows() override;
+  bool is_visible(WindowHandle window) override;
+  bool is_minimized(WindowHandle window) override;
+  std::uint32_t style(WindowHandle window) override;
+  std::uint32_t extended_style(WindowHandle window) override;
+  std::optional<std::uint32_t> cloaked(WindowHandle window) override;
+  ProcessId process_id(WindowHandle window) override;
+  std::u16string title(WindowHandle window, std::size_t capacity) override;
+  std::optional<Rect> window_rect(WindowHandle window) override;
+  std::optional<WindowHandle> foreground_window() override;
+  ProcessId current_process_id() override;
+};
+
+class Win32ProcessSystem final : public ProcessSystem {
+ public:
+  std::optional<std::u16string> image_path(ProcessId pid) override;
+  std::optional<std::vector<ProcessId>> process_ids(std::size_t capacity) override;
+};
+
+class Win32IconSource final : public IconSource {
+ public:
+  bool file_exists(const std::u16string& path) override;
+  std::optional<BgraBitmap> file_icon(const std::u16string& path) override;
+};
+
+class Win32CaptureSource final : public CaptureSource {
+ public:
+  std::optional<BgraBitmap> paint_window(WindowHandle window, std::int32_t width, std::int32_t height) override;
+};
+
+class Win32WindowActivation final : public WindowActivation {
+ public:
+  bool is_minimized(WindowHandle window) override;
+  void show_window(WindowHandle window, ShowCommand command) override;
+  void set_foreground_window(WindowHandle window) override;
+};
+
+class Win32MonitorSystem final : public MonitorSystem {
+ public:
+  std::vector<Rect> display_monitors() override;
+  std::optional<Rect> monitor_of_window(WindowHandle window) override;
+};
+
+// All of them together, for a thread that works on the desktop.
+class Win32Desktop {
+ public:
+  Win32Desktop() = default;
+  Win32Desktop(const Win32Desktop&) = delete;
+  Win32Desktop& operator=(const Win32Desktop&) = delete;
+
+  DesktopPlatform platform() { return {windows_, processes_, icons_, capture_, activation_, monitors_}; }
+
+ private:
+  Win32WindowSystem windows_;
+  Win32ProcessSystem processes_;
+  Win32IconSource icons_;
+  Win32CaptureSource capture_;
+  Win32WindowActivation activation_;
+  Win32MonitorSystem monitors_;
+};
+
+}  // namespace tessaron

@@ -1,0 +1,77 @@
+#include <windows.h>
+// windows.h must come first.
+#include <dwmapi.h>
+
+#include <vector>
+
+#include "platform/win32/desktop_handles.h"
+#include "platform/win32/desktop_win32.h"
+
+namespace tessaron {
+
+using win32::from_hwnd;
+using win32::to_hwnd;
+
+namespace {
+
+BOOL CALLBACK collect_window(HWND window, LPARAM list) {
+  reinterpret_cast<std::vector<WindowHandle>*>(list)->push_back(from_hwnd(window));
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<WindowHandle> Win32WindowSystem::top_level_windows() {
+  std::vector<WindowHandle> windows;
+  // A failed enumeration still leaves what it gathered.
+  EnumWindows(collect_window, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+bool Win32WindowSystem::is_visible(WindowHandle window) { return IsWindowVisible(to_hwnd(window)) != FALSE; }
+
+bool Win32WindowSystem::is_minimized(WindowHandle window) { return IsIconic(to_hwnd(window)) != FALSE; }
+
+std::uint32_t Win32WindowSystem::style(WindowHandle window) {
+  return static_cast<std::uint32_t>(GetWindowLongPtrW(to_hwnd(window), GWL_STYLE));
+}
+
+std::uint32_t Win32WindowSystem::extended_style(WindowHandle window) {
+  return static_cast<std::uint32_t>(GetWindowLongPtrW(to_hwnd(window), GWL_EXSTYLE));
+}
+
+std::optional<std::uint32_t> Win32WindowSystem::cloaked(WindowHandle window) {
+  DWORD value = 0;
+  if (FAILED(DwmGetWindowAttribute(to_hwnd(window), DWMWA_CLOAKED, &value, sizeof(value)))) return std::nullopt;
+  return value;
+}
+
+ProcessId Win32WindowSystem::process_id(WindowHandle window) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(to_hwnd(window), &pid);
+  return pid;
+}
+
+std::u16string Win32WindowSystem::title(WindowHandle window, std::size_t capacity) {
+  if (capacity == 0) return {};
+  std::vector<wchar_t> buffer(capacity, L'\0');
+  const int length = GetWindowTextW(to_hwnd(window), buffer.data(), static_cast<int>(capacity));
+  if (length <= 0) return {};
+  return std::u16string(buffer.begin(), buffer.begin() + length);
+}
+
+std::optional<Rect> Win32WindowSystem::window_rect(WindowHandle window) {
+  RECT r{};
+  if (!GetWindowRect(to_hwnd(window), &r)) return std::nullopt;
+  return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+std::optional<WindowHandle> Win32WindowSystem::foreground_window() {
+  const HWND window = GetForegroundWindow();
+  if (!window) return std::nullopt;
+  return from_hwnd(window);
+}
+
+ProcessId Win32WindowSystem::current_process_id() { return GetCurrentProcessId(); }
+
+}  // namespace tessaron

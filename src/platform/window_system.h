@@ -1,0 +1,48 @@
+#pragma once
+// Queries on the desktop's top-level windows: the primitives behind listing,
+// filtering, the full-screen test and the search for our own shelf window.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/geometry.h"
+#include "core/model.h"
+
+namespace tessaron {
+
+inline constexpr std::uint32_t kStyleChild = 0x40000000;         // WS_CHILD
+inline constexpr std::uint32_t kExStyleToolWindow = 0x00000080;  // WS_EX_TOOLWINDOW
+
+class WindowSystem {
+ public:
+  WindowSystem() = default;
+  WindowSystem(const WindowSystem&) = delete;
+  WindowSystem& operator=(const WindowSystem&) = delete;
+  virtual ~WindowSystem() = default;
+
+  // Every top-level window in the order EnumWindows reports them. A failure of the
+  // enumeration itself yields whatever was gathered before it.
+  virtual std::vector<WindowHandle> top_level_windows() = 0;
+
+  virtual bool is_visible(WindowHandle window) = 0;               // IsWindowVisible
+  virtual bool is_minimized(WindowHandle window) = 0;             // IsIconic
+  virtual std::uint32_t style(WindowHandle window) = 0;           // GWL_STYLE, 0 on failure
+  virtual std::uint32_t extended_style(WindowHandle window) = 0;  // GWL_EXSTYLE, 0 on failure
+  // DWMWA_CLOAKED, or nothing when the attribute cannot be read.
+  virtual std::optional<std::uint32_t> cloaked(WindowHandle window) = 0;
+  // GetWindowThreadProcessId; 0 when the window is gone.
+  virtual ProcessId process_id(WindowHandle window) = 0;
+  // GetWindowTextW into a buffer of `capacity` units (terminator included): the
+  // units it reported, empty when it reported 0 or less.
+  virtual std::u16string title(WindowHandle window, std::size_t capacity) = 0;
+  // GetWindowRect, or nothing on failure.
+  virtual std::optional<Rect> window_rect(WindowHandle window) = 0;
+  // GetForegroundWindow, or nothing when no window is in the foreground.
+  virtual std::optional<WindowHandle> foreground_window() = 0;
+  // GetCurrentProcessId.
+  virtual ProcessId current_process_id() = 0;
+};
+
+}  // namespace tessaron

@@ -1,0 +1,231 @@
+#include "probe/probe.h"
+
+#include <stb_image_write.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+
+#include "config/groups_file.h"
+#include "core/files.h"
+#include "desktop/grouping.h"
+#include "desktop/icon_cache.h"
+#include "desktop/monitors.h"
+#include "desktop/window_capture.h"
+#include "desktop/window_listing.h"
+
+namespace tessaron {
+namespace {
+
+// Fields are separated by tabs, so a title's control characters are escaped.
+std::string printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof(escaped), "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+          out += escaped;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out;
+}
+
+std::filesystem::path path_from_utf8(const std::string& text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+void print_monitor(std::ostream& out, std::string_view prefix, const MonitorInfo& m) {
+  out << prefix << m.index << '\t' << m.x << '\t' << m.y << '\t' << m.width << '\t' << m.height << '\n';
+}
+
+bool write_png(const std::filesystem::path& path, const RgbaImage& image, std::ostream& errors) {
+  std::string encoded;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  };
+  const int ok =
+      stbi_write_png_to_func(append, &encoded, static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
+                             image.pixels().data(), static_cast<int>(image.width() * 4));
+  if (!ok) {
+    errors << "tessaron-probe: could not encode the picture as PNG\n";
+    return false;
+  }
+  const auto written = write_file_atomically(path, encoded);
+  if (!written) {
+    errors << "tessaron-probe: " << written.error() << '\n';
+    return false;
+  }
+  return true;
+}
+
+int list_command(DesktopPlatform desktop, std::ostream& out) {
+  ProcessNameCache names;
+  for (const auto& w : list_windows(desktop.windows, desktop.processes, names)) {
+    out << printable(w.title) << '\t' << printable(w.process_name) << '\t' << w.hwnd << '\t' << w.pid << '\n';
+  }
+  return 0;
+}
+
+int groups_command(DesktopPlatform desktop, const ProbeSettings& settings, std::ostream& out) {
+  auto tracker = create_tracker(desktop.windows, desktop.processes);
+  seed_groups(tracker, settings.groups);
+  assign_initial_windows(tracker);
+  for (const auto& group : tracker.groups) {
+    out << printable(group_label(group)) << '\t' << group.windows.size() << '\n';
+    for (const auto& w : group.windows) out << '\t' << printable(w.title) << '\n';
+  }
+  return 0;
+}
+
+int monitors_command(DesktopPlatform desktop, const ProbeSettings& settings, std::ostream& out) {
+  for (const auto& m : enumerate_monitors(desktop.monitors)) print_monitor(out, "", m);
+  print_monitor(out, "target\t", choose_target_monitor(desktop.monitors, settings.config));
+  return 0;
+}
+
+int icon_command(DesktopPlatform desktop, const std::string& name, const std::string& output, std::ostream& out,
+                 std::ostream& errors) {
+  IconCache cache(desktop.icons, desktop.processes);
+  const auto icon = lookup_icon(cache, name, std::nullopt);
+  if (!icon) {
+    errors << "tessaron-probe: no icon found for " << name << '\n';
+    return 1;
+  }
+  if (!write_png(path_from_utf8(output), *icon, errors)) return 1;
+  out << icon->width() << '\t' << icon->height() << '\t' << output << '\n';
+  return 0;
+}
+
+int capture_command(DesktopPlatform desktop, const ProbeSettings& settings, const std::string& handle_text,
+                    const std::string& output, std::ostream& out, std::ostream& errors) {
+  WindowHandle handle = 0;
+  const auto* end = handle_text.data() + handle_text.size();
+  const auto parsed = std::from_chars(handle_text.data(), end, handle);
+  if (handle_text.empty() || parsed.ec != std::errc() || parsed.ptr != end) {
+    errors << "tessaron-probe: not a window handle: " << handle_text << '\n';
+    return 2;
+  }
+  set_thumbnail_width(settings.config.thumbnail_width);
+  const auto picture = capture_window(desktop.windows, desktop.capture, handle);
+  if (!picture) {
+    errors << "tessaron-probe: window " << handle << " could not be captured\n";
+    return 1;
+  }
+  if (!write_png(path_from_utf8(output), *picture, errors)) return 1;
+  out << picture->width() << '\t' << picture->height() << '\t' << output << '\n';
+  return 0;
+}
+
+// The per-poll listing against a bare enumeration of the same windows.
+int timing_command(DesktopPlatform desktop, const std::string& rounds_text, std::ostream& out, std::ostream& errors) {
+  int rounds = 50;
+  if (!rounds_text.empty()) {
+    const auto* end = rounds_text.data() + rounds_text.size();
+    const auto parsed = std::from_chars(rounds_text.data(), end, rounds);
+    if (parsed.ec != std::errc() || parsed.ptr != end || rounds < 1) {
+      errors << "tessaron-probe: not a number of rounds: " << rounds_text << '\n';
+      return 2;
+    }
+  }
+  using Clock = std::chrono::steady_clock;
+  const auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+
+  ProcessNameCache names;
+  auto start = Clock::now();
+  const auto listed = list_windows(desktop.windows, desktop.processes, names).size();
+  const double first = micros(Clock::now() - start);
+
+  std::size_t enumerated = 0;
+  start = Clock::now();
+  for (int i = 0; i < rounds; ++i) enumerated = desktop.windows.top_level_windows().size();
+  const double bare = micros(Clock::now() - start) / rounds;
+
+  start = Clock::now();
+  for (int i = 0; i < rounds; ++i) list_windows(desktop.windows, desktop.processes, names);
+  const double listing = micros(Clock::now() - start) / rounds;
+
+  char line[160];
+  std::snprintf(line, sizeof(line), "windows\t%zu\nlisted\t%zu\nrounds\t%d\n", enumerated, listed, rounds);
+  out << line;
+  std::snprintf(line, sizeof(line), "first_listing_us\t%.1f\nlisting_us\t%.1f\nenumeration_us\t%.1f\nratio\t%.2f\n",
+                first, listing, bare, bare > 0 ? listing / bare : 0.0);
+  out << line;
+  return 0;
+}
+
+}  // namespace
+
+std::string probe_usage() {
+  return "Usage: tessaron-probe COMMAND [ARGUMENTS]\n"
+         "\n"
+         "Shows what Tessaron sees of the desktop. Output is plain text, one record\n"
+         "per line, fields separated by tabs; tabs, line breaks and other control\n"
+         "characters inside titles are written as \\t, \\n, \\r or \\xHH.\n"
+         "config.toml and groups.json are read from the probe's own folder.\n"
+         "\n"
+         "Commands:\n"
+         "  windows              The windows the shelf would list, in desktop order:\n"
+         "                         TITLE  PROCESS  HANDLE  PID\n"
+         "  groups               The groups the shelf would build at start, in shelf\n"
+         "                       order, groups.json honoured. For each group a line\n"
+         "                         LABEL  WINDOW-COUNT\n"
+         "                       followed by one line per window: a tab, then its TITLE.\n"
+         "  monitors             The monitors in shelf order, then the one config.toml\n"
+         "                       selects (index 99 is the span of all monitors):\n"
+         "                         INDEX  X  Y  WIDTH  HEIGHT\n"
+         "                         target  INDEX  X  Y  WIDTH  HEIGHT\n"
+         "  icon NAME OUT.png    Writes the icon the shelf shows for executable NAME\n"
+         "                       (for example notepad.exe) and prints\n"
+         "                         WIDTH  HEIGHT  OUT.png\n"
+         "  capture HANDLE OUT.png\n"
+         "                       Writes the still picture of window HANDLE (decimal, as\n"
+         "                       `windows` prints it) at thumbnail_width and prints\n"
+         "                         WIDTH  HEIGHT  OUT.png\n"
+         "  timing [ROUNDS]      Times the shelf's window listing against a bare\n"
+         "                       enumeration of the same windows (50 rounds by default):\n"
+         "                         windows, listed, rounds, first_listing_us,\n"
+         "                         listing_us, enumeration_us, ratio (one per line)\n"
+         "  --help               This text.\n"
+         "\n"
+         "Exit codes: 0 success, 1 the command failed, 2 wrong arguments.\n";
+}
+
+int run_probe(std::span<const std::string> arguments, DesktopPlatform desktop, const ProbeSettings& settings,
+              std::ostream& out, std::ostream& errors) {
+  const auto usage_error = [&]() {
+    errors << probe_usage();
+    return 2;
+  };
+  if (arguments.empty()) return usage_error();
+  const std::string& command = arguments[0];
+  const auto count = arguments.size();
+  if (command == "--help" || command == "-h" || command == "help") {
+    out << probe_usage();
+    return 0;
+  }
+  if (command == "windows" && count == 1) return list_command(desktop, out);
+  if (command == "groups" && count == 1) return groups_command(desktop, settings, out);
+  if (command == "monitors" && count == 1) return monitors_command(desktop, settings, out);
+  if (command == "icon" && count == 3) return icon_command(desktop, arguments[1], arguments[2], out, errors);
+  if (command == "capture" && count == 3) {
+    return capture_command(desktop, settings, arguments[1], arguments[2], out, errors);
+  }
+  if (command == "timing" && count <= 2) return timing_command(desktop, count == 2 ? arguments[1] : "", out, errors);
+  return usage_error();
+}
+
+ProbeSettings load_probe_settings(const std::filesystem::path& directory, std::ostream& errors) {
+  return {load_config_from(directory, errors), load_groups_from(directory, errors)};
+}
+
+}  // namespace tessaron

@@ -1,0 +1,28 @@
+// tessaron-probe.exe: a console program over the real desktop.
+#include <windows.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/os.h"
+#include "platform/desktop_text.h"
+#include "platform/win32/desktop_win32.h"
+#include "probe/probe.h"
+
+int wmain(int argc, wchar_t** argv) {
+  // Titles are printed as UTF-8.
+  SetConsoleOutputCP(CP_UTF8);
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) {
+    const std::wstring_view wide(argv[i]);
+    arguments.push_back(tessaron::utf8_from_utf16(std::u16string(wide.begin(), wide.end())));
+  }
+  const auto exe = tessaron::executable_path();
+  const std::filesystem::path directory = exe && exe->has_parent_path() ? exe->parent_path() : ".";
+  const auto settings = tessaron::load_probe_settings(directory, std::cerr);
+  tessaron::Win32Desktop desktop;
+  const int code = tessaron::run_probe(arguments, desktop.platform(), settings, std::cout, std::cerr);
+  std::cout.flush();
+  return code;
+}

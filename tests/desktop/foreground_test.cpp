@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "desktop/fullscreen.h"
+#include "desktop/shelf_window.h"
+#include "platform/fake/desktop_fake.h"
+
+namespace tessaron {
+namespace {
+
+TEST(FullScreen, OnlyAWindowCoveringItsWholeMonitorCounts) {
+  struct Case {
+    const char* what;
+    Rect window;
+    bool fullscreen;
+  };
+  const Case cases[] = {
+      {"covers the first monitor", {0, 0, 1920, 1080}, true},
+      {"covers the second monitor", {1920, 0, 2560, 1440}, true},
+      {"the work area only", {0, 0, 1920, 1040}, false},
+      {"one pixel off", {1, 0, 1920, 1080}, false},
+      {"larger than the monitor", {-8, -8, 1936, 1096}, false},
+      {"maximised-looking small window", {0, 0, 800, 600}, false},
+  };
+  for (const auto& c : cases) {
+    FakeDesktop desktop;
+    desktop.set_monitors({Rect{0, 0, 1920, 1080}, Rect{1920, 0, 2560, 1440}});
+    FakeWindow window;
+    window.rect = c.window;
+    desktop.set_foreground(desktop.add_window(window));
+    EXPECT_EQ(foreground_is_fullscreen(desktop, desktop), c.fullscreen) << c.what;
+  }
+}
+
+TEST(FullScreen, FailuresGiveFalse) {
+  FakeDesktop desktop;
+  desktop.set_monitors({std::nullopt});  // the monitor cannot be read
+  FakeWindow window;
+  window.rect = {0, 0, 1920, 1080};
+  const auto handle = desktop.add_window(window);
+  EXPECT_FALSE(foreground_is_fullscreen(desktop, desktop));  // nothing in the foreground
+  desktop.set_foreground(handle);
+  EXPECT_FALSE(foreground_is_fullscreen(desktop, desktop));
+  desktop.set_monitors({Rect{0, 0, 1920, 1080}});
+  EXPECT_TRUE(foreground_is_fullscreen(desktop, desktop));
+  desktop.set_foreground(handle + 100);  // a window that is gone
+  EXPECT_FALSE(foreground_is_fullscreen(desktop, desktop));
+}
+
+TEST(ShelfWindow, TheFirstOwnWindowWithTessaronInItsTitle) {
+  FakeDesktop desktop;
+  desktop.set_current_process(50);
+  desktop.add_app_window(51, "Tessaron Shelf");  // another process
+  desktop.add_app_window(50, "tessaron shelf");  // wrong case
+  desktop.add_app_window(50, "Untitled");
+  const auto shelf = desktop.add_app_window(50, "Tessaron Shelf");
+  desktop.add_app_window(50, "Tessaron Settings");
+  EXPECT_EQ(find_shelf_window(desktop), shelf);
+}
+
+TEST(ShelfWindow, NothingWhenNoOwnWindowMatches) {
+  FakeDesktop desktop;
+  desktop.set_current_process(50);
+  desktop.add_app_window(51, "Tessaron Shelf");
+  EXPECT_EQ(find_shelf_window(desktop), std::nullopt);
+  // Only the first 255 units of a title are read.
+  desktop.add_app_window(50, std::string(255, 'x') + "Tessaron");
+  EXPECT_EQ(find_shelf_window(desktop), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tessaron

@@ -1,0 +1,151 @@
+// tessaron-probe's commands against the fake desktop: the exact text people read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/fake/desktop_fake.h"
+#include "probe/probe.h"
+
+namespace tessaron {
+namespace {
+
+std::string file_start(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string start(8, '\0');
+  in.read(start.data(), 8);
+  return start;
+}
+
+class Probe : public ::testing::Test {
+ protected:
+  Probe() {
+    desktop.add_process(8, "C:\\Windows\\System32\\notepad.exe");
+    desktop.add_process(9, "C:\\Windows\\regedit.exe");
+    notepad_one = desktop.add_app_window(8, "Untitled - Notepad");
+    regedit = desktop.add_app_window(9, "Registry Editor");
+    notepad_two = desktop.add_app_window(8, "notes\tdraft.txt - Notepad");
+    FakeWindow tool;
+    tool.pid = 8;
+    tool.title = u"Find";
+    tool.extended_style = kExStyleToolWindow;
+    desktop.add_window(tool);
+    desktop.set_monitors({Rect{1920, 0, 2560, 1440}, Rect{0, 0, 1920, 1080}});
+  }
+
+  int run(std::vector<std::string> arguments) {
+    out.str("");
+    errors.str("");
+    return run_probe(arguments, desktop.platform(), settings, out, errors);
+  }
+
+  FakeDesktop desktop;
+  ProbeSettings settings;
+  std::ostringstream out, errors;
+  WindowHandle notepad_one = 0, regedit = 0, notepad_two = 0;
+};
+
+TEST_F(Probe, WindowsAreListedOnePerLine) {
+  EXPECT_EQ(run({"windows"}), 0);
+  EXPECT_EQ(out.str(), "Untitled - Notepad\tnotepad.exe\t" + std::to_string(notepad_one) +
+                           "\t8\n"
+                           "Registry Editor\tregedit.exe\t" +
+                           std::to_string(regedit) +
+                           "\t9\n"
+                           "notes\\tdraft.txt - Notepad\tnotepad.exe\t" +
+                           std::to_string(notepad_two) + "\t8\n");
+}
+
+TEST_F(Probe, GroupsFollowTheGroupingRules) {
+  settings.groups = {{"Editors", {"code.exe", "NOTEPAD.EXE"}}, {"Empty", {}}};
+  EXPECT_EQ(run({"groups"}), 0);
+  EXPECT_EQ(out.str(),
+            "2 apps\t2\n"
+            "\tUntitled - Notepad\n"
+            "\tnotes\\tdraft.txt - Notepad\n"
+            "Empty\t0\n"
+            "regedit.exe\t1\n"
+            "\tRegistry Editor\n");
+}
+
+TEST_F(Probe, SettingsComeFromTheFilesBesideTheProbe) {
+  const auto dir = std::filesystem::temp_directory_path() / "tessaron-probe-settings-test";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "groups.json") << R"([{"name": "Regedit first", "process_names": ["regedit.exe"]}])";
+  std::ofstream(dir / "config.toml") << "monitor = 1\nthumbnail_width = 120\n";
+  std::ostringstream problems;
+  settings = load_probe_settings(dir, problems);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(problems.str(), "");
+  EXPECT_EQ(settings.config.monitor, 1u);
+  EXPECT_EQ(settings.config.thumbnail_width, 120u);
+  EXPECT_EQ(run({"groups"}), 0);
+  EXPECT_EQ(out.str(),
+            "regedit.exe\t1\n"
+            "\tRegistry Editor\n"
+            "notepad.exe\t2\n"
+            "\tUntitled - Notepad\n"
+            "\tnotes\\tdraft.txt - Notepad\n");
+}
+
+TEST_F(Probe, MonitorsAndTheConfiguredTarget) {
+  settings.config.monitor = 7;
+  EXPECT_EQ(run({"monitors"}), 0);
+  EXPECT_EQ(out.str(), "0\t0\t0\t1920\t1080\n1\t1920\t0\t2560\t1440\ntarget\t1\t1920\t0\t2560\t1440\n");
+  settings.config.span_monitors = true;
+  settings.config.dock_position = "top";
+  EXPECT_EQ(run({"monitors"}), 0);
+  EXPECT_NE(out.str().find("target\t99\t0\t0\t4480\t1440\n"), std::string::npos);
+}
+
+TEST_F(Probe, IconAndCaptureAreWrittenAsPng) {
+  const auto dir = std::filesystem::temp_directory_path() / "tessaron-probe-test";
+  std::filesystem::create_directories(dir);
+  desktop.add_file("C:\\Windows\\System32\\notepad.exe", solid_bgra(32, 32, 0, 0, 255));
+  const auto icon_file = (dir / "icon.png").string();
+  EXPECT_EQ(run({"icon", "notepad.exe", icon_file}), 0);
+  EXPECT_EQ(out.str(), "32\t32\t" + icon_file + "\n");
+  EXPECT_EQ(file_start(icon_file), "\x89PNG\r\n\x1a\n");
+
+  const auto capture_file = (dir / "capture.png").string();
+  settings.config.thumbnail_width = 100;
+  EXPECT_EQ(run({"capture", std::to_string(notepad_one), capture_file}), 0);
+  EXPECT_EQ(out.str(), "100\t75\t" + capture_file + "\n");  // 800 x 600 at width 100
+  EXPECT_EQ(file_start(capture_file), "\x89PNG\r\n\x1a\n");
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(Probe, FailuresAndUsageErrorsHaveTheirOwnExitCodes) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int code;
+  };
+  const Case cases[] = {
+      {{}, 2},
+      {{"windows", "extra"}, 2},
+      {{"frobnicate"}, 2},
+      {{"capture", "12x", "out.png"}, 2},
+      {{"capture", "", "out.png"}, 2},
+      {{"timing", "0"}, 2},
+      {{"icon", "ghost.exe", "out.png"}, 1},
+      {{"capture", "123456", "out.png"}, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run(c.arguments), c.code) << (c.arguments.empty() ? "" : c.arguments[0]);
+    EXPECT_FALSE(errors.str().empty());
+    EXPECT_TRUE(out.str().empty());
+  }
+  EXPECT_EQ(run({"--help"}), 0);
+  EXPECT_EQ(out.str(), probe_usage());
+}
+
+TEST_F(Probe, TimingReportsBothFigures) {
+  EXPECT_EQ(run({"timing", "3"}), 0);
+  const auto text = out.str();
+  EXPECT_NE(text.find("windows\t4\nlisted\t3\nrounds\t3\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nratio\t"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace tessaron

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "desktop/window_capture.h"
+#include "platform/fake/desktop_fake.h"
+
+namespace tessaron {
+namespace {
+
+// The thumbnail width is process-wide; every test leaves it at its default.
+class WindowCapture : public ::testing::Test {
+ protected:
+  ~WindowCapture() override { set_thumbnail_width(240); }
+
+  WindowHandle window_of_size(std::int32_t width, std::int32_t height) {
+    FakeWindow window;
+    window.rect = {50, 60, width, height};
+    return desktop.add_window(window);
+  }
+
+  std::array<std::uint8_t, 4> pixel(const RgbaImage& image, std::uint32_t row, std::uint32_t column) {
+    const auto at = (std::size_t{row} * image.width() + column) * 4;
+    const auto p = image.pixels();
+    return {p[at], p[at + 1], p[at + 2], p[at + 3]};
+  }
+
+  FakeDesktop desktop;
+};
+
+TEST_F(WindowCapture, ThumbnailWidthIsClamped) {
+  struct Case {
+    std::uint32_t configured, used;
+  };
+  const Case cases[] = {{0, 60}, {30, 60}, {60, 60}, {61, 61}, {240, 240}, {960, 960}, {961, 960}, {5000, 960}};
+  for (const auto& c : cases) {
+    set_thumbnail_width(c.configured);
+    EXPECT_EQ(thumbnail_width(), c.used) << c.configured;
+  }
+}
+
+TEST_F(WindowCapture, PictureSizes) {
+  struct Case {
+    std::int32_t width, height;
+    std::uint32_t thumbnail;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> size;
+  };
+  const Case cases[] = {
+      {1920, 1080, 240, {{240, 135}}}, {100, 10, 60, {{60, 6}}},
+      {2000, 10, 60, {{60, 1}}},   // 0.3 truncates to 0, raised to 1
+      {14, 119, 60, {{60, 509}}},  // 32-bit float arithmetic: 509.99997, not 510
+      {10, 10, 60, {{60, 60}}},        {9, 500, 240, std::nullopt},
+      {500, 9, 240, std::nullopt},     {0, 0, 240, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    set_thumbnail_width(c.thumbnail);
+    const auto picture = capture_window(desktop, desktop, window_of_size(c.width, c.height));
+    ASSERT_EQ(picture.has_value(), c.size.has_value()) << c.width << "x" << c.height;
+    if (!picture) continue;
+    EXPECT_EQ(std::pair(picture->width(), picture->height()), *c.size) << c.width << "x" << c.height;
+  }
+}
+
+TEST_F(WindowCapture, ScaledHeightSaturates) {
+  EXPECT_EQ(scaled_height(240, 1920, 1080), 135u);
+  EXPECT_EQ(scaled_height(60, 2000, 10), 1u);
+  EXPECT_EQ(scaled_height(60, -10, 10), 1u);  // negative: 0, then raised to 1
+  EXPECT_EQ(scaled_height(960, 1, 2147483647), 4294967295u);
+}
+
+TEST_F(WindowCapture, ConvertsToRgbaAndSamplesNearestPixels) {
+  // Left half blue, right half red, as the system delivers it (B, G, R, A).
+  const auto window = window_of_size(20, 10);
+  auto& pixels = desktop.window(window).pixels;
+  for (int row = 0; row < 10; ++row) {
+    for (int column = 0; column < 20; ++column) {
+      const bool left = column < 10;
+      pixels.insert(pixels.end(), {std::uint8_t(left ? 255 : 0), 0, std::uint8_t(left ? 0 : 255), 255});
+    }
+  }
+  set_thumbnail_width(60);
+  const auto picture = capture_window(desktop, desktop, window);
+  ASSERT_TRUE(picture);
+  ASSERT_EQ(picture->height(), 30u);
+  EXPECT_EQ(pixel(*picture, 0, 0), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(pixel(*picture, 29, 29), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(pixel(*picture, 29, 30), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(pixel(*picture, 0, 59), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+}
+
+TEST_F(WindowCapture, ColumnsAreChosenWithFloatSteps) {
+  // 70 source columns onto 60: output column 54 takes source column 62
+  // (54 * 1.1666666f = 62.99999), where exact arithmetic would give 63.
+  std::vector<std::uint8_t> source;
+  for (std::uint8_t column = 0; column < 70; ++column) source.insert(source.end(), {column, 0, 0, 255});
+  const auto scaled = scale_nearest(source, 70, 1, 60, 1);
+  EXPECT_EQ(scaled[54 * 4], 62);
+  EXPECT_EQ(scaled[59 * 4], 68);
+}
+
+TEST_F(WindowCapture, SmallSourcesAreRepeatedAndLargeOnesSkipped) {
+  const std::vector<std::uint8_t> two_by_two = {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4};
+  const auto up = scale_nearest(two_by_two, 2, 2, 4, 4);
+  std::vector<std::uint8_t> first_bytes;
+  for (std::size_t i = 0; i < up.size(); i += 4) first_bytes.push_back(up[i]);
+  EXPECT_EQ(first_bytes, (std::vector<std::uint8_t>{1, 1, 2, 2, 1, 1, 2, 2, 3, 3, 4, 4, 3, 3, 4, 4}));
+  const auto down = scale_nearest(two_by_two, 4, 1, 2, 1);  // columns 0 and 2
+  EXPECT_EQ(down, (std::vector<std::uint8_t>{1, 1, 1, 1, 3, 3, 3, 3}));
+}
+
+TEST_F(WindowCapture, PixelsOutsideTheSourceStayZero) {
+  // A buffer shorter than its stated size leaves the missing rows black.
+  const std::vector<std::uint8_t> one_row = {9, 9, 9, 9, 9, 9, 9, 9};
+  const auto scaled = scale_nearest(one_row, 2, 2, 2, 2);
+  EXPECT_EQ(scaled, (std::vector<std::uint8_t>{9, 9, 9, 9, 9, 9, 9, 9, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(WindowCapture, AWindowThatPaintsNothingIsStillCaptured) {
+  const auto window = window_of_size(300, 200);
+  const auto picture = capture_window(desktop, desktop, window);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width(), 240u);
+  EXPECT_EQ(picture->height(), 160u);
+  EXPECT_TRUE(std::ranges::all_of(picture->pixels(), [](std::uint8_t b) { return b == 0; }));
+}
+
+TEST_F(WindowCapture, UnreadablePixelsOrAVanishedWindowGiveNothing) {
+  const auto window = window_of_size(300, 200);
+  desktop.window(window).pixels_unreadable = true;
+  EXPECT_EQ(capture_window(desktop, desktop, window), std::nullopt);
+  desktop.close_window(window);
+  EXPECT_EQ(capture_window(desktop, desktop, window), std::nullopt);
+  EXPECT_EQ(desktop.paints(), 1u);
+}
+
+}  // namespace
+}  // namespace tessaron

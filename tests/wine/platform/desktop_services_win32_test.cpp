@@ -1,0 +1,154 @@
+// The Win32 desktop services report what the system says, and nothing more.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwctype>
+
+#include "platform/desktop_text.h"
+#include "platform/win32/desktop_win32.h"
+
+namespace tessaron {
+namespace {
+
+std::int64_t handle_of(HWND window) { return static_cast<std::int64_t>(reinterpret_cast<INT_PTR>(window)); }
+
+// A plain top-level window of this process.
+class TestWindow {
+ public:
+  TestWindow(const wchar_t* title, DWORD ex_style, DWORD style) {
+    static const ATOM window_class = [] {
+      WNDCLASSW c{};
+      c.lpfnWndProc = DefWindowProcW;
+      c.hInstance = GetModuleHandleW(nullptr);
+      c.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+      c.lpszClassName = L"TessaronPlatformTest";
+      return RegisterClassW(&c);
+    }();
+    (void)window_class;
+    window_ = CreateWindowExW(ex_style, L"TessaronPlatformTest", title, style, 10, 20, 300, 200, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  }
+  ~TestWindow() { DestroyWindow(window_); }
+  TestWindow(const TestWindow&) = delete;
+  TestWindow& operator=(const TestWindow&) = delete;
+  HWND handle() const { return window_; }
+
+ private:
+  HWND window_ = nullptr;
+};
+
+std::wstring lower(std::wstring text) {
+  std::ranges::transform(text, text.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+  return text;
+}
+
+std::u16string module_path() {
+  wchar_t buffer[MAX_PATH];
+  const auto length = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+  return std::u16string(buffer, buffer + length);
+}
+
+TEST(Win32WindowSystem, ReportsAWindowsPropertiesAsTheSystemDoes) {
+  const TestWindow window(L"Tessaron \u2713 \u6587", WS_EX_TOOLWINDOW, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  ASSERT_TRUE(window.handle());
+  Win32WindowSystem windows;
+  const auto handle = handle_of(window.handle());
+  const auto all = windows.top_level_windows();
+  EXPECT_NE(std::ranges::find(all, handle), all.end());
+  EXPECT_TRUE(windows.is_visible(handle));
+  EXPECT_FALSE(windows.is_minimized(handle));
+  EXPECT_NE(windows.extended_style(handle) & WS_EX_TOOLWINDOW, 0u);
+  EXPECT_EQ(windows.style(handle) & WS_CHILD, 0u);
+  EXPECT_EQ(windows.process_id(handle), GetCurrentProcessId());
+  EXPECT_EQ(windows.current_process_id(), GetCurrentProcessId());
+  EXPECT_EQ(utf8_from_utf16(windows.title(handle, 512)), "Tessaron \xe2\x9c\x93 \xe6\x96\x87");
+  EXPECT_EQ(windows.title(handle, 5), u"Tess");
+  EXPECT_EQ(windows.window_rect(handle), (Rect{10, 20, 300, 200}));
+  // Wine fails the cloaked query (E_NOTIMPL); Windows reports 0 for a window on this desktop.
+  EXPECT_EQ(windows.cloaked(handle).value_or(0), 0u);
+
+  ShowWindow(window.handle(), SW_MINIMIZE);
+  EXPECT_TRUE(windows.is_minimized(handle));
+}
+
+TEST(Win32WindowSystem, AGoneWindowGivesNeutralAnswers) {
+  HWND gone = nullptr;
+  {
+    const TestWindow window(L"short-lived", 0, WS_OVERLAPPEDWINDOW);
+    gone = window.handle();
+  }
+  Win32WindowSystem windows;
+  const auto handle = handle_of(gone);
+  EXPECT_FALSE(windows.is_visible(handle));
+  EXPECT_EQ(windows.process_id(handle), 0u);
+  EXPECT_EQ(windows.title(handle, 512), u"");
+  EXPECT_EQ(windows.window_rect(handle), std::nullopt);
+}
+
+TEST(Win32ProcessSystem, ImagePathsAndTheProcessList) {
+  Win32ProcessSystem processes;
+  const auto own = processes.image_path(GetCurrentProcessId());
+  ASSERT_TRUE(own);
+  const auto expected = module_path();
+  EXPECT_EQ(lower(std::wstring(own->begin(), own->end())), lower(std::wstring(expected.begin(), expected.end())));
+  EXPECT_EQ(processes.image_path(0xFFFFFFF0u), std::nullopt);
+  const auto ids = processes.process_ids(2048);
+  ASSERT_TRUE(ids);
+  EXPECT_NE(std::ranges::find(*ids, GetCurrentProcessId()), ids->end());
+  const auto one = processes.process_ids(1);
+  ASSERT_TRUE(one);
+  EXPECT_LE(one->size(), 1u);
+}
+
+TEST(Win32IconSource, ShellIconOfAnExecutable) {
+  Win32IconSource icons;
+  const std::u16string notepad = u"C:\\windows\\system32\\notepad.exe";
+  EXPECT_TRUE(icons.file_exists(notepad));
+  EXPECT_TRUE(icons.file_exists(u"C:\\Windows\\System32\\"));
+  EXPECT_FALSE(icons.file_exists(u"C:\\Windows\\System32\\no-such-file.exe"));
+  const auto icon = icons.file_icon(notepad);
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->width, 32u);
+  EXPECT_EQ(icon->height, 32u);
+  EXPECT_EQ(icon->bytes.size(), 32u * 32u * 4u);
+  EXPECT_EQ(icons.file_icon(u"C:\\no\\such\\file.exe"), std::nullopt);
+}
+
+TEST(Win32CaptureSource, PaintsAWindowOfThisProcess) {
+  const TestWindow window(L"capture", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  Win32CaptureSource capture;
+  const auto pixels = capture.paint_window(handle_of(window.handle()), 300, 200);
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(pixels->width, 300u);
+  EXPECT_EQ(pixels->bytes.size(), 300u * 200u * 4u);
+  // The background at least is painted.
+  EXPECT_TRUE(std::ranges::any_of(pixels->bytes, [](std::uint8_t b) { return b != 0; }));
+  EXPECT_EQ(capture.paint_window(handle_of(window.handle()), 0, 200), std::nullopt);
+}
+
+TEST(Win32WindowActivation, MinimisesRestoresAndActivates) {
+  const TestWindow window(L"activation", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  Win32WindowActivation activation;
+  const auto handle = handle_of(window.handle());
+  activation.show_window(handle, ShowCommand::Minimize);
+  EXPECT_TRUE(activation.is_minimized(handle));
+  activation.show_window(handle, ShowCommand::Restore);
+  EXPECT_FALSE(activation.is_minimized(handle));
+  activation.show_window(handle, ShowCommand::Minimize);
+  activation.show_window(handle, ShowCommand::ShowNoActivate);
+  EXPECT_FALSE(activation.is_minimized(handle));
+  activation.set_foreground_window(handle);
+  EXPECT_EQ(GetForegroundWindow(), window.handle());
+}
+
+TEST(Win32MonitorSystem, OneVirtualMonitor) {
+  Win32MonitorSystem monitors;
+  EXPECT_EQ(monitors.display_monitors(), (std::vector<Rect>{{0, 0, 1920, 1080}}));
+  const TestWindow window(L"monitor", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  EXPECT_EQ(monitors.monitor_of_window(handle_of(window.handle())), (Rect{0, 0, 1920, 1080}));
+}
+
+}  // namespace
+}  // namespace tessaron
