@@ -21,8 +21,8 @@ std::int32_t saturating_int32(float value) {
 ThumbnailPlacement place_thumbnail(Rect slot, std::size_t index, std::size_t count, SourceSize source) {
   // 64-bit intermediates: a long list or a far-off slot must not overflow.
   const std::int64_t step = static_cast<std::int64_t>(count - 1 - index) * kThumbnailFanStep;
-  const std::int64_t content_width = std::int64_t{slot.width} - 2 * kThumbnailMarginX;
-  const std::int64_t content_height = std::int64_t{slot.height} - 2 * kThumbnailMarginY;
+  const std::int64_t content_width = std::int64_t{slot.width} - std::int64_t{2} * kThumbnailMarginX;
+  const std::int64_t content_height = std::int64_t{slot.height} - std::int64_t{2} * kThumbnailMarginY;
   const std::int64_t available_width = std::max<std::int64_t>(content_width - step, 1);
   const std::int64_t available_height = std::max<std::int64_t>(content_height - step, 1);
 

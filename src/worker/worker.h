@@ -38,6 +38,10 @@ namespace tessaron {
 // Everything the worker reaches outside itself. The program passes the real
 // desktop; tests pass fakes, a manual clock and a recording exit.
 struct WorkerServices {
+  WorkerServices(DesktopPlatform desktop, HotkeyHost& hotkeys, Compositor& compositor, CursorSource& cursor,
+                 WorkerClock& clock)
+      : desktop(desktop), hotkeys(hotkeys), compositor(compositor), cursor(cursor), clock(clock) {}
+
   DesktopPlatform desktop;
   HotkeyHost& hotkeys;
   Compositor& compositor;

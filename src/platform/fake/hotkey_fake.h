@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,10 @@ class FakeHotkeyHost final : public HotkeyHost {
   struct Combination {
     std::uint32_t modifiers = 0;
     std::uint32_t key = 0;
-    friend auto operator<=>(const Combination&, const Combination&) = default;
+    friend bool operator==(const Combination&, const Combination&) = default;
+    friend bool operator<(const Combination& a, const Combination& b) {
+      return std::tie(a.modifiers, a.key) < std::tie(b.modifiers, b.key);
+    }
   };
 
   bool register_hotkey(std::int32_t id, std::uint32_t modifiers, std::uint32_t key) override;
