@@ -1,0 +1,95 @@
+#include "platform/drag_controller.h"
+
+#include <fmt/format.h>
+
+#include "core/log.h"
+
+namespace tessaron {
+
+bool DragController::on_grab_strip(std::int32_t window_top, std::int32_t cursor_y) const {
+  return in_grab_strip(cursor_y, window_top, state_.grab_handle_height());
+}
+
+void DragController::drag_started() {
+  log::info(log::kDrag, "[drag] WM_ENTERSIZEMOVE \u2014 drag started");
+  state_.set_dragging(true);
+  track_monitor();
+  if (!state_.zones_created()) create_zones();
+  show_zones();
+}
+
+void DragController::drag_moved() { track_monitor(); }
+
+void DragController::drag_ended() {
+  log::info(log::kDrag, "[drag] WM_EXITSIZEMOVE \u2014 drag ended");
+  state_.set_dragging(false);
+  hide_zones();
+
+  const auto monitor = state_.current_monitor();
+  const auto cursor = desktop_.cursor_position().value_or(Point{});
+  const auto d = snap_distances(cursor, monitor);
+  log::info(log::kDrag,
+            fmt::format("[drag] cursor=({},{}), monitor=({},{},{},{}), dist: L={}, R={}, T={}, min={}", cursor.x,
+                        cursor.y, monitor.x, monitor.y, monitor.width, monitor.height, d.left, d.right, d.top, d.min));
+  const auto threshold = state_.snap_threshold();
+  const auto edge = choose_snap_edge(d, threshold);
+  if (!edge) {
+    log::info(log::kDrag, fmt::format("[drag] No snap \u2014 min_dist {} > threshold {}", d.min, threshold));
+    return;
+  }
+  const auto rect = snap_rect(*edge, monitor, snap_thickness(state_.icon_only(), state_.shelf_width()));
+  log::info(log::kDrag, fmt::format("[drag] Snapping to '{}' at ({},{}) size {}x{}", snap_edge_name(*edge), rect.x,
+                                    rect.y, rect.width, rect.height));
+  state_.record_snap(*edge, monitor, rect);
+  // The shelf moves whether or not the file could be written.
+  desktop_.persist_dock_position(snap_edge_name(*edge));
+}
+
+void DragController::track_monitor() {
+  const auto cursor = desktop_.cursor_position().value_or(Point{});
+  const auto monitor = desktop_.monitor_bounds_near(cursor);
+  if (!monitor || *monitor == state_.current_monitor()) return;
+  state_.set_current_monitor(*monitor);
+  log::info(log::kDrag, fmt::format("[drag] Monitor changed to ({},{},{},{})", monitor->x, monitor->y, monitor->width,
+                                    monitor->height));
+  // The zones follow the cursor onto the new monitor.
+  if (state_.zones_created()) {
+    hide_zones();
+    show_zones();
+  }
+}
+
+void DragController::create_zones() {
+  const auto rects = snap_zone_rects(state_.current_monitor(), state_.zone_thickness());
+  std::array<WindowHandle, 3> zones{};
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    auto zone = desktop_.create_snap_zone(rects[i]);
+    if (zone.ok()) {
+      zones[i] = *zone;
+    } else {
+      log::error(log::kDrag, "[drag] CreateWindowExW failed: " + zone.error());
+    }
+  }
+  state_.set_zones(zones);
+  log::info(log::kDrag, fmt::format("[drag] Snap zones created on main thread: left={}, right={}, top={}", zones[0],
+                                    zones[1], zones[2]));
+}
+
+void DragController::show_zones() {
+  const auto rects = snap_zone_rects(state_.current_monitor(), state_.zone_thickness());
+  const auto zones = state_.zones();
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    if (zones[i] == 0) continue;
+    desktop_.show_snap_zone(zones[i], rects[i]);
+    log::info(log::kDrag, fmt::format("[drag] Showed snap zone {} at ({},{}) {}x{}", i, rects[i].x, rects[i].y,
+                                      rects[i].width, rects[i].height));
+  }
+}
+
+void DragController::hide_zones() {
+  for (const auto zone : state_.zones()) {
+    if (zone != 0) desktop_.hide_snap_zone(zone);
+  }
+}
+
+}  // namespace tessaron

@@ -1,0 +1,33 @@
+#pragma once
+// What the drag procedure needs from the desktop: the cursor, monitor bounds,
+// the snap-zone windows, and the configuration line that remembers the edge.
+
+#include <optional>
+#include <string_view>
+
+#include "core/geometry.h"
+#include "core/model.h"
+#include "core/result.h"
+
+namespace tessaron {
+
+class DragDesktop {
+ public:
+  DragDesktop() = default;
+  DragDesktop(const DragDesktop&) = delete;
+  DragDesktop& operator=(const DragDesktop&) = delete;
+  virtual ~DragDesktop() = default;
+
+  virtual std::optional<Point> cursor_position() = 0;
+  // Full bounds (not the work area) of the monitor nearest `point`; nothing when they cannot be read.
+  virtual std::optional<Rect> monitor_bounds_near(Point point) = 0;
+  // A hidden, translucent, never-activated zone window at `bounds`, or the system's error text.
+  virtual Result<WindowHandle> create_snap_zone(Rect bounds) = 0;
+  // Shows the zone topmost at `bounds` without activating it.
+  virtual void show_snap_zone(WindowHandle zone, Rect bounds) = 0;
+  virtual void hide_snap_zone(WindowHandle zone) = 0;
+  // Rewrites the `dock_position` line of the configuration; failures leave the file as it was.
+  virtual void persist_dock_position(std::string_view edge) = 0;
+};
+
+}  // namespace tessaron

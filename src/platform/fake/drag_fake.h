@@ -1,0 +1,54 @@
+#pragma once
+// An in-memory desktop for the drag procedure: a cursor, monitors, zone
+// windows that remember where they were shown, and the persisted edge.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/drag_desktop.h"
+
+namespace tessaron {
+
+class FakeDragDesktop final : public DragDesktop {
+ public:
+  struct Zone {
+    Rect bounds;
+    bool visible = false;
+    int times_shown = 0;
+  };
+
+  std::optional<Point> cursor_position() override { return cursor_; }
+  std::optional<Rect> monitor_bounds_near(Point point) override;
+  Result<WindowHandle> create_snap_zone(Rect bounds) override;
+  void show_snap_zone(WindowHandle zone, Rect bounds) override;
+  void hide_snap_zone(WindowHandle zone) override;
+  void persist_dock_position(std::string_view edge) override { persisted_.emplace_back(edge); }
+
+  void move_cursor(std::optional<Point> cursor) { cursor_ = cursor; }
+  // Monitors in the order they are searched; the nearest one to a point wins.
+  void set_monitors(std::vector<Rect> monitors) { monitors_ = std::move(monitors); }
+  void fail_monitor_queries(bool fail) { fail_monitor_queries_ = fail; }
+  // The next `count` zone creations fail with `error`.
+  void fail_zone_creations(int count, std::string error) {
+    failing_creations_ = count;
+    creation_error_ = std::move(error);
+  }
+
+  const std::map<WindowHandle, Zone>& zones() const { return zones_; }
+  int zones_created() const { return static_cast<int>(zones_.size()); }
+  const std::vector<std::string>& persisted() const { return persisted_; }
+
+ private:
+  std::optional<Point> cursor_ = Point{};
+  std::vector<Rect> monitors_{{0, 0, 1920, 1080}};
+  bool fail_monitor_queries_ = false;
+  int failing_creations_ = 0;
+  std::string creation_error_;
+  WindowHandle next_zone_ = 0x700;
+  std::map<WindowHandle, Zone> zones_;
+  std::vector<std::string> persisted_;
+};
+
+}  // namespace tessaron

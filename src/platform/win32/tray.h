@@ -1,0 +1,24 @@
+#pragma once
+// The notification-area icon, on its own thread "tessaron-tray" with a hidden
+// message-only window; its menu's commands arrive on the returned channel.
+
+#include <filesystem>
+#include <optional>
+
+#include "core/channel.h"
+#include "platform/tray_menu.h"
+
+namespace tessaron {
+
+// The icon's callback message to the tray window.
+inline constexpr unsigned kTrayCallbackMessage = 0x8001;  // WM_APP + 1
+
+// Starts the tray with "icon.ico" from the program's directory (or the default
+// application icon) and waits until its window exists. Nothing when the window
+// cannot be created; the program then runs without a tray.
+std::optional<Receiver<TrayCommand>> start_tray();
+
+// The same with an explicit icon file; nothing or a missing file gives the default icon.
+std::optional<Receiver<TrayCommand>> start_tray(const std::optional<std::filesystem::path>& icon_file);
+
+}  // namespace tessaron

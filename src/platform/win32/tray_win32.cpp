@@ -1,0 +1,201 @@
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "core/model.h"
+#include "core/os.h"
+#include "platform/win32/tray.h"
+
+namespace tessaron {
+namespace {
+
+static_assert(sizeof(WNDCLASSEXW) == 80 || sizeof(void*) == 4, "WNDCLASSEXW as the system expects it");
+static_assert(sizeof(NOTIFYICONDATAW) == 976 || sizeof(void*) == 4, "the full NOTIFYICONDATAW record");
+
+constexpr wchar_t kTrayClass[] = L"TessaronTray";
+constexpr UINT kIconId = 1;
+
+// Per-thread state of the tray thread; the window procedure runs only there.
+struct TrayThreadState {
+  Sender<TrayCommand> commands;
+  TrayMenuState menu;
+};
+thread_local TrayThreadState* tray_thread = nullptr;
+
+struct PopupMenu {
+  PopupMenu() : menu(CreatePopupMenu()) {}
+  ~PopupMenu() {
+    if (menu != nullptr) DestroyMenu(menu);
+  }
+  PopupMenu(const PopupMenu&) = delete;
+  PopupMenu& operator=(const PopupMenu&) = delete;
+  HMENU menu;
+};
+
+// An icon loaded from a file is ours to destroy; the shared system icon is not.
+struct TrayIcon {
+  TrayIcon() = default;
+  ~TrayIcon() {
+    if (owned && icon != nullptr) DestroyIcon(icon);
+  }
+  TrayIcon(const TrayIcon&) = delete;
+  TrayIcon& operator=(const TrayIcon&) = delete;
+  HICON icon = nullptr;
+  bool owned = false;
+};
+
+struct OwnedWindow {
+  explicit OwnedWindow(HWND hwnd) : hwnd(hwnd) {}
+  ~OwnedWindow() {
+    if (hwnd != nullptr && IsWindow(hwnd)) DestroyWindow(hwnd);
+  }
+  OwnedWindow(const OwnedWindow&) = delete;
+  OwnedWindow& operator=(const OwnedWindow&) = delete;
+  HWND hwnd;
+};
+
+void name_this_thread(const wchar_t* name) {
+  // SetThreadDescription exists from Windows 10 1607 on; older systems simply keep the thread unnamed.
+  using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+  if (HMODULE kernel = GetModuleHandleW(L"kernel32.dll"); kernel != nullptr) {
+    if (auto set =
+            reinterpret_cast<SetDescription>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetThreadDescription")))) {
+      set(GetCurrentThread(), name);
+    }
+  }
+}
+
+void show_menu(HWND hwnd, const TrayMenuState& state) {
+  PopupMenu menu;
+  if (menu.menu == nullptr) return;
+  for (const auto& item : state.items()) {
+    if (item.separator) {
+      AppendMenuW(menu.menu, MF_SEPARATOR, 0, nullptr);
+    } else {
+      const std::wstring text(item.text.begin(), item.text.end());
+      AppendMenuW(menu.menu, MF_STRING | (item.checked ? MF_CHECKED : 0), item.id, text.c_str());
+    }
+  }
+  // The menu closes when the user clicks elsewhere only if its owner is in the foreground.
+  SetForegroundWindow(hwnd);
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  TrackPopupMenu(menu.menu, TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, hwnd, nullptr);
+  PostMessageW(hwnd, WM_NULL, 0, 0);
+}
+
+LRESULT CALLBACK tray_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case kTrayCallbackMessage: {
+      // Classic notification scheme: lParam carries the mouse message.
+      const auto mouse = LOWORD(lparam);
+      if ((mouse == WM_RBUTTONDOWN || mouse == WM_RBUTTONUP) && tray_thread != nullptr)
+        show_menu(hwnd, tray_thread->menu);
+      return 0;
+    }
+    case WM_COMMAND:
+      if (tray_thread != nullptr) {
+        if (const auto command = tray_thread->menu.choose(LOWORD(wparam))) tray_thread->commands.send(*command);
+      }
+      return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+}
+
+void load_tray_icon(const std::optional<std::filesystem::path>& icon_file, TrayIcon& icon) {
+  std::error_code error;
+  if (icon_file && std::filesystem::exists(*icon_file, error)) {
+    icon.icon = static_cast<HICON>(
+        LoadImageW(nullptr, icon_file->c_str(), IMAGE_ICON, 32, 32, LR_LOADFROMFILE | LR_DEFAULTSIZE));
+    icon.owned = icon.icon != nullptr;
+  }
+  if (icon.icon == nullptr) icon.icon = LoadIconW(nullptr, IDI_APPLICATION);
+}
+
+void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
+                     std::optional<std::filesystem::path> icon_file) {
+  name_this_thread(L"tessaron-tray");
+  TrayThreadState state{std::move(commands), {}};
+  tray_thread = &state;
+
+  WNDCLASSEXW tray_class{};
+  tray_class.cbSize = sizeof(tray_class);
+  tray_class.lpfnWndProc = tray_procedure;
+  tray_class.lpszClassName = kTrayClass;
+  RegisterClassExW(&tray_class);  // a failure shows up as a failed creation
+
+  OwnedWindow window(CreateWindowExW(0, kTrayClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+  if (window.hwnd == nullptr) {
+    report.send(0);
+    tray_thread = nullptr;
+    return;
+  }
+
+  TrayIcon icon;
+  load_tray_icon(icon_file, icon);
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = window.hwnd;
+  data.uID = kIconId;
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = kTrayCallbackMessage;
+  data.hIcon = icon.icon;
+  wcscpy_s(data.szTip, L"Tessaron");
+  Shell_NotifyIconW(NIM_ADD, &data);
+
+  NOTIFYICONDATAW version{};
+  version.cbSize = sizeof(version);
+  version.hWnd = window.hwnd;
+  version.uID = kIconId;
+  version.uVersion = 0;  // classic scheme
+  Shell_NotifyIconW(NIM_SETVERSION, &version);
+
+  report.send(static_cast<WindowHandle>(reinterpret_cast<std::intptr_t>(window.hwnd)));
+
+  MSG message{};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+
+  NOTIFYICONDATAW removal{};
+  removal.cbSize = sizeof(removal);
+  removal.hWnd = window.hwnd;
+  removal.uID = kIconId;
+  Shell_NotifyIconW(NIM_DELETE, &removal);
+  tray_thread = nullptr;
+}
+
+}  // namespace
+
+std::optional<Receiver<TrayCommand>> start_tray(const std::optional<std::filesystem::path>& icon_file) {
+  auto [commands, receiver] = make_channel<TrayCommand>();
+  auto [report, reported] = make_channel<WindowHandle>();
+  try {
+    std::thread(run_tray_thread, std::move(commands), std::move(report), icon_file).detach();
+  } catch (const std::system_error&) {
+    return std::nullopt;
+  }
+  for (;;) {
+    auto received = reported.receive_for(std::chrono::seconds(1));
+    if (received.status == ReceiveStatus::Item) {
+      if (*received.item == 0) return std::nullopt;
+      return std::move(receiver);
+    }
+    if (received.status == ReceiveStatus::Disconnected) return std::nullopt;
+  }
+}
+
+std::optional<Receiver<TrayCommand>> start_tray() {
+  const auto exe = executable_path();
+  std::optional<std::filesystem::path> icon_file;
+  if (exe) icon_file = exe->parent_path() / "icon.ico";
+  return start_tray(icon_file);
+}
+
+}  // namespace tessaron

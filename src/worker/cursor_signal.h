@@ -1,0 +1,24 @@
+#pragma once
+// The worker's auto-hide test: a cursor touching the docked edge peeks the shelf
+// back in, a cursor well away from it sends the shelf away.
+
+#include <cstdint>
+#include <optional>
+
+#include "core/geometry.h"
+#include "core/model.h"
+
+namespace tessaron {
+
+enum class CursorSignal { None, Peek, Hide };
+
+// Where a failed cursor query puts the cursor: far off every screen.
+inline constexpr Point kUnknownCursor{9999, 9999};
+
+// How far from the edge the cursor must go before the shelf hides.
+std::int32_t cursor_reach(bool icon_only, std::int32_t shelf_width);
+
+// All bounds inclusive; a cursor beyond the ends of the docked edge never peeks.
+CursorSignal cursor_signal(Point cursor, Rect monitor, DockPosition dock, std::int32_t edge, std::int32_t reach);
+
+}  // namespace tessaron

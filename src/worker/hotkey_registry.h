@@ -1,0 +1,68 @@
+#pragma once
+// The worker's global hotkeys: registered once from the configuration's table,
+// then drained from the worker thread's queue on every poll.
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+
+#include "config/app_config.h"
+#include "config/hotkeys.h"
+#include "core/channel.h"
+#include "core/model.h"
+#include "platform/hotkey_host.h"
+
+namespace tessaron {
+
+// What a hotkey can do to the groups; the worker supplies its group switching.
+class GroupSwitcher {
+ public:
+  GroupSwitcher() = default;
+  GroupSwitcher(const GroupSwitcher&) = delete;
+  GroupSwitcher& operator=(const GroupSwitcher&) = delete;
+  virtual ~GroupSwitcher() = default;
+
+  // Nothing happens when there is no group at position `n`.
+  virtual void switch_to_index(std::uint64_t n) = 0;
+  virtual void switch_next_group() = 0;
+  virtual void switch_previous_group() = 0;
+};
+
+// The registrations that succeeded, by hotkey id; releases them when discarded.
+class HotkeyRegistry {
+ public:
+  explicit HotkeyRegistry(HotkeyHost& host) : host_(host) {}
+  HotkeyRegistry(const HotkeyRegistry&) = delete;
+  HotkeyRegistry& operator=(const HotkeyRegistry&) = delete;
+  ~HotkeyRegistry();
+
+  const std::map<std::int32_t, HotkeyBinding>& bindings() const { return bindings_; }
+  std::int32_t next_id() const { return next_id_; }
+
+ private:
+  friend std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table, std::ostream& errors);
+  friend void dispatch_hotkeys(HotkeyRegistry& registry, GroupSwitcher& groups, const Sender<InboxMessage>& shelf,
+                               bool auto_hide);
+  friend void unregister_all(HotkeyRegistry& registry);
+
+  HotkeyHost& host_;
+  std::map<std::int32_t, HotkeyBinding> bindings_;
+  std::int32_t next_id_ = 1;
+};
+
+// Registers every good binding of the table under ids counting up from the
+// registry's next id; bad entries and refused combinations are reported on
+// `errors` as "[tessaron/hotkeys] ..." lines. Returns how many were registered.
+std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table, std::ostream& errors);
+std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table);
+
+// Handles every hotkey message waiting in the thread's queue, without waiting
+// for more. The toggle does nothing while auto-hide is on.
+void dispatch_hotkeys(HotkeyRegistry& registry, GroupSwitcher& groups, const Sender<InboxMessage>& shelf,
+                      bool auto_hide);
+
+// Releases every registration; ids are not reused afterwards.
+void unregister_all(HotkeyRegistry& registry);
+
+}  // namespace tessaron

@@ -1,0 +1,52 @@
+#include "worker/thumbnail_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tessaron {
+
+bool slot_holds_thumbnails(Rect slot) {
+  return slot.width > 2 * kThumbnailMarginX && slot.height > 2 * kThumbnailMarginY;
+}
+
+std::int32_t saturating_int32(float value) {
+  if (std::isnan(value)) return 0;
+  // 2^31 is exactly representable; every float below it converts without overflow.
+  if (value >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
+  if (value <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(value);
+}
+
+ThumbnailPlacement place_thumbnail(Rect slot, std::size_t index, std::size_t count, SourceSize source) {
+  // 64-bit intermediates: a long list or a far-off slot must not overflow.
+  const std::int64_t step = static_cast<std::int64_t>(count - 1 - index) * kThumbnailFanStep;
+  const std::int64_t content_width = std::int64_t{slot.width} - std::int64_t{2} * kThumbnailMarginX;
+  const std::int64_t content_height = std::int64_t{slot.height} - std::int64_t{2} * kThumbnailMarginY;
+  const std::int64_t available_width = std::max<std::int64_t>(content_width - step, 1);
+  const std::int64_t available_height = std::max<std::int64_t>(content_height - step, 1);
+
+  const std::int32_t cx = std::max(source.width, 0);
+  const std::int32_t cy = std::max(source.height, 0);
+  const bool ready = cx != 0 && cy != 0;
+
+  std::int64_t width = available_width;
+  std::int64_t height = available_height;
+  if (ready) {
+    const float scale = std::min(static_cast<float>(available_width) / static_cast<float>(cx),
+                                 static_cast<float>(available_height) / static_cast<float>(cy));
+    width = saturating_int32(static_cast<float>(cx) * scale);
+    height = saturating_int32(static_cast<float>(cy) * scale);
+  }
+
+  const std::int64_t left = std::int64_t{slot.x} + kThumbnailMarginX + step + (available_width - width) / 2;
+  const std::int64_t top = std::int64_t{slot.y} + kThumbnailMarginY + step + (available_height - height) / 2;
+  return ThumbnailPlacement{
+      .destination = {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), static_cast<std::int32_t>(width),
+                      static_cast<std::int32_t>(height)},
+      .opacity = index + 1 == count ? kFrontThumbnailOpacity : kBackThumbnailOpacity,
+      .surface_ready = ready,
+  };
+}
+
+}  // namespace tessaron

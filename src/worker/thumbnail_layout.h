@@ -1,0 +1,39 @@
+#pragma once
+// Where a live thumbnail goes inside its slot: a stack fanned toward the lower
+// right, each picture fitted to its area with the source's aspect ratio.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/geometry.h"
+#include "platform/compositor.h"
+
+namespace tessaron {
+
+inline constexpr std::int32_t kThumbnailMarginX = 6;
+inline constexpr std::int32_t kThumbnailMarginY = 4;
+inline constexpr std::int32_t kThumbnailFanStep = 8;
+inline constexpr std::uint8_t kFrontThumbnailOpacity = 255;
+inline constexpr std::uint8_t kBackThumbnailOpacity = 180;
+
+struct ThumbnailPlacement {
+  Rect destination;  // shelf client pixels
+  std::uint8_t opacity = kFrontThumbnailOpacity;
+  // The compositor knows the source's size; until then the picture fills its area.
+  bool surface_ready = false;
+
+  friend bool operator==(const ThumbnailPlacement&, const ThumbnailPlacement&) = default;
+};
+
+// A slot no wider than its side margins, or no taller than its top and bottom ones, shows nothing.
+bool slot_holds_thumbnails(Rect slot);
+
+// Placement of thumbnail `index` of `count` (the last one in front) for a source of
+// `source` pixels; a zero or negative component means the size is not known yet.
+// `slot` must hold thumbnails.
+ThumbnailPlacement place_thumbnail(Rect slot, std::size_t index, std::size_t count, SourceSize source);
+
+// A float to int32 conversion that saturates and maps not-a-number to 0.
+std::int32_t saturating_int32(float value);
+
+}  // namespace tessaron

@@ -1,0 +1,420 @@
+#include "worker/worker.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <unordered_set>
+
+#include "core/log.h"
+#include "desktop/fullscreen.h"
+#include "desktop/group_switching.h"
+#include "desktop/shelf_window.h"
+#include "desktop/window_listing.h"
+#include "worker/cursor_signal.h"
+
+namespace tessaron {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr int kShelfSearchAttempts = 20;
+constexpr milliseconds kShelfSearchPause{100};
+
+// Hotkeys switch groups through the tracker, on the worker thread.
+class TrackerGroupSwitcher final : public GroupSwitcher {
+ public:
+  TrackerGroupSwitcher(WindowTracker& tracker, WindowActivation& activation)
+      : tracker_(tracker), activation_(activation) {}
+  void switch_to_index(std::uint64_t n) override {
+    // An index beyond size_t is beyond any list.
+    if (n > std::numeric_limits<std::size_t>::max()) return;
+    tessaron::switch_to_index(tracker_, activation_, static_cast<std::size_t>(n));
+  }
+  void switch_next_group() override { tessaron::switch_next_group(tracker_, activation_); }
+  void switch_previous_group() override { tessaron::switch_previous_group(tracker_, activation_); }
+
+ private:
+  WindowTracker& tracker_;
+  WindowActivation& activation_;
+};
+
+DockPosition dock_from_byte(std::uint8_t dock) {
+  switch (dock) {
+    case 1: return DockPosition::Right;
+    case 2: return DockPosition::Top;
+    default: return DockPosition::Left;
+  }
+}
+
+std::string prefix(std::string_view text, std::size_t bytes) { return std::string(text.substr(0, bytes)); }
+
+// How the expanded group's key list names each key: short keys whole, group ids by their start.
+std::string abbreviated_key(std::string_view key) {
+  return key.size() < 13 ? std::string(key) : prefix(key, 8) + "...";
+}
+
+}  // namespace
+
+SharedCell<std::optional<GroupId>>& last_expanded_cell() {
+  static SharedCell<std::optional<GroupId>> cell;
+  return cell;
+}
+
+bool has_pixels(const RgbaImage& image) {
+  const auto pixels = image.pixels();
+  const auto length = std::min<std::uint64_t>(pixels.size(), std::uint64_t{image.width()} * image.height() * 4);
+  std::size_t non_zero = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (pixels[i] != 0 && ++non_zero > 100) return true;
+  }
+  return false;
+}
+
+std::string debug_quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\0': out += "\\0"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+          out += fmt::format("\\u{{{:x}}}", static_cast<unsigned>(static_cast<unsigned char>(c)));
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string quoted_list(const std::vector<std::string>& items) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += debug_quoted(items[i]);
+  }
+  return out + "]";
+}
+
+std::string expanded_text(const std::optional<GroupId>& expanded) {
+  return expanded ? "Some(" + debug_quoted(expanded->short_text()) + ")" : "None";
+}
+
+Worker::Worker(AppConfig config, std::vector<PersistedGroup> persisted, Sender<InboxMessage> shelf,
+               Receiver<WorkerCommand> commands, std::shared_ptr<SharedState> shared, Rect target_monitor,
+               WorkerServices services)
+    : config_(std::move(config)),
+      persisted_(std::move(persisted)),
+      shelf_(std::move(shelf)),
+      commands_(std::move(commands)),
+      shared_(std::move(shared)),
+      target_monitor_(target_monitor),
+      services_(std::move(services)),
+      icons_(services_.desktop.icons, services_.desktop.processes),
+      hotkeys_(services_.hotkeys) {
+  if (services_.last_expanded == nullptr) services_.last_expanded = &last_expanded_cell();
+}
+
+Worker::~Worker() = default;
+
+void Worker::start() {
+  auto& desktop = services_.desktop;
+  // 1-2. One listing of the desktop, filed into the persisted groups and new ones.
+  tracker_ = create_tracker(desktop.windows, desktop.processes);
+  seed_groups(tracker_, persisted_, services_.new_group_id);
+  assign_initial_windows(tracker_, services_.new_group_id);
+  log::info(log::kCore, "Initial groups built", {{"groups", tracker_.groups.size()}});
+
+  // 3. Registered from this thread, so WM_HOTKEY arrives in this thread's queue.
+  const auto registered = register_hotkeys(hotkeys_, config_.hotkeys);
+  log::info(log::kCore, "Hotkeys registered", {{"registered", registered}});
+
+  // 4.
+  if (services_.start_tray) tray_ = services_.start_tray();
+
+  // 5. The shelf window appears once the main thread has opened it.
+  for (int attempt = 0; attempt < kShelfSearchAttempts && !shelf_window_; ++attempt) {
+    services_.clock.sleep_for(kShelfSearchPause);
+    shelf_window_ = find_shelf_window(desktop.windows);
+  }
+  if (shelf_window_) {
+    log::info(log::kCore, "Found shelf HWND for DWM thumbnails", {{"hwnd", *shelf_window_}});
+    services_.configure_drag(static_cast<std::int32_t>(config_.snap_threshold),
+                             static_cast<std::int32_t>(config_.snap_zone_thickness),
+                             static_cast<std::int32_t>(config_.grab_handle_height));
+    if (services_.install_drag_subclass(*shelf_window_, target_monitor_, static_cast<std::int32_t>(config_.shelf_width),
+                                        config_.icon_only_mode)) {
+      log::info(log::kCore, "Drag subclass installed");
+    }
+  } else {
+    log::warn(log::kCore, "Could not find shelf HWND \u2014 DWM thumbnails disabled");
+  }
+
+  // 6.
+  thumbnails_.emplace(services_.compositor);
+  captures_.clear();
+  set_thumbnail_width(config_.thumbnail_width);
+  last_capture_ = services_.clock.now();
+}
+
+void Worker::poll() {
+  if (ended_) return;
+  auto& desktop = services_.desktop;
+  const auto now = services_.clock.now();
+
+  // 1.
+  const auto changes = diff_windows(tracker_, desktop.windows, desktop.processes, now);
+  const bool changed = apply_changes(tracker_, changes, services_.new_group_id);
+  // 2.
+  const bool auto_hide = shared_->auto_hide.load();
+  // 3.
+  TrackerGroupSwitcher switcher(tracker_, desktop.activation);
+  dispatch_hotkeys(hotkeys_, switcher, shelf_, auto_hide);
+  // 4.
+  dirty_ = dirty_ || changed;
+  // 5.
+  drain_tray_commands(auto_hide);
+  if (ended_) return;
+  // 6.
+  drain_worker_commands();
+  // 7.
+  if (auto_hide) run_cursor_test();
+  // 8.
+  run_fullscreen_rule(auto_hide);
+  // 9.
+  ++poll_count_;
+  const bool eighth = poll_count_ % 8 == 0;
+  const bool send_due = dirty_ || eighth;
+  // 10.
+  const bool expansion = expansion_changed();
+  // 11-12.
+  if (capture_due(changed, expansion)) {
+    capture_pass();
+    send_snapshot();
+  } else if (send_due) {
+    send_snapshot();
+  }
+  // 13.
+  if (shelf_window_ && !services_.is_dragging()) update_thumbnails(expansion);
+  // 14. (the pause is the caller's)
+  dirty_ = false;
+}
+
+void Worker::run() {
+  start();
+  while (!ended_) {
+    poll();
+    if (ended_) break;
+    services_.clock.sleep_for(milliseconds(config_.poll_interval_ms));
+  }
+}
+
+void Worker::drain_tray_commands(bool auto_hide) {
+  if (!tray_) return;
+  for (;;) {
+    auto received = tray_->try_receive();
+    if (received.status != ReceiveStatus::Item) return;
+    switch (*received.item) {
+      case TrayCommand::ToggleShelf:
+        if (!auto_hide) send(ToggleVisibility{});
+        break;
+      case TrayCommand::OpenConfig: send(OpenSettings{}); break;
+      case TrayCommand::Quit: quit(); return;
+    }
+  }
+}
+
+void Worker::drain_worker_commands() {
+  auto& activation = services_.desktop.activation;
+  for (auto received = commands_.try_receive(); received.status == ReceiveStatus::Item;
+       received = commands_.try_receive()) {
+    if (const auto* request = std::get_if<SwitchToGroup>(&*received.item)) {
+      switch_to_group(tracker_, activation, request->id);
+    } else if (const auto* request = std::get_if<ActivateWindow>(&*received.item)) {
+      activate_window(activation, request->hwnd);
+    }
+  }
+}
+
+void Worker::run_cursor_test() {
+  const auto cursor = services_.cursor.cursor_position().value_or(kUnknownCursor);
+  // A poisoned monitor cell leaves nothing to compare with: no signal this poll.
+  const auto monitor = shared_->monitor.load();
+  if (!monitor) return;
+  const auto reach = cursor_reach(shared_->icon_only.load(), static_cast<std::int32_t>(config_.shelf_width));
+  const auto signal = cursor_signal(cursor, *monitor, dock_from_byte(shared_->dock.load()),
+                                    static_cast<std::int32_t>(config_.auto_hide_edge_px), reach);
+  if (signal == CursorSignal::Peek) send(Peek{});
+  if (signal == CursorSignal::Hide) send(Hide{});
+}
+
+void Worker::run_fullscreen_rule(bool auto_hide) {
+  const bool fullscreen = foreground_is_fullscreen(services_.desktop.windows, services_.desktop.monitors);
+  if (fullscreen && !previous_fullscreen_) {
+    if (auto_hide) {
+      send(Hide{});
+    } else {
+      send(ToggleVisibility{});
+    }
+  } else if (!fullscreen && previous_fullscreen_ && !auto_hide) {
+    send(ToggleVisibility{});
+  }
+  previous_fullscreen_ = fullscreen;
+}
+
+bool Worker::expansion_changed() {
+  const auto current = shared_->expanded.load().value_or(std::nullopt);
+  const auto previous = services_.last_expanded->load().value_or(std::nullopt);
+  services_.last_expanded->store(current);
+  return current != previous;
+}
+
+bool Worker::capture_due(bool changed, bool expansion_changed) {
+  if (captures_.empty() || changed || expansion_changed) return true;
+  const auto elapsed = std::chrono::duration_cast<milliseconds>(services_.clock.now() - last_capture_);
+  return elapsed.count() >= 0 && static_cast<std::uint64_t>(elapsed.count()) >= config_.thumbnail_refresh_ms;
+}
+
+void Worker::capture_pass() {
+  last_capture_ = services_.clock.now();
+  std::size_t captured = 0;
+  std::size_t failed = 0;
+  auto& desktop = services_.desktop;
+  for (const auto& group : tracker_.groups) {
+    for (const auto& window : group.windows) {
+      if (auto image = capture_window(desktop.windows, desktop.capture, window.hwnd)) {
+        captures_.insert_or_assign(window.hwnd, std::move(*image));
+        ++captured;
+      } else {
+        ++failed;  // the older picture, if any, stays
+      }
+    }
+  }
+  // Pictures of windows that are gone are never shown again; a reused handle
+  // must not show the old window's picture, and the cache must not grow forever.
+  std::erase_if(captures_, [&](const auto& entry) { return !tracker_.window_map.contains(entry.first); });
+  const auto with_pixels =
+      std::count_if(captures_.begin(), captures_.end(), [](const auto& entry) { return has_pixels(entry.second); });
+  log::info(log::kCore, fmt::format("[capture] captured={}, failed={}, cache={}, with_pixels={}", captured, failed,
+                                    captures_.size(), with_pixels));
+}
+
+void Worker::send_snapshot() {
+  auto snapshot = build_snapshot(tracker_, icons_, services_.desktop.processes, captures_, services_.clock.now());
+  if (poll_count_ % 8 == 0) {
+    std::size_t windows = 0;
+    std::size_t with_thumbnails = 0;
+    for (const auto& group : snapshot) {
+      windows += group.windows.size();
+      with_thumbnails += std::count_if(group.windows.begin(), group.windows.end(),
+                                       [](const WindowEntry& entry) { return entry.thumbnail.has_value(); });
+    }
+    log::info(log::kCore, fmt::format("[update] sending {} groups, {} windows, {} with thumbnails", snapshot.size(),
+                                      windows, with_thumbnails));
+  }
+  send(UpdateGroups{std::move(snapshot)});
+}
+
+void Worker::update_thumbnails(bool expansion_changed) {
+  // 1. Copies only: no lock is held while the compositor is called.
+  const SlotBounds bounds = shared_->bounds.load().value_or(SlotBounds{});
+  const auto expanded = shared_->expanded.load().value_or(std::nullopt);
+  std::vector<ThumbnailSlot> slots;
+  std::vector<SlotRect> rects;
+
+  const auto log_update = [&] {
+    log::info(log::kCore, fmt::format("[bg-thumb] Updating {} groups with {} slot_bounds (expanded={})", slots.size(),
+                                      rects.size(), expanded_text(expanded)));
+  };
+
+  bool call_manager = true;
+  if (!expanded) {
+    // 2. One fanned stack per measured group tile; none in icon-only mode.
+    if (!shared_->icon_only.load()) {
+      for (const auto& group : tracker_.groups) {
+        const auto key = group_slot_key(group.id);
+        const auto rect = bounds.find(key);
+        if (rect == bounds.end()) continue;
+        ThumbnailSlot slot{key, {}};
+        for (const auto& window : group.windows) slot.windows.push_back(window.hwnd);
+        slots.push_back(std::move(slot));
+        rects.push_back({key, rect->second});
+      }
+    }
+    if (poll_count_ % 8 == 0) log_update();
+  } else {
+    // 3. One picture per measured window row of the expanded group.
+    const auto group = std::find_if(tracker_.groups.begin(), tracker_.groups.end(),
+                                    [&](const TrackedGroup& g) { return g.id == *expanded; });
+    if (group != tracker_.groups.end()) {
+      std::vector<std::string> missing;
+      std::size_t found = 0;
+      for (std::size_t i = 0; i < group->windows.size(); ++i) {
+        const auto key = window_slot_key(group->id, i);
+        const auto rect = bounds.find(key);
+        if (rect == bounds.end()) {
+          missing.push_back(key);
+        } else if (rect->second.width < 1 || rect->second.height < 1) {
+          log::warn(log::kCore, fmt::format("[bg-thumb] Expanded bound key={} has zero size: {}x{}", prefix(key, 12),
+                                            rect->second.width, rect->second.height));
+        } else {
+          slots.push_back({key, {group->windows[i].hwnd}});
+          rects.push_back({key, rect->second});
+          ++found;
+        }
+      }
+      std::vector<std::string> all_keys;
+      for (const auto& [key, rect] : bounds) all_keys.push_back(abbreviated_key(key));
+      log::info(log::kCore, fmt::format("[bg-thumb] EXPANDED group={}: {} windows, {} bounds found, {} missing, "
+                                        "all_keys={}",
+                                        group->id.short_text(), group->windows.size(), found, missing.size(),
+                                        quoted_list(all_keys)));
+      if (!missing.empty()) {
+        for (auto& key : missing) key = prefix(key, 12);
+        log::warn(log::kCore, "[bg-thumb] Missing expanded bound keys: " + quoted_list(missing));
+      }
+    }
+    // 4.
+    log_update();
+    if (rects.empty()) {
+      log::info(log::kCore,
+                "[bg-thumb] Skipping update \u2014 expanded but no bounds yet, keeping old thumbnails alive");
+      call_manager = false;
+    }
+  }
+  // 5.
+  if (call_manager) thumbnails_->update(*shelf_window_, slots, rects);
+  // 6. The compositor shows a changed thumbnail set only after the frame is redone.
+  if (expansion_changed) {
+    log::info(log::kCore, "[bg-thumb] Forcing DWM flush after expansion change");
+    services_.compositor.refresh_frame(*shelf_window_);
+  }
+}
+
+void Worker::quit() {
+  log::info(log::kCore, "Saving groups before shutdown");
+  std::vector<PersistedGroup> groups;
+  groups.reserve(tracker_.groups.size());
+  for (const auto& group : tracker_.groups) groups.push_back({group.name, group.process_names});
+  if (const auto saved = services_.save_groups(groups); !saved) {
+    log::error(log::kCore, "Failed to save groups", {{"e", saved.error()}});
+  }
+  ended_ = true;
+  services_.exit_process(0);
+}
+
+void run_worker(AppConfig config, std::vector<PersistedGroup> persisted, Sender<InboxMessage> shelf,
+                Receiver<WorkerCommand> commands, std::shared_ptr<SharedState> shared, Rect target_monitor,
+                WorkerServices services) {
+  Worker worker(std::move(config), std::move(persisted), std::move(shelf), std::move(commands), std::move(shared),
+                target_monitor, std::move(services));
+  worker.run();
+}
+
+}  // namespace tessaron

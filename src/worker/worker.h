@@ -1,0 +1,147 @@
+#pragma once
+// The background worker, thread "tessaron-background": polls the desktop,
+// keeps the groups, feeds the shelf its snapshots and signals, pumps the
+// hotkeys, relays the tray's commands, carries out the shelf's commands and
+// drives the live thumbnails.
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/app_config.h"
+#include "config/groups_file.h"
+#include "config/persisted_group.h"
+#include "core/channel.h"
+#include "core/model.h"
+#include "core/result.h"
+#include "core/shared_cell.h"
+#include "desktop/grouping.h"
+#include "desktop/icon_cache.h"
+#include "desktop/window_capture.h"
+#include "platform/compositor.h"
+#include "platform/cursor_source.h"
+#include "platform/desktop_platform.h"
+#include "platform/drag_state.h"
+#include "platform/hotkey_host.h"
+#include "platform/tray_menu.h"
+#include "worker/hotkey_registry.h"
+#include "worker/thumbnail_manager.h"
+#include "worker/worker_clock.h"
+
+namespace tessaron {
+
+// Everything the worker reaches outside itself. The program passes the real
+// desktop; tests pass fakes, a manual clock and a recording exit.
+struct WorkerServices {
+  WorkerServices(DesktopPlatform desktop, HotkeyHost& hotkeys, Compositor& compositor, CursorSource& cursor,
+                 WorkerClock& clock)
+      : desktop(desktop), hotkeys(hotkeys), compositor(compositor), cursor(cursor), clock(clock) {}
+
+  DesktopPlatform desktop;
+  HotkeyHost& hotkeys;
+  Compositor& compositor;
+  CursorSource& cursor;
+  WorkerClock& clock;
+  // Starts the tray thread; nothing when there is no tray.
+  std::function<std::optional<Receiver<TrayCommand>>()> start_tray;
+  // The drag module: its settings, its procedure on the shelf window, its drag-in-progress flag.
+  std::function<void(std::int32_t snap_threshold, std::int32_t zone_thickness, std::int32_t grab_handle_height)>
+      configure_drag = tessaron::configure_drag;
+  std::function<bool(WindowHandle shelf, Rect monitor, std::int32_t shelf_width, bool icon_only)>
+      install_drag_subclass = [](WindowHandle, Rect, std::int32_t, bool) { return false; };
+  std::function<bool()> is_dragging = tessaron::is_dragging;
+  // groups.json beside the program.
+  std::function<Status(const std::vector<PersistedGroup>&)> save_groups = tessaron::save_groups;
+  // Ends the process at once with the code, without tearing down what other
+  // threads still use; in the program it never returns.
+  std::function<void(int)> exit_process = [](int code) { std::_Exit(code); };
+  GroupIdSource new_group_id = GroupId::random;
+  // The expansion seen at the previous poll; the process-wide cell when not given.
+  SharedCell<std::optional<GroupId>>* last_expanded = nullptr;
+};
+
+// The process-wide last-expanded cell.
+SharedCell<std::optional<GroupId>>& last_expanded_cell();
+
+class Worker {
+ public:
+  Worker(AppConfig config, std::vector<PersistedGroup> persisted, Sender<InboxMessage> shelf,
+         Receiver<WorkerCommand> commands, std::shared_ptr<SharedState> shared, Rect target_monitor,
+         WorkerServices services);
+  Worker(const Worker&) = delete;
+  Worker& operator=(const Worker&) = delete;
+  ~Worker();
+
+  // Start: tracker and groups, hotkeys, tray, the shelf window with its drag
+  // procedure, thumbnails and captures.
+  void start();
+  // One poll, without the pause that follows it.
+  void poll();
+  // start, then poll and pause forever (until the process ends).
+  void run();
+
+  // True once "Quit" has ended the process (only observable where the exit returns).
+  bool ended() const { return ended_; }
+  const WindowTracker& tracker() const { return tracker_; }
+  std::optional<WindowHandle> shelf_window() const { return shelf_window_; }
+  const CaptureCache& captures() const { return captures_; }
+  std::uint64_t poll_count() const { return poll_count_; }
+
+ private:
+  void drain_tray_commands(bool auto_hide);
+  void drain_worker_commands();
+  void run_cursor_test();
+  void run_fullscreen_rule(bool auto_hide);
+  bool expansion_changed();
+  bool capture_due(bool changed, bool expansion_changed);
+  void capture_pass();
+  void send_snapshot();
+  void update_thumbnails(bool expansion_changed);
+  void quit();
+  void send(InboxMessage message) { shelf_.send(std::move(message)); }
+
+  AppConfig config_;
+  std::vector<PersistedGroup> persisted_;
+  Sender<InboxMessage> shelf_;
+  Receiver<WorkerCommand> commands_;
+  std::shared_ptr<SharedState> shared_;
+  Rect target_monitor_;
+  WorkerServices services_;
+
+  WindowTracker tracker_;
+  IconCache icons_;
+  HotkeyRegistry hotkeys_;
+  std::optional<Receiver<TrayCommand>> tray_;
+  std::optional<WindowHandle> shelf_window_;
+  std::optional<ThumbnailManager> thumbnails_;
+  CaptureCache captures_;
+  MonotonicInstant last_capture_{};
+  bool dirty_ = true;
+  bool previous_fullscreen_ = false;
+  std::uint64_t poll_count_ = 0;
+  bool ended_ = false;
+};
+
+// Runs the worker on the calling thread; returns only if the process exit does.
+void run_worker(AppConfig config, std::vector<PersistedGroup> persisted, Sender<InboxMessage> shelf,
+                Receiver<WorkerCommand> commands, std::shared_ptr<SharedState> shared, Rect target_monitor,
+                WorkerServices services);
+
+// Helpers of the worker's diagnostic lines, exposed for tests.
+
+// A picture with more than 100 non-zero bytes: a capture that painted something.
+bool has_pixels(const RgbaImage& image);
+// The text wrapped in double quotes, with backslash escapes for quotes,
+// backslashes and control characters.
+std::string debug_quoted(std::string_view text);
+// ["a", "b"]
+std::string quoted_list(const std::vector<std::string>& items);
+// Some("1b4e28ba") or None.
+std::string expanded_text(const std::optional<GroupId>& expanded);
+
+}  // namespace tessaron

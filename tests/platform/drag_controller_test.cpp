@@ -1,0 +1,206 @@
+#include "platform/drag_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "core/log.h"
+#include "platform/fake/drag_fake.h"
+
+namespace tessaron {
+namespace {
+
+constexpr Rect kPrimary{0, 0, 1920, 1080};
+constexpr Rect kSecond{1920, 0, 2560, 1440};
+
+class DragControllerTest : public ::testing::Test {
+ protected:
+  DragControllerTest() {
+    state.configure(20, 40, 24);
+    state.set_shelf_width(200);
+    state.set_current_monitor(kPrimary);
+    desktop.set_monitors({kPrimary, kSecond});
+  }
+  void drag_to(Point release) {
+    drag.drag_started();
+    desktop.move_cursor(release);
+    drag.drag_moved();
+    drag.drag_ended();
+  }
+  std::vector<FakeDragDesktop::Zone> zone_list() const {
+    std::vector<FakeDragDesktop::Zone> list;
+    for (const auto& [handle, zone] : desktop.zones()) list.push_back(zone);
+    return list;
+  }
+
+  log::Capture capture;
+  DragState state;
+  FakeDragDesktop desktop;
+  DragController drag{state, desktop};
+};
+
+TEST_F(DragControllerTest, FirstDragCreatesAndShowsThreeZones) {
+  desktop.move_cursor(Point{500, 10});
+  drag.drag_started();
+  EXPECT_TRUE(state.dragging());
+  ASSERT_EQ(desktop.zones_created(), 3);
+  const auto zones = zone_list();  // creation order: left, right, top
+  EXPECT_EQ(zones[0].bounds, (Rect{0, 0, 40, 1080}));
+  EXPECT_EQ(zones[1].bounds, (Rect{1880, 0, 40, 1080}));
+  EXPECT_EQ(zones[2].bounds, (Rect{0, 0, 1920, 40}));
+  for (const auto& zone : zones) EXPECT_TRUE(zone.visible);
+
+  const auto messages = capture.messages();
+  const std::vector<std::string> expected{
+      "tessaron::platform::drag: [drag] WM_ENTERSIZEMOVE \u2014 drag started",
+      "tessaron::platform::drag: [drag] Snap zones created on main thread: left=1792, right=1793, top=1794",
+      "tessaron::platform::drag: [drag] Showed snap zone 0 at (0,0) 40x1080",
+      "tessaron::platform::drag: [drag] Showed snap zone 1 at (1880,0) 40x1080",
+      "tessaron::platform::drag: [drag] Showed snap zone 2 at (0,0) 1920x40",
+  };
+  EXPECT_EQ(messages, expected);
+}
+
+TEST_F(DragControllerTest, SecondDragReusesTheZones) {
+  drag_to({1910, 500});
+  drag_to({10, 500});
+  EXPECT_EQ(desktop.zones_created(), 3);
+  for (const auto& zone : zone_list()) {
+    EXPECT_EQ(zone.times_shown, 2);
+    EXPECT_FALSE(zone.visible);
+  }
+  const auto messages = capture.messages();
+  EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                          [](const std::string& m) { return m.find("Snap zones created") != std::string::npos; }),
+            1);
+}
+
+TEST_F(DragControllerTest, ReleaseNearAnEdgeRecordsTheSnapAndPersistsIt) {
+  drag_to({1905, 600});
+  EXPECT_FALSE(state.dragging());
+  for (const auto& zone : zone_list()) EXPECT_FALSE(zone.visible);
+  EXPECT_EQ(state.take_pending_dock(), 2);
+  EXPECT_EQ(state.take_pending_monitor(), kPrimary);
+  EXPECT_EQ(state.take_pending_snap_rect(), (Rect{1720, 0, 200, 1080}));
+  EXPECT_EQ(desktop.persisted(), std::vector<std::string>{"right"});
+  EXPECT_TRUE(capture.contains("[drag] WM_EXITSIZEMOVE \u2014 drag ended"));
+  EXPECT_TRUE(capture.contains("[drag] cursor=(1905,600), monitor=(0,0,1920,1080), dist: L=1905, R=15, T=600, min=15"));
+  EXPECT_TRUE(capture.contains("tessaron::platform::drag: [drag] Snapping to 'right' at (1720,0) size 200x1080"));
+
+  // Taking clears them.
+  EXPECT_EQ(state.take_pending_dock(), 0);
+  EXPECT_EQ(state.take_pending_monitor(), std::nullopt);
+  EXPECT_EQ(state.take_pending_snap_rect(), std::nullopt);
+}
+
+TEST_F(DragControllerTest, TopSnapSpansTheMonitorWidth) {
+  drag_to({960, 3});
+  EXPECT_EQ(state.take_pending_dock(), 3);
+  EXPECT_EQ(state.take_pending_snap_rect(), (Rect{0, 0, 1920, 200}));
+  EXPECT_EQ(desktop.persisted(), std::vector<std::string>{"top"});
+}
+
+TEST_F(DragControllerTest, ReleaseFarFromEveryEdgeChangesNothing) {
+  drag_to({21, 500});
+  EXPECT_TRUE(capture.contains("[drag] No snap \u2014 min_dist 21 > threshold 20"));
+  EXPECT_EQ(state.take_pending_dock(), 0);
+  EXPECT_EQ(state.take_pending_snap_rect(), std::nullopt);
+  EXPECT_TRUE(desktop.persisted().empty());
+}
+
+TEST_F(DragControllerTest, ZonesFollowTheCursorToAnotherMonitor) {
+  desktop.move_cursor(Point{100, 500});
+  drag.drag_started();
+  desktop.move_cursor(Point{3000, 700});
+  drag.drag_moved();
+  EXPECT_EQ(state.current_monitor(), kSecond);
+  EXPECT_TRUE(capture.contains("[drag] Monitor changed to (1920,0,2560,1440)"));
+  const auto zones = zone_list();
+  EXPECT_EQ(zones[0].bounds, (Rect{1920, 0, 40, 1440}));
+  EXPECT_EQ(zones[1].bounds, (Rect{4440, 0, 40, 1440}));
+  EXPECT_EQ(zones[2].bounds, (Rect{1920, 0, 2560, 40}));
+  for (const auto& zone : zones) EXPECT_TRUE(zone.visible);
+
+  // Moving within the same monitor logs nothing more.
+  desktop.move_cursor(Point{4470, 700});
+  drag.drag_moved();
+  drag.drag_ended();
+  EXPECT_EQ(state.take_pending_dock(), 2);
+  EXPECT_EQ(state.take_pending_monitor(), kSecond);
+  EXPECT_EQ(state.take_pending_snap_rect(), (Rect{4280, 0, 200, 1440}));
+  const auto messages = capture.messages();
+  EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                          [](const std::string& m) { return m.find("Monitor changed") != std::string::npos; }),
+            1);
+}
+
+TEST_F(DragControllerTest, IconOnlySnapIsFiftyThick) {
+  state.set_current_monitor({0, 0, 2560, 1440});
+  desktop.set_monitors({{0, 0, 2560, 1440}});
+  state.set_icon_only(true);
+  drag_to({2555, 700});
+  EXPECT_EQ(state.take_pending_snap_rect(), (Rect{2510, 0, 50, 1440}));
+}
+
+TEST_F(DragControllerTest, FailedZoneIsLoggedAndSkipped) {
+  desktop.fail_zone_creations(1, "Access is denied.");
+  drag.drag_started();
+  EXPECT_EQ(desktop.zones_created(), 2);
+  EXPECT_EQ(state.zones()[0], 0);
+  EXPECT_TRUE(capture.contains("tessaron::platform::drag: [drag] CreateWindowExW failed: Access is denied."));
+  EXPECT_TRUE(capture.contains("[drag] Snap zones created on main thread: left=0, right=1792, top=1793"));
+  EXPECT_FALSE(capture.contains("Showed snap zone 0"));
+  EXPECT_TRUE(capture.contains("Showed snap zone 1"));
+  const auto lines = capture.lines();
+  EXPECT_NE(
+      std::find_if(lines.begin(), lines.end(),
+                   [](const std::string& l) { return l.find("ERROR tessaron::platform::drag") != std::string::npos; }),
+      lines.end());
+  drag.drag_ended();  // hiding skips it too
+}
+
+TEST_F(DragControllerTest, UnknownCursorCountsAsTheOrigin) {
+  desktop.move_cursor(std::nullopt);
+  drag.drag_started();
+  drag.drag_ended();
+  EXPECT_TRUE(capture.contains("[drag] cursor=(0,0), monitor=(0,0,1920,1080), dist: L=0, R=1920, T=0, min=0"));
+  EXPECT_EQ(state.take_pending_dock(), 1);
+}
+
+TEST_F(DragControllerTest, UnreadableMonitorKeepsTheCurrentOne) {
+  desktop.fail_monitor_queries(true);
+  desktop.move_cursor(Point{3000, 700});
+  drag.drag_started();
+  drag.drag_moved();
+  EXPECT_EQ(state.current_monitor(), kPrimary);
+  EXPECT_FALSE(capture.contains("Monitor changed"));
+}
+
+TEST_F(DragControllerTest, EndWithoutStartHidesNothingAndStillDecides) {
+  desktop.move_cursor(Point{5, 500});
+  drag.drag_ended();
+  EXPECT_EQ(desktop.zones_created(), 0);
+  EXPECT_EQ(state.take_pending_dock(), 1);
+}
+
+TEST_F(DragControllerTest, GrabStripUsesTheConfiguredHeight) {
+  EXPECT_TRUE(drag.on_grab_strip(100, 123));
+  EXPECT_FALSE(drag.on_grab_strip(100, 124));
+}
+
+TEST(DragProcessState, FreeFunctionsActOnTheOneProcessState) {
+  configure_drag(30, 50, 28);
+  EXPECT_EQ(drag_state().snap_threshold(), 30);
+  EXPECT_EQ(drag_state().zone_thickness(), 50);
+  EXPECT_EQ(drag_state().grab_handle_height(), 28);
+  set_snap_icon_only(true);
+  EXPECT_TRUE(drag_state().icon_only());
+  set_snap_icon_only(false);
+  EXPECT_FALSE(is_dragging());
+  drag_state().record_snap(SnapEdge::Top, kSecond, {1920, 0, 2560, 200});
+  EXPECT_EQ(take_pending_dock(), 3);
+  EXPECT_EQ(take_pending_monitor(), kSecond);
+  EXPECT_EQ(take_pending_snap_rect(), (Rect{1920, 0, 2560, 200}));
+  EXPECT_EQ(take_pending_dock(), 0);
+}
+
+}  // namespace
+}  // namespace tessaron

@@ -1,0 +1,74 @@
+#include "platform/drag_snap.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaron {
+namespace {
+
+TEST(DragSnap, DistancesToTheThreeEdges) {
+  EXPECT_EQ(snap_distances({960, 0}, {0, 0, 1920, 1080}), (SnapDistances{960, 960, 0, 0}));
+  EXPECT_EQ(snap_distances({-10, 500}, {0, 0, 1920, 1080}), (SnapDistances{10, 1930, 500, 10}));
+  EXPECT_EQ(snap_distances({2000, 300}, {1920, 100, 2560, 1440}), (SnapDistances{80, 2480, 200, 80}));
+}
+
+TEST(DragSnap, EdgeChoiceTable) {
+  constexpr Rect screen{0, 0, 1920, 1080};
+  struct Case {
+    const char* name;
+    Point cursor;
+    Rect monitor;
+    std::int32_t threshold;
+    std::optional<SnapEdge> expected;
+  };
+  const Case cases[] = {
+      {"half-way along the top: top is nearest", {960, 0}, screen, 0, SnapEdge::Top},
+      {"left and right tie below top: left", {50, 500}, {0, 0, 100, 1000}, 50, SnapEdge::Left},
+      {"right and top tie below left: right", {1900, 20}, screen, 40, SnapEdge::Right},
+      {"left and top tie: left", {20, 20}, screen, 40, SnapEdge::Left},
+      {"all three tie: left", {10, 10}, {0, 0, 20, 500}, 10, SnapEdge::Left},
+      {"distance equal to the threshold snaps", {1900, 500}, screen, 20, SnapEdge::Right},
+      {"one pixel beyond does not", {1899, 500}, screen, 20, std::nullopt},
+      {"outside the monitor still measures", {-10, 500}, screen, 20, SnapEdge::Left},
+      {"bottom edge does not exist", {960, 1075}, screen, 40, std::nullopt},
+      {"negative threshold never snaps", {0, 0}, screen, -1, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(choose_snap_edge(snap_distances(c.cursor, c.monitor), c.threshold), c.expected) << c.name;
+  }
+}
+
+TEST(DragSnap, ShelfRectanglePerEdge) {
+  constexpr Rect monitor{1920, 100, 2560, 1440};
+  EXPECT_EQ(snap_rect(SnapEdge::Left, monitor, 200), (Rect{1920, 100, 200, 1440}));
+  EXPECT_EQ(snap_rect(SnapEdge::Right, monitor, 200), (Rect{4280, 100, 200, 1440}));
+  EXPECT_EQ(snap_rect(SnapEdge::Top, monitor, 200), (Rect{1920, 100, 2560, 200}));
+  EXPECT_EQ(snap_rect(SnapEdge::Right, {0, 0, 2560, 1440}, snap_thickness(true, 200)), (Rect{2510, 0, 50, 1440}));
+  EXPECT_EQ(snap_thickness(false, 240), 240);
+}
+
+TEST(DragSnap, ZonesAreLeftRightTopAtTheirThickness) {
+  const auto zones = snap_zone_rects({-1920, 0, 1920, 1080}, 40);
+  EXPECT_EQ(zones[0], (Rect{-1920, 0, 40, 1080}));
+  EXPECT_EQ(zones[1], (Rect{-40, 0, 40, 1080}));
+  EXPECT_EQ(zones[2], (Rect{-1920, 0, 1920, 40}));
+}
+
+TEST(DragSnap, EdgeNamesAreTheConfigurationWords) {
+  EXPECT_EQ(snap_edge_name(SnapEdge::Left), "left");
+  EXPECT_EQ(snap_edge_name(SnapEdge::Right), "right");
+  EXPECT_EQ(snap_edge_name(SnapEdge::Top), "top");
+  EXPECT_EQ(static_cast<int>(SnapEdge::Left), 1);
+  EXPECT_EQ(static_cast<int>(SnapEdge::Top), 3);
+}
+
+TEST(DragSnap, GrabStripIsTheTopRowsOfTheWindow) {
+  EXPECT_TRUE(in_grab_strip(100, 100, 24));
+  EXPECT_TRUE(in_grab_strip(123, 100, 24));
+  EXPECT_FALSE(in_grab_strip(124, 100, 24));
+  EXPECT_FALSE(in_grab_strip(99, 100, 24));
+  EXPECT_FALSE(in_grab_strip(100, 100, 0));
+  EXPECT_TRUE(in_grab_strip(-1070, -1080, 24));
+}
+
+}  // namespace
+}  // namespace tessaron

@@ -1,0 +1,73 @@
+// Hotkey registration and the WM_HOTKEY pump against the real system.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/hotkey_win32.h"
+#include "worker/hotkey_registry.h"
+
+namespace tessaron {
+namespace {
+
+class RecordingSwitcher final : public GroupSwitcher {
+ public:
+  void switch_to_index(std::uint64_t n) override { calls.push_back("index " + std::to_string(n)); }
+  void switch_next_group() override { calls.push_back("next"); }
+  void switch_previous_group() override { calls.push_back("previous"); }
+  std::vector<std::string> calls;
+};
+
+TEST(Win32Hotkeys, ConflictingSecondRegistrationFailsWithItsId) {
+  Win32HotkeyHost host;
+  HotkeyRegistry registry(host);
+  testing::internal::CaptureStderr();
+  const auto registered = register_hotkeys(registry, {{"next_group", "Ctrl+Alt+K"}, {"prev_group", "ctrl+alt+k"}});
+  const auto errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(registered, 1u);
+  EXPECT_EQ(errors, "[tessaron/hotkeys] Failed to register hotkey id=2 (combo in use by another app?)\n");
+  EXPECT_EQ(registry.bindings().size(), 1u);
+  EXPECT_TRUE(registry.bindings().contains(1));
+}
+
+TEST(Win32Hotkeys, ReleasedCombinationsCanBeTakenAgain) {
+  Win32HotkeyHost host;
+  {
+    HotkeyRegistry first(host);
+    ASSERT_EQ(register_hotkeys(first, {{"toggle_shelf", "Ctrl+Alt+J"}}), 1u);
+    // Held by the first registry: a second one on the same thread is refused.
+    HotkeyRegistry second(host);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(register_hotkeys(second, {{"toggle_shelf", "Ctrl+Alt+J"}}), 0u);
+    testing::internal::GetCapturedStderr();
+  }
+  HotkeyRegistry third(host);
+  EXPECT_EQ(register_hotkeys(third, {{"toggle_shelf", "Ctrl+Alt+J"}}), 1u);
+}
+
+TEST(Win32Hotkeys, PumpTakesOnlyHotkeyMessages) {
+  Win32HotkeyHost host;
+  HotkeyRegistry registry(host);
+  ASSERT_EQ(register_hotkeys(registry, {{"next_group", "Ctrl+Alt+F7"}, {"switch_group_3", "Ctrl+Alt+F8"}}), 2u);
+  auto [shelf, inbox] = make_channel<InboxMessage>();
+  RecordingSwitcher switcher;
+
+  const DWORD thread = GetCurrentThreadId();
+  PostThreadMessageW(thread, WM_HOTKEY, 2, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_F8));
+  PostThreadMessageW(thread, WM_APP + 9, 0, 0);
+  PostThreadMessageW(thread, WM_HOTKEY, 1, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_F7));
+  PostThreadMessageW(thread, WM_HOTKEY, 42, 0);  // not ours
+  dispatch_hotkeys(registry, switcher, shelf, false);
+  EXPECT_EQ(switcher.calls, (std::vector<std::string>{"index 3", "next"}));
+
+  // The other message is still waiting, and no hotkey message is left.
+  MSG message{};
+  EXPECT_FALSE(PeekMessageW(&message, nullptr, WM_HOTKEY, WM_HOTKEY, PM_NOREMOVE));
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_APP + 9));
+}
+
+}  // namespace
+}  // namespace tessaron

@@ -1,0 +1,144 @@
+// The tray thread, its message-only window and its menu, against the real system.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/win32/tray.h"
+
+namespace tessaron {
+namespace {
+
+using namespace std::chrono_literals;
+
+HWND find_tray_window() { return FindWindowExW(HWND_MESSAGE, nullptr, L"TessaronTray", nullptr); }
+
+std::optional<TrayCommand> next_command(Receiver<TrayCommand>& commands) {
+  auto received = commands.receive_for(5s);
+  if (received.status != ReceiveStatus::Item) return std::nullopt;
+  return *received.item;
+}
+
+// Ends the tray's message loop the way the system would: its window is destroyed.
+void close_tray(Receiver<TrayCommand>& commands) {
+  if (HWND tray = find_tray_window()) PostMessageW(tray, WM_CLOSE, 0, 0);
+  for (int i = 0; i < 50 && commands.receive_for(100ms).status != ReceiveStatus::Disconnected; ++i) {
+  }
+}
+
+bool icon_present(HWND tray) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = tray;
+  data.uID = 1;
+  data.uFlags = NIF_TIP;
+  wcscpy_s(data.szTip, L"Tessaron");
+  return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+HWND wait_for_popup_menu() {
+  for (int i = 0; i < 100; ++i) {
+    if (HWND menu = FindWindowW(L"#32768", nullptr); menu != nullptr && IsWindowVisible(menu)) return menu;
+    std::this_thread::sleep_for(20ms);
+  }
+  return nullptr;
+}
+
+std::wstring item_text(HMENU menu, UINT position) {
+  wchar_t text[64] = {};
+  GetMenuStringW(menu, position, text, 64, MF_BYPOSITION);
+  return text;
+}
+
+TEST(Win32Tray, MenuCommandsArriveOnTheChannel) {
+  auto commands = start_tray(std::nullopt);
+  ASSERT_TRUE(commands.has_value());
+  HWND tray = find_tray_window();
+  ASSERT_NE(tray, nullptr);
+
+  PostMessageW(tray, WM_COMMAND, 1001, 0);
+  EXPECT_EQ(next_command(*commands), TrayCommand::ToggleShelf);
+  PostMessageW(tray, WM_COMMAND, 1002, 0);
+  EXPECT_EQ(next_command(*commands), TrayCommand::OpenConfig);
+  PostMessageW(tray, WM_COMMAND, 4711, 0);  // not ours: nothing
+  PostMessageW(tray, WM_COMMAND, 1003, 0);
+  EXPECT_EQ(next_command(*commands), TrayCommand::Quit);
+  EXPECT_EQ(commands->try_receive().status, ReceiveStatus::Empty);
+  close_tray(*commands);
+}
+
+TEST(Win32Tray, IconIsRemovedWhenTheLoopEnds) {
+  auto commands = start_tray(std::nullopt);
+  ASSERT_TRUE(commands.has_value());
+  HWND tray = find_tray_window();
+  ASSERT_NE(tray, nullptr);
+  EXPECT_TRUE(icon_present(tray));
+  PostMessageW(tray, WM_CLOSE, 0, 0);
+  // The thread ends and drops its sender.
+  ReceiveStatus status = ReceiveStatus::Empty;
+  for (int i = 0; i < 50 && status != ReceiveStatus::Disconnected; ++i) status = commands->receive_for(100ms).status;
+  EXPECT_EQ(status, ReceiveStatus::Disconnected);
+  EXPECT_FALSE(IsWindow(tray));
+  EXPECT_FALSE(icon_present(tray));
+  EXPECT_EQ(find_tray_window(), nullptr);
+}
+
+TEST(Win32Tray, UnreadableIconFileFallsBackToTheDefaultIcon) {
+  char module[MAX_PATH];
+  GetModuleFileNameA(nullptr, module, MAX_PATH);
+  const auto bogus = std::filesystem::path(module).parent_path() / "not-an-icon.ico";
+  std::ofstream(bogus) << "plain text";
+  auto commands = start_tray(bogus);
+  ASSERT_TRUE(commands.has_value());
+  EXPECT_TRUE(icon_present(find_tray_window()));
+  close_tray(*commands);
+  std::filesystem::remove(bogus);
+}
+
+TEST(Win32Tray, RightClickShowsTheMenuWithTheToggleChecked) {
+  auto commands = start_tray(std::nullopt);
+  ASSERT_TRUE(commands.has_value());
+  HWND tray = find_tray_window();
+  ASSERT_NE(tray, nullptr);
+
+  const auto inspect = [&](bool expect_checked) {
+    PostMessageW(tray, kTrayCallbackMessage, 1, WM_RBUTTONUP);
+    HWND popup = wait_for_popup_menu();
+    ASSERT_NE(popup, nullptr);
+    auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(GetMenuItemCount(menu), 5);
+    EXPECT_EQ(item_text(menu, 0), L"Toggle Shelf");
+    EXPECT_EQ(GetMenuItemID(menu, 0), 1001u);
+    EXPECT_EQ((GetMenuState(menu, 1001, MF_BYCOMMAND) & MF_CHECKED) != 0, expect_checked);
+    EXPECT_NE(GetMenuState(menu, 1, MF_BYPOSITION) & MF_SEPARATOR, 0u);
+    EXPECT_EQ(item_text(menu, 2), L"Open Config");
+    EXPECT_EQ(GetMenuItemID(menu, 2), 1002u);
+    EXPECT_NE(GetMenuState(menu, 3, MF_BYPOSITION) & MF_SEPARATOR, 0u);
+    EXPECT_EQ(item_text(menu, 4), L"Quit Tessaron");
+    EXPECT_EQ(GetMenuItemID(menu, 4), 1003u);
+    // Dismiss it as a click elsewhere would.
+    PostMessageW(tray, WM_CANCELMODE, 0, 0);
+    for (int i = 0; i < 100 && IsWindowVisible(popup); ++i) std::this_thread::sleep_for(20ms);
+  };
+  inspect(true);
+  PostMessageW(tray, WM_COMMAND, 1001, 0);
+  EXPECT_EQ(next_command(*commands), TrayCommand::ToggleShelf);
+  inspect(false);
+
+  // A left click shows nothing.
+  PostMessageW(tray, kTrayCallbackMessage, 1, WM_LBUTTONUP);
+  std::this_thread::sleep_for(200ms);
+  HWND popup = FindWindowW(L"#32768", nullptr);
+  EXPECT_TRUE(popup == nullptr || !IsWindowVisible(popup));
+  close_tray(*commands);
+}
+
+}  // namespace
+}  // namespace tessaron

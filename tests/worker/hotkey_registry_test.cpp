@@ -1,0 +1,141 @@
+#include "worker/hotkey_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/fake/hotkey_fake.h"
+
+namespace tessaron {
+namespace {
+
+class RecordingSwitcher final : public GroupSwitcher {
+ public:
+  void switch_to_index(std::uint64_t n) override { calls.push_back("index " + std::to_string(n)); }
+  void switch_next_group() override { calls.push_back("next"); }
+  void switch_previous_group() override { calls.push_back("previous"); }
+  std::vector<std::string> calls;
+};
+
+std::vector<InboxMessage> drain(Receiver<InboxMessage>& inbox) {
+  std::vector<InboxMessage> messages;
+  for (auto r = inbox.try_receive(); r.status == ReceiveStatus::Item; r = inbox.try_receive()) {
+    messages.push_back(std::move(*r.item));
+  }
+  return messages;
+}
+
+class HotkeyRegistryTest : public ::testing::Test {
+ protected:
+  std::size_t register_table(const HotkeyTable& table) { return register_hotkeys(*registry, table, errors); }
+
+  FakeHotkeyHost host;
+  std::unique_ptr<HotkeyRegistry> registry = std::make_unique<HotkeyRegistry>(host);
+  std::ostringstream errors;
+  RecordingSwitcher switcher;
+  std::pair<Sender<InboxMessage>, Receiver<InboxMessage>> channel = make_channel<InboxMessage>();
+};
+
+TEST_F(HotkeyRegistryTest, EmptyTableRegistersNothingAndSaysNothing) {
+  EXPECT_EQ(register_table({}), 0u);
+  EXPECT_TRUE(host.registered().empty());
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(registry->next_id(), 1);
+}
+
+TEST_F(HotkeyRegistryTest, CombinationsReachTheSystemUnchanged) {
+  EXPECT_EQ(register_table({{"next_group", "ctrl + alt + down"}, {"switch_group_0", "Ctrl+Alt+1"}}), 2u);
+  // The table's order: next_group, then switch_group_0.
+  ASSERT_EQ(host.registered().size(), 2u);
+  EXPECT_EQ(host.registered().at(1), (FakeHotkeyHost::Combination{3, 40}));
+  EXPECT_EQ(host.registered().at(2), (FakeHotkeyHost::Combination{3, 49}));
+  EXPECT_EQ(registry->bindings().at(1).action, HotkeyAction::next_group());
+  EXPECT_EQ(registry->bindings().at(2).action, HotkeyAction::switch_group(0));
+  EXPECT_EQ(registry->next_id(), 3);
+}
+
+TEST_F(HotkeyRegistryTest, RefusedCombinationSpendsItsIdAndIsReported) {
+  host.take_elsewhere({2, 'Q'});
+  EXPECT_EQ(register_table({{"next_group", "Ctrl+N"}, {"prev_group", "Ctrl+Q"}, {"toggle_shelf", "Ctrl+T"}}), 2u);
+  EXPECT_EQ(errors.str(), "[tessaron/hotkeys] Failed to register hotkey id=2 (combo in use by another app?)\n");
+  EXPECT_TRUE(registry->bindings().contains(1));
+  EXPECT_FALSE(registry->bindings().contains(2));
+  EXPECT_EQ(registry->bindings().at(3).action, HotkeyAction::toggle_shelf());
+  EXPECT_EQ(registry->next_id(), 4);
+}
+
+TEST_F(HotkeyRegistryTest, SecondActionOnTheSameCombinationFails) {
+  EXPECT_EQ(register_table({{"next_group", "Ctrl+Alt+K"}, {"prev_group", "ctrl+alt+k"}}), 1u);
+  EXPECT_EQ(errors.str(), "[tessaron/hotkeys] Failed to register hotkey id=2 (combo in use by another app?)\n");
+}
+
+TEST_F(HotkeyRegistryTest, BadEntriesAreReportedAndSkippedWithoutSpendingIds) {
+  EXPECT_EQ(register_table({{"Next_Group", "Ctrl+N"}, {"toggle_shelf", "Ctrl+Foo"}, {"prev_group", "Ctrl+P"}}), 1u);
+  EXPECT_NE(errors.str().find("[tessaron/hotkeys] Skipping bad action: Unknown hotkey action: \"Next_Group\"\n"),
+            std::string::npos);
+  EXPECT_NE(errors.str().find("[tessaron/hotkeys] Skipping bad combo \"Ctrl+Foo\": Unknown key token: \"FOO\"\n"),
+            std::string::npos);
+  EXPECT_EQ(registry->bindings().at(1).action, HotkeyAction::prev_group());
+}
+
+TEST_F(HotkeyRegistryTest, DispatchPerformsEachPendingHotkeyInOrder) {
+  register_table({{"next_group", "Ctrl+Alt+Down"},
+                  {"prev_group", "Ctrl+Alt+Up"},
+                  {"switch_group_12", "Ctrl+Alt+2"},
+                  {"toggle_shelf", "Ctrl+Alt+H"}});
+  // ids in table order: next 1, prev 2, switch_group_12 3, toggle 4
+  for (const std::int32_t id : {3, 1, 1, 2, 4, 99}) host.press(id);
+  dispatch_hotkeys(*registry, switcher, channel.first, false);
+  EXPECT_EQ(switcher.calls, (std::vector<std::string>{"index 12", "next", "next", "previous"}));
+  EXPECT_EQ(drain(channel.second), (std::vector<InboxMessage>{ToggleVisibility{}}));
+  EXPECT_EQ(host.pending(), 0u);
+  EXPECT_EQ(host.passed_on(), 6);  // every message, known or not, goes on
+}
+
+TEST_F(HotkeyRegistryTest, ToggleDoesNothingWhileAutoHideIsOn) {
+  register_table({{"toggle_shelf", "Ctrl+Alt+H"}});
+  host.press(1);
+  host.press(1);
+  dispatch_hotkeys(*registry, switcher, channel.first, true);
+  EXPECT_TRUE(drain(channel.second).empty());
+  EXPECT_TRUE(switcher.calls.empty());
+  EXPECT_EQ(host.passed_on(), 2);
+}
+
+TEST_F(HotkeyRegistryTest, ToggleToAClosedShelfIsDroppedQuietly) {
+  register_table({{"toggle_shelf", "Ctrl+Alt+H"}});
+  auto [shelf, inbox] = make_channel<InboxMessage>();
+  { auto gone = std::move(inbox); }
+  host.press(1);
+  dispatch_hotkeys(*registry, switcher, shelf, false);
+  EXPECT_EQ(host.passed_on(), 1);
+}
+
+TEST_F(HotkeyRegistryTest, NothingPendingReturnsAtOnce) {
+  dispatch_hotkeys(*registry, switcher, channel.first, false);
+  EXPECT_EQ(host.passed_on(), 0);
+}
+
+TEST_F(HotkeyRegistryTest, UnregisterAllReleasesEveryIdButKeepsCounting) {
+  host.take_elsewhere({2, 'Q'});
+  register_table({{"next_group", "Ctrl+N"}, {"prev_group", "Ctrl+Q"}, {"toggle_shelf", "Ctrl+T"}});
+  unregister_all(*registry);
+  EXPECT_EQ(host.unregistered(), (std::vector<std::int32_t>{1, 3}));
+  EXPECT_TRUE(registry->bindings().empty());
+  EXPECT_EQ(registry->next_id(), 4);
+  register_table({{"next_group", "Ctrl+N"}});
+  EXPECT_TRUE(registry->bindings().contains(4));
+}
+
+TEST_F(HotkeyRegistryTest, DiscardingTheRegistryReleasesItsHotkeys) {
+  register_table({{"next_group", "Ctrl+N"}, {"toggle_shelf", "Ctrl+T"}});
+  registry.reset();
+  EXPECT_EQ(host.unregistered(), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_TRUE(host.registered().empty());
+}
+
+}  // namespace
+}  // namespace tessaron
