@@ -1,6 +1,9 @@
 #include "app/startup.h"
 
+#include <iostream>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "config/app_config.h"
 #include "config/groups_file.h"
@@ -11,7 +14,8 @@
 
 namespace tessaron {
 
-int run_tessaron(MonitorSystem& monitors) {
+int run_tessaron(StartupServices& services) {
+  MonitorSystem& monitors = services.monitors;
   // 1-2. The log comes first so every later step can report.
   const auto directory = program_dir();
   log::init(directory / "tessaron.log");
@@ -37,21 +41,31 @@ int run_tessaron(MonitorSystem& monitors) {
   shared->icon_only.store(config.icon_only_mode);
 
   // 8. The worker keeps its own copy of the configuration and its own sending end.
-  [[maybe_unused]] const AppConfig worker_config = config;
-  [[maybe_unused]] const Sender<InboxMessage> worker_inbox_sender = inbox_sender;
+  WorkerLaunch worker{config, std::move(persisted_groups), inbox_sender, std::move(command_receiver), shared, {}};
 
   // 9. Logs "Target monitor".
   const MonitorInfo target_monitor = choose_target_monitor(monitors, config);
 
   // 10.
   shared->monitor.store(target_monitor.rect());
+  worker.target_monitor = target_monitor.rect();
 
-  // 11. The worker thread is not wired yet.
+  // 11. Detached: nothing ever waits for the worker; it ends with the process.
+  try {
+    std::thread([run = services.run_worker, worker = std::move(worker)]() mutable { run(std::move(worker)); }).detach();
+  } catch (const std::system_error&) {
+    std::cerr << "Failed to spawn background thread\n";
+    log::error(log::kCore, "Failed to spawn background thread");
+    return 1;
+  }
 
   // 12. The shelf only needs to know how many monitors there are.
-  [[maybe_unused]] const auto monitor_count = static_cast<std::uint32_t>(enumerate_monitors(monitors).size());
+  const auto monitor_count = static_cast<std::uint32_t>(enumerate_monitors(monitors).size());
 
-  // 13. The shelf is not wired yet.
+  // 13. Returns when the shelf's event loop ends.
+  const Status shelf = services.run_shelf(
+      {target_monitor, std::move(inbox_receiver), std::move(command_sender), shared, monitor_count, config});
+  if (!shelf.ok()) log::error(log::kCore, "Shelf exited with error", {{"e", shelf.error()}});
 
   log::info(log::kCore, "Tessaron shutting down");
   return 0;

@@ -1,12 +1,55 @@
 #pragma once
 // Start-up and shutdown of the whole program.
+//
+// The sequence is portable; what runs the worker and the shelf is handed in,
+// so the real program, the probe's stand-in shelf and tests share it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "config/app_config.h"
+#include "config/persisted_group.h"
+#include "core/channel.h"
+#include "core/model.h"
+#include "core/result.h"
 
 namespace tessaron {
 
 class MonitorSystem;
 
+// What the background worker receives.
+struct WorkerLaunch {
+  AppConfig config;
+  std::vector<PersistedGroup> persisted_groups;
+  Sender<InboxMessage> shelf;
+  Receiver<WorkerCommand> commands;
+  std::shared_ptr<SharedState> shared;
+  Rect target_monitor;
+};
+
+// What the shelf receives.
+struct ShelfLaunch {
+  MonitorInfo monitor;
+  Receiver<InboxMessage> inbox;
+  Sender<WorkerCommand> commands;
+  std::shared_ptr<SharedState> shared;
+  std::uint32_t monitor_count = 0;
+  AppConfig config;
+};
+
+struct StartupServices {
+  MonitorSystem& monitors;
+  // Runs the worker on the calling thread, the new "tessaron-background"; in the
+  // program it never returns.
+  std::function<void(WorkerLaunch)> run_worker;
+  // Runs the shelf on the main thread until its event loop ends.
+  std::function<Status(ShelfLaunch)> run_shelf;
+};
+
 // Runs the program from the first log line to the end of the shelf's event
 // loop and returns the process exit code.
-int run_tessaron(MonitorSystem& monitors);
+int run_tessaron(StartupServices& services);
 
 }  // namespace tessaron

@@ -195,9 +195,43 @@ std::string probe_usage() {
          "                       enumeration of the same windows (50 rounds by default):\n"
          "                         windows, listed, rounds, first_listing_us,\n"
          "                         listing_us, enumeration_us, ratio (one per line)\n"
+         "  worker [--seconds N] Runs the real background worker beside a stand-in\n"
+         "                       window titled \"Tessaron Shelf\", writes tessaron.log\n"
+         "                       beside the probe as the program would, and prints one\n"
+         "                       line per message the worker sends to the shelf:\n"
+         "                         UpdateGroups groups=G windows=W\n"
+         "                         ToggleVisibility | OpenSettings | Peek | Hide\n"
+         "                       Ends after N seconds, or through the tray's\n"
+         "                       \"Quit Tessaron\" exactly as the program does.\n"
          "  --help               This text.\n"
          "\n"
          "Exit codes: 0 success, 1 the command failed, 2 wrong arguments.\n";
+}
+
+std::optional<WorkerProbeOptions> parse_worker_arguments(std::span<const std::string> arguments) {
+  if (arguments.empty() || arguments[0] != "worker") return std::nullopt;
+  if (arguments.size() == 1) return WorkerProbeOptions{};
+  if (arguments.size() != 3 || arguments[1] != "--seconds") return std::nullopt;
+  const auto& text = arguments[2];
+  std::uint32_t seconds = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return WorkerProbeOptions{seconds};
+}
+
+std::string describe_inbox_message(const InboxMessage& message) {
+  struct Describe {
+    std::string operator()(const UpdateGroups& update) const {
+      std::uint64_t windows = 0;
+      for (const auto& group : update.groups) windows += group.windows.size();
+      return "UpdateGroups groups=" + std::to_string(update.groups.size()) + " windows=" + std::to_string(windows);
+    }
+    std::string operator()(const ToggleVisibility&) const { return "ToggleVisibility"; }
+    std::string operator()(const OpenSettings&) const { return "OpenSettings"; }
+    std::string operator()(const Peek&) const { return "Peek"; }
+    std::string operator()(const Hide&) const { return "Hide"; }
+  };
+  return std::visit(Describe{}, message);
 }
 
 int run_probe(std::span<const std::string> arguments, DesktopPlatform desktop, const ProbeSettings& settings,

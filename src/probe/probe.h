@@ -2,14 +2,17 @@
 // tessaron-probe: shows what Tessaron sees of the desktop, for people who want
 // to know why a window is or is not on the shelf. Plain, stable text output.
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "config/app_config.h"
 #include "config/persisted_group.h"
+#include "core/model.h"
 #include "platform/desktop_platform.h"
 
 namespace tessaron {
@@ -28,6 +31,17 @@ ProbeSettings load_probe_settings(const std::filesystem::path& directory, std::o
 // code: 0 on success, 1 when the command failed, 2 for a usage error.
 int run_probe(std::span<const std::string> arguments, DesktopPlatform desktop, const ProbeSettings& settings,
               std::ostream& out, std::ostream& errors);
+
+// `worker [--seconds N]`: how long the worker runs; nothing means until the
+// tray's "Quit Tessaron". Nothing at all when the arguments are not of that form.
+struct WorkerProbeOptions {
+  std::optional<std::uint32_t> seconds;
+};
+std::optional<WorkerProbeOptions> parse_worker_arguments(std::span<const std::string> arguments);
+
+// One line for a message the worker sent to the shelf, for example
+// "UpdateGroups groups=2 windows=3".
+std::string describe_inbox_message(const InboxMessage& message);
 
 // The text `--help` prints.
 std::string probe_usage();

@@ -7,6 +7,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "config/text.h"
 #include "core/log.h"
 #include "desktop/fullscreen.h"
 #include "desktop/group_switching.h"
@@ -72,38 +73,17 @@ bool has_pixels(const RgbaImage& image) {
   return false;
 }
 
-std::string debug_quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-          out += fmt::format("\\u{{{:x}}}", static_cast<unsigned>(static_cast<unsigned char>(c)));
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
-
 std::string quoted_list(const std::vector<std::string>& items) {
   std::string out = "[";
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) out += ", ";
-    out += debug_quoted(items[i]);
+    out += text::debug_quoted(items[i]);
   }
   return out + "]";
 }
 
 std::string expanded_text(const std::optional<GroupId>& expanded) {
-  return expanded ? "Some(" + debug_quoted(expanded->short_text()) + ")" : "None";
+  return expanded ? "Some(" + text::debug_quoted(expanded->short_text()) + ")" : "None";
 }
 
 Worker::Worker(AppConfig config, std::vector<PersistedGroup> persisted, Sender<InboxMessage> shelf,

@@ -136,10 +136,7 @@ void run_worker(AppConfig config, std::vector<PersistedGroup> persisted, Sender<
 
 // A picture with more than 100 non-zero bytes: a capture that painted something.
 bool has_pixels(const RgbaImage& image);
-// The text wrapped in double quotes, with backslash escapes for quotes,
-// backslashes and control characters.
-std::string debug_quoted(std::string_view text);
-// ["a", "b"]
+// ["a", "b"], each item quoted with backslash escapes.
 std::string quoted_list(const std::vector<std::string>& items);
 // Some("1b4e28ba") or None.
 std::string expanded_text(const std::optional<GroupId>& expanded);

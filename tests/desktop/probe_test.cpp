@@ -147,5 +147,39 @@ TEST_F(Probe, TimingReportsBothFigures) {
   EXPECT_NE(text.find("\nratio\t"), std::string::npos) << text;
 }
 
+TEST(ProbeWorker, ArgumentsTakeAnOptionalWholeNumberOfSeconds) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<std::optional<std::uint32_t>> expected;  // outer: accepted; inner: seconds
+  };
+  const Case cases[] = {
+      {{"worker"}, std::optional<std::uint32_t>{}},
+      {{"worker", "--seconds", "5"}, std::optional<std::uint32_t>{5}},
+      {{"worker", "--seconds"}, std::nullopt},
+      {{"worker", "--seconds", "-1"}, std::nullopt},
+      {{"worker", "--seconds", "5s"}, std::nullopt},
+      {{"worker", "5"}, std::nullopt},
+      {{"windows"}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parse_worker_arguments(c.arguments);
+    ASSERT_EQ(parsed.has_value(), c.expected.has_value()) << c.arguments.size();
+    if (parsed) EXPECT_EQ(parsed->seconds, *c.expected);
+  }
+}
+
+TEST(ProbeWorker, DescribesEachMessageOnOneLine) {
+  WindowGroup two;
+  two.windows = {WindowEntry{"a", std::nullopt, 1}, WindowEntry{"b", std::nullopt, 2}};
+  WindowGroup one;
+  one.windows = {WindowEntry{"c", std::nullopt, 3}};
+  EXPECT_EQ(describe_inbox_message(UpdateGroups{{two, one}}), "UpdateGroups groups=2 windows=3");
+  EXPECT_EQ(describe_inbox_message(UpdateGroups{}), "UpdateGroups groups=0 windows=0");
+  EXPECT_EQ(describe_inbox_message(ToggleVisibility{}), "ToggleVisibility");
+  EXPECT_EQ(describe_inbox_message(OpenSettings{}), "OpenSettings");
+  EXPECT_EQ(describe_inbox_message(Peek{}), "Peek");
+  EXPECT_EQ(describe_inbox_message(Hide{}), "Hide");
+}
+
 }  // namespace
 }  // namespace tessaron

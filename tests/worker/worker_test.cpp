@@ -600,7 +600,7 @@ TEST(WorkerDiagnostics, PixelCountQuotedListsAndExpandedText) {
   std::vector<std::uint8_t> pixels(400, 0);
   for (int i = 0; i < 101; ++i) pixels[static_cast<std::size_t>(i) * 3] = 7;
   EXPECT_TRUE(has_pixels(RgbaImage(10, 10, pixels)));
-  EXPECT_EQ(debug_quoted("a\"b\\c\n"), "\"a\\\"b\\\\c\\n\"");
+  EXPECT_EQ(quoted_list({"a\"b\\c\n"}), "[\"a\\\"b\\\\c\\n\"]");
   EXPECT_EQ(quoted_list({}), "[]");
   EXPECT_EQ(quoted_list({"x", "y"}), "[\"x\", \"y\"]");
   EXPECT_EQ(expanded_text(std::nullopt), "None");

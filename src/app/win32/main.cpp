@@ -4,8 +4,10 @@
 #include <io.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/startup.h"
+#include "app/win32/background.h"
 #include "platform/win32/desktop_win32.h"
 
 // A GUI-subsystem program: no console window, no command-line arguments used.
@@ -17,6 +19,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (standard_error != nullptr && standard_error != INVALID_HANDLE_VALUE && _fileno(stderr) >= 0) {
     _setmode(_fileno(stderr), _O_BINARY);
   }
+
   tessaron::Win32MonitorSystem monitors;
-  return tessaron::run_tessaron(monitors);
+  tessaron::StartupServices services{
+      monitors,
+      tessaron::run_background_worker,
+      // The shelf window is not built yet: its event loop ends at once.
+      [](tessaron::ShelfLaunch) { return tessaron::success(); },
+  };
+  const int code = tessaron::run_tessaron(services);
+
+  // The worker thread is still running: end the process without tearing down
+  // what it uses (every log line is already on disk).
+  std::fflush(nullptr);
+  std::_Exit(code);
 }

@@ -30,7 +30,7 @@ fs::path this_program_dir() {
 }
 
 // The test programs live in <build>/wine-tests, the program in <build>.
-fs::path built_program() { return this_program_dir().parent_path() / "tessaron.exe"; }
+fs::path built_program(const wchar_t* name = L"tessaron.exe") { return this_program_dir().parent_path() / name; }
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -80,7 +80,7 @@ class ProgramRun : public ::testing::Test {
 
   // Starts the copied program with its standard streams in files, from another
   // working directory, and waits for it to end.
-  RunOutcome start_program() {
+  RunOutcome start_program(const wchar_t* name = L"tessaron.exe", const std::wstring& arguments = L"") {
     const auto out_path = root_ / L"stdout.txt";
     const auto err_path = root_ / L"stderr.txt";
     RunOutcome result;
@@ -95,8 +95,8 @@ class ProgramRun : public ::testing::Test {
       startup.hStdInput = nullptr;
       startup.hStdOutput = out.get();
       startup.hStdError = err.get();
-      const auto program = folder_ / L"tessaron.exe";
-      std::wstring command_line = L"\"" + program.wstring() + L"\"";
+      const auto program = folder_ / name;
+      std::wstring command_line = L"\"" + program.wstring() + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
       PROCESS_INFORMATION process{};
       const auto working_dir = root_.wstring();
       if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, working_dir.c_str(),
@@ -136,6 +136,12 @@ class ProgramRun : public ::testing::Test {
 
   std::vector<std::string> log_lines() const { return lines_of(read_file(folder_ / L"tessaron.log")); }
 
+  // An expectation ending in "=" or " " names only the start of the line.
+  static bool matches(const std::string& line, const std::string& expected) {
+    const bool prefix = !expected.empty() && (expected.back() == '=' || expected.back() == ' ');
+    return prefix ? line.starts_with(expected) : line == expected;
+  }
+
   // Every log line has the layout; `expected` (target and message, in order) appear among them.
   void expect_log(const std::vector<std::string>& expected) const {
     const std::regex layout(
@@ -144,7 +150,7 @@ class ProgramRun : public ::testing::Test {
     for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line, layout)) << line;
     std::size_t next = 0;
     for (const auto& line : lines) {
-      if (next < expected.size() && line.size() > 28 && line.substr(28) == expected[next]) ++next;
+      if (next < expected.size() && line.size() > 28 && matches(line.substr(28), expected[next])) ++next;
     }
     EXPECT_EQ(next, expected.size()) << "missing or out of order: " << (next < expected.size() ? expected[next] : "")
                                      << "\nlog:\n"
@@ -249,6 +255,30 @@ TEST_F(ProgramRun, EachStartEmptiesTheLog) {
   EXPECT_EQ(std::count_if(second.begin(), second.end(),
                           [](const std::string& line) { return line.ends_with("Tessaron starting"); }),
             1);
+}
+
+// The probe's `worker` command runs the program's own start-up and the real
+// worker beside a stand-in shelf window, then ends on its own.
+TEST_F(ProgramRun, ProbeWorkerRunsTheRealWorkerBesideAStandInShelf) {
+  ASSERT_TRUE(fs::exists(built_program(L"tessaron-probe.exe")));
+  fs::copy_file(built_program(L"tessaron-probe.exe"), folder_ / L"tessaron-probe.exe");
+  write_file(folder_ / L"config.toml", "poll_interval_ms = 100\n");
+  const auto run = start_program(L"tessaron-probe.exe", L"worker --seconds 3");
+  EXPECT_EQ(run.exit_code, 0u) << run.standard_error;
+  const auto printed = lines_of(run.standard_output);
+  ASSERT_FALSE(printed.empty());
+  EXPECT_TRUE(std::regex_match(printed[0], std::regex(R"(^UpdateGroups groups=\d+ windows=\d+\r?$)"))) << printed[0];
+  expect_log({
+      " INFO tessaron: Tessaron starting",
+      " INFO tessaron: Target monitor monitor_index=0 x=0 y=0 width=1920 height=1080",
+      " INFO tessaron: Initial groups built groups=0",
+      " INFO tessaron: Hotkeys registered registered=0",
+      " INFO tessaron: Found shelf HWND for DWM thumbnails hwnd=",
+      " INFO tessaron: Drag subclass installed",
+      " INFO tessaron: [capture] captured=",
+      " INFO tessaron: [update] sending ",
+      " INFO tessaron: Tessaron shutting down",
+  });
 }
 
 }  // namespace

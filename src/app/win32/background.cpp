@@ -1,0 +1,50 @@
+#include "app/win32/background.h"
+
+#include <windows.h>
+// After windows.h.
+#include <objbase.h>
+
+#include "platform/win32/compositor_dwm.h"
+#include "platform/win32/cursor_win32.h"
+#include "platform/win32/desktop_win32.h"
+#include "platform/win32/drag_subclass.h"
+#include "platform/win32/hotkey_win32.h"
+#include "platform/win32/tray.h"
+#include "worker/worker.h"
+
+namespace tessaron {
+namespace {
+
+// SetThreadDescription exists from Windows 10 1607 on; look it up rather than
+// refuse to start on older systems.
+void name_this_thread(const wchar_t* name) {
+  using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+  const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  if (kernel == nullptr) return;
+  const auto set_description =
+      reinterpret_cast<SetDescription>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetThreadDescription")));
+  if (set_description != nullptr) set_description(GetCurrentThread(), name);
+}
+
+}  // namespace
+
+void run_background_worker(WorkerLaunch launch) {
+  name_this_thread(L"tessaron-background");
+  // The shell's icon lookup (SHGetFileInfoW) wants COM on the calling thread.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+
+  Win32Desktop desktop;
+  DwmCompositor compositor;
+  Win32HotkeyHost hotkeys;
+  Win32CursorSource cursor;
+  SteadyWorkerClock clock;
+  WorkerServices services{desktop.platform(), hotkeys, compositor, cursor, clock};
+  services.start_tray = [] { return start_tray(); };
+  services.install_drag_subclass = install_drag_subclass;
+  run_worker(std::move(launch.config), std::move(launch.persisted_groups), std::move(launch.shelf),
+             std::move(launch.commands), std::move(launch.shared), launch.target_monitor, std::move(services));
+
+  if (SUCCEEDED(com)) CoUninitialize();
+}
+
+}  // namespace tessaron
