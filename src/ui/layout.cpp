@@ -370,6 +370,7 @@ LayoutTree layout(const NodePtr& root, Size window, Fonts& fonts, const LayoutSe
                   const ScrollOffsets& offsets) {
   LayoutTree tree;
   tree.window = window;
+  tree.tree = root;
   if (!root) return tree;
   LayoutEngine engine(fonts, settings, offsets);
   Limits limits;

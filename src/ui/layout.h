@@ -43,6 +43,7 @@ using ScrollOffsets = std::unordered_map<WidgetKey, float>;
 struct LayoutTree {
   LayoutNode root;
   Size window;
+  NodePtr tree;  // keeps the nodes the layout points into alive
 
   // The node's rectangle clipped by every scrollable viewport and clipping
   // container around it and by the window; nothing when no node with this id
