@@ -163,14 +163,13 @@ InputResult WidgetInput::cursor_moved(const InputContext& ctx, Point position) {
       if (!drag_->active && std::fabs(delta) > kDragThreshold) {
         // Dragging the content: whatever was pressed will not be clicked.
         drag_->active = true;
-        drag_->start = position;
         states_.pressed = 0;
         states_.hovered = 0;
         result.redraw = true;
       }
       if (drag_->active) {
-        const float moved = v ? position.y - drag_->start.y : position.x - drag_->start.x;
-        set_offset(drag_->key, std::clamp(drag_->start_offset - moved, 0.0f, n->max_offset), result);
+        // The content stays under the pointer from where it was grabbed.
+        set_offset(drag_->key, std::clamp(drag_->start_offset - delta, 0.0f, n->max_offset), result);
         return result;
       }
     }
