@@ -126,6 +126,73 @@ std::unique_ptr<GlyphRasterizer> load_truetype_file(const std::filesystem::path&
   return load_truetype(std::move(bytes));
 }
 
+namespace {
+
+// Name id 1 (family) from the Microsoft (UTF-16BE) or Macintosh (Roman) name records.
+std::string family_of(const stbtt_fontinfo& info) {
+  int length = 0;
+  if (const char* n = stbtt_GetFontNameString(&info, &length, STBTT_PLATFORM_ID_MICROSOFT, STBTT_MS_EID_UNICODE_BMP,
+                                              STBTT_MS_LANG_ENGLISH, 1)) {
+    std::string out;
+    for (int i = 0; i + 1 < length; i += 2) {
+      const unsigned hi = static_cast<unsigned char>(n[i]);
+      const unsigned lo = static_cast<unsigned char>(n[i + 1]);
+      const unsigned c = (hi << 8) | lo;
+      if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+      } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+      } else {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+      }
+    }
+    return out;
+  }
+  if (const char* n = stbtt_GetFontNameString(&info, &length, STBTT_PLATFORM_ID_MAC, STBTT_MAC_EID_ROMAN,
+                                              STBTT_MAC_LANG_ENGLISH, 1)) {
+    return std::string(n, static_cast<std::size_t>(length));
+  }
+  return {};
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<GlyphRasterizer> load_truetype_family(std::vector<std::uint8_t> font_file, std::string_view family) {
+  if (font_file.size() < 12) return nullptr;
+  const int faces = std::max(1, stbtt_GetNumberOfFonts(font_file.data()));
+  int chosen = 0;
+  for (int i = 0; i < faces; ++i) {
+    const int offset = stbtt_GetFontOffsetForIndex(font_file.data(), i);
+    stbtt_fontinfo info{};
+    if (offset < 0 || !stbtt_InitFont(&info, font_file.data(), offset)) continue;
+    if (same_name(family_of(info), family)) {
+      chosen = i;
+      break;
+    }
+  }
+  return load_truetype(std::move(font_file), chosen);
+}
+
+std::string truetype_family_name(const std::vector<std::uint8_t>& font_file, int face_index) {
+  if (font_file.size() < 12) return {};
+  const int offset = stbtt_GetFontOffsetForIndex(font_file.data(), face_index);
+  stbtt_fontinfo info{};
+  if (offset < 0 || !stbtt_InitFont(&info, font_file.data(), offset)) return {};
+  return family_of(info);
+}
+
 // ---------------------------------------------------------------------------
 // Fonts.
 

@@ -54,6 +54,11 @@ class GlyphRasterizer {
 // A TrueType face read by stb_truetype, or nothing when the bytes are not a font.
 std::unique_ptr<GlyphRasterizer> load_truetype(std::vector<std::uint8_t> font_file, int face_index = 0);
 std::unique_ptr<GlyphRasterizer> load_truetype_file(const std::filesystem::path& path);
+// From a font file or a collection of faces (.ttc): the face whose family
+// name is `family` (ASCII case ignored), else the first face.
+std::unique_ptr<GlyphRasterizer> load_truetype_family(std::vector<std::uint8_t> font_file, std::string_view family);
+// The family name of a font file's first face, as the file names it.
+std::string truetype_family_name(const std::vector<std::uint8_t>& font_file, int face_index = 0);
 
 struct PositionedGlyph {
   std::uint16_t face = 0;
