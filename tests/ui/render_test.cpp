@@ -124,7 +124,9 @@ TEST(Painter, TransparentImagePixelsLendNoColour) {
   const Bitmap b = scale_rgba(px.data(), 2, 1, 4, 1);
   for (int x = 0; x < 4; ++x) {
     const Rgba8 c = unpremultiply(b.pixels[x]);
-    if (c.a > 0) EXPECT_EQ(c.g, 0) << x;
+    if (c.a > 0) {
+      EXPECT_EQ(c.g, 0) << x;
+    }
   }
 }
 
