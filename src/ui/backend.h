@@ -36,6 +36,8 @@ class WindowBackend {
   virtual std::optional<std::int64_t> native_handle(WindowId id) const = 0;
   // Ends the event loop once the current event is handled.
   virtual void exit() = 0;
+  // The text on the clipboard, for pasting into a text input; empty when none.
+  virtual std::string clipboard_text() const = 0;
 };
 
 class Clock {

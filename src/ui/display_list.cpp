@@ -56,7 +56,7 @@ class Builder {
   }
 
   void visit(const LayoutNode& n, Color text_color, const Rectangle& clip) {
-    if (!n.bounds.intersection(clip) && !n.node->as<MapData>()) return;
+    if (!n.bounds.intersection(clip)) return;  // nothing of it can show
     std::visit([&](const auto& data) { draw(n, data, text_color, clip); }, n.node->data);
   }
 
@@ -322,7 +322,7 @@ void Renderer::paint(const DisplayList& list, Canvas& canvas) {
     }
   }
   // Forget images not drawn for a while.
-  std::erase_if(images_, [&](const auto& entry) { return frame_ - entry.second.last_used > 120; });
+  std::erase_if(images_, [&](const auto& entry) { return frame_ - entry.second.last_used > 8; });
 }
 
 }  // namespace tessaron::ui

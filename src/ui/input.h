@@ -41,6 +41,8 @@ class WidgetInput {
   InputResult key_pressed(const InputContext& ctx, const KeyPress& press);
   InputResult text_entered(const InputContext& ctx, std::string_view text);
   InputResult focus_lost();
+  // Whether a text input has the keyboard (and so takes pasted text).
+  bool editing() const { return states_.focused != 0; }
 
   // After a new layout: forgets widgets that are gone, keeps the caret and
   // offsets within bounds and finds what the pointer is over now. True when

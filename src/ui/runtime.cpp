@@ -10,6 +10,15 @@ namespace {
 // cannot hang the event loop; what is left runs at the next event.
 constexpr int kMaxRounds = 64;
 constexpr int kMaxMessagesPerRound = 10000;
+
+// Control+V, or Shift+Insert.
+bool is_paste(const KeyPress& k) {
+  const Modifiers& m = k.modifiers;
+  if (m.control && !m.alt && !m.logo && k.key.is_character() && (k.key.character == "v" || k.key.character == "V")) {
+    return true;
+  }
+  return m.shift && !m.control && !m.alt && k.key.named == NamedKey::Insert;
+}
 }  // namespace
 
 RuntimeCore::RuntimeCore(Host& host, RuntimeSettings settings, ProgramHooks hooks)
@@ -101,6 +110,10 @@ void RuntimeCore::process(const WindowEvent& event) {
         } else if constexpr (std::is_same_v<E, WheelScrolled>) {
           apply(w.input.wheel(ctx, e.dx, e.dy), w);
         } else if constexpr (std::is_same_v<E, KeyPressed>) {
+          if (w.input.editing() && is_paste(e.press)) {
+            apply(w.input.text_entered(ctx, backend_.clipboard_text()), w);
+            return;
+          }
           InputResult r = w.input.key_pressed(ctx, e.press);
           const bool captured = r.captured;
           apply(std::move(r), w);

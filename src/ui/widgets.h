@@ -90,11 +90,6 @@ class Builder {
   bool height_set_ = false;
 };
 
-template <class M>
-std::function<AnyMessage(AnyMessage)> erase_map(std::function<M(AnyMessage)> f) {
-  return [f = std::move(f)](AnyMessage m) { return AnyMessage(f(std::move(m))); };
-}
-
 }  // namespace detail
 
 template <class M>

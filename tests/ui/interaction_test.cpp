@@ -292,6 +292,23 @@ TEST(Interaction, ATextInputEdits) {
   EXPECT_EQ(app.state().received<testing::Submitted>().size(), 1u);
 }
 
+TEST(Interaction, PastingInsertsTheClipboardsTextOnOneLine) {
+  App app(editor, {300, 100}, [](AppState& s) { s.text = "ab"; });
+  app.host().set_clipboard("x\ny");
+  Modifiers ctrl;
+  ctrl.control = true;
+  app.host().key(app.window(), {Key::of_character("v"), ctrl});  // no focus: nothing happens
+  EXPECT_EQ(app.state().text, "ab");
+  app.host().click(app.window(), app.center("in"));
+  app.host().key(app.window(), named(NamedKey::Home));
+  app.host().key(app.window(), {Key::of_character("v"), ctrl});
+  EXPECT_EQ(app.state().text, "xyab");
+  Modifiers shift;
+  shift.shift = true;
+  app.host().key(app.window(), {Key::of(NamedKey::Insert), shift});
+  EXPECT_EQ(app.state().text, "xyxyab");
+}
+
 TEST(Interaction, AClickPutsTheCaretNearestThePointerAndElsewhereDropsTheFocus) {
   App app(editor, {300, 100}, [](AppState& s) { s.text = "abcdef"; });
   const Rectangle field = app.bounds("in");

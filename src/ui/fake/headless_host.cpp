@@ -84,6 +84,7 @@ class HeadlessHost::Backend final : public WindowBackend {
     exited = true;
     log("exit");
   }
+  std::string clipboard_text() const override { return clipboard; }
 
   WindowRecord* find(WindowId id) {
     const auto it = windows.find(id);
@@ -95,6 +96,7 @@ class HeadlessHost::Backend final : public WindowBackend {
   std::vector<std::string> calls;
   std::uint64_t presents = 0;
   bool exited = false;
+  std::string clipboard;
 };
 
 HeadlessHost::HeadlessHost(std::vector<std::unique_ptr<GlyphRasterizer>> faces)
@@ -110,6 +112,8 @@ const Clock& HeadlessHost::clock() const { return *clock_; }
 void HeadlessHost::send(WindowEvent event) {
   if (runtime_) runtime_->handle(std::move(event));
 }
+
+void HeadlessHost::set_clipboard(std::string text) { backend_->clipboard = std::move(text); }
 
 void HeadlessHost::move_to(WindowId w, Point p) { send({w, CursorMoved{p}}); }
 void HeadlessHost::leave(WindowId w) { send({w, CursorLeft{}}); }

@@ -69,6 +69,8 @@ class HeadlessHost final : public Host {
   // The user resizes the window.
   void user_resize(WindowId window, Size size);
   void send(WindowEvent event);
+  // What a paste into a text input will insert.
+  void set_clipboard(std::string text);
 
   // Moves the clock forward, firing every timer at its due time on the way.
   void advance(Duration duration);

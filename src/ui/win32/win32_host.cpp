@@ -558,6 +558,19 @@ struct Win32Host::Impl final : WindowBackend {
 
   void exit() override { PostQuitMessage(0); }
 
+  std::string clipboard_text() const override {
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(host_window.handle)) return {};
+    std::string text;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+      if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+        text = narrow(wide);
+        GlobalUnlock(data);
+      }
+    }
+    CloseClipboard();
+    return text;
+  }
+
   // --- Events -------------------------------------------------------------
 
   void deliver(WindowId id, WindowEventData data) {
