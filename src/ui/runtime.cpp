@@ -31,9 +31,15 @@ RuntimeCore::RuntimeCore(Host& host, RuntimeSettings settings, ProgramHooks hook
       renderer_(fonts_) {}
 
 void RuntimeCore::start(std::vector<Action> boot) {
-  busy_ = true;
-  for (auto& a : boot) execute(std::move(a));
-  busy_ = false;
+  {
+    // Events the platform reports while the boot windows open wait until all are open.
+    busy_ = true;
+    struct Idle {
+      bool& busy;
+      ~Idle() { busy = false; }
+    } idle{busy_};
+    for (auto& a : boot) execute(std::move(a));
+  }
   state_changed_ = true;
   run();
 }
@@ -66,6 +72,11 @@ std::optional<Instant> RuntimeCore::next_deadline() const {
 void RuntimeCore::run() {
   if (busy_) return;
   busy_ = true;
+  // Should the program's update or view throw, the runtime stays usable.
+  struct Idle {
+    bool& busy;
+    ~Idle() { busy = false; }
+  } idle{busy_};
   for (int round = 0; round < kMaxRounds; ++round) {
     while (!events_.empty()) {
       const WindowEvent e = std::move(events_.front());
@@ -82,7 +93,6 @@ void RuntimeCore::run() {
     repaint();
     if (events_.empty() && messages_.empty()) break;
   }
-  busy_ = false;
 }
 
 void RuntimeCore::apply(InputResult result, Window& window) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "ui_fixture.h"
 
@@ -219,6 +220,18 @@ TEST(Runtime, TheUserResizingAWindowLaysItOutAgain) {
   app.host().user_resize(app.window(), {150, 80});
   EXPECT_EQ(app.bounds("all"), (Rectangle{0, 0, 150, 80}));
   EXPECT_EQ(app.frame().width(), 150);
+}
+
+TEST(Runtime, AnUpdateThatThrowsLeavesTheRuntimeUsable) {
+  App app(go_button, {100, 100}, [](AppState& s) {
+    s.react = [](AppState& st, const Msg&) -> Task<Msg> {
+      if (st.counter++ == 0) throw std::runtime_error("first click fails");
+      return {};
+    };
+  });
+  EXPECT_THROW(app.host().click(app.window(), app.center("go")), std::runtime_error);
+  app.host().click(app.window(), app.center("go"));
+  EXPECT_EQ(app.state().received<Pressed>().size(), 2u);
 }
 
 TEST(Runtime, ExitEndsTheLoop) {

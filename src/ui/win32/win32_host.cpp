@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -389,6 +390,26 @@ struct Win32Host::Impl final : WindowBackend {
   std::unordered_map<HWND, NativeWindow*> by_handle;
   bool composition = dwm_composition();
   std::optional<std::string> setup_error;
+  // An exception from the program, caught before it could unwind through
+  // the system's frames; it ends the loop and run() reports it.
+  std::optional<std::string> failure;
+
+  template <class F>
+  LRESULT guarded(F&& f) {
+    try {
+      return f();
+    } catch (const std::exception& e) {
+      fail(e.what());
+    } catch (...) {
+      fail("unknown exception");
+    }
+    return 0;
+  }
+
+  void fail(const char* what) {
+    if (!failure) failure = std::string("the program failed: ") + what;
+    PostQuitMessage(1);
+  }
 
   Impl() {
     const std::pair<const wchar_t*, UINT> classes[] = {{kWindowClass, 0u}, {kShadowWindowClass, CS_DROPSHADOW}};
@@ -743,7 +764,10 @@ struct Win32Host::Impl final : WindowBackend {
     Impl* impl = owner_of(hwnd);
     if (impl) {
       const auto it = impl->by_handle.find(hwnd);
-      if (it != impl->by_handle.end()) return impl->on_message(*it->second, msg, wp, lp);
+      if (it != impl->by_handle.end()) {
+        NativeWindow& w = *it->second;
+        return impl->guarded([&] { return impl->on_message(w, msg, wp, lp); });
+      }
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
   }
@@ -755,8 +779,11 @@ struct Win32Host::Impl final : WindowBackend {
       RemovePropW(hwnd, kHostProperty);
     } else if (msg == WM_TIMER && wp == kTimerId) {
       if (Impl* impl = owner_of(hwnd); impl && impl->runtime) {
-        impl->runtime->fire_timers();
-        impl->rearm();
+        return impl->guarded([impl] {
+          impl->runtime->fire_timers();
+          impl->rearm();
+          return LRESULT{0};
+        });
       }
       return 0;
     }
@@ -790,6 +817,7 @@ Status Win32Host::run() {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+  if (impl_->failure) return Error{*impl_->failure};
   return success();
 }
 
