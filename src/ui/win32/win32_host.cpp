@@ -219,8 +219,13 @@ Key key_of(WPARAM vk) {
   if (vk >= VK_F1 && vk <= VK_F24) {
     return Key::of(static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + static_cast<int>(vk - VK_F1)));
   }
-  // The character the key types on the current layout without modifiers;
-  // the top bit marks a dead key.
+  // Letter and digit keys by their virtual key, whatever the layout types:
+  // shortcuts and global hotkeys are bound to virtual keys.
+  if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) {
+    return Key::of_character(std::string(1, static_cast<char>(vk >= 'A' ? vk - 'A' + 'a' : vk)));
+  }
+  // Other keys: the character the key types on the current layout without
+  // modifiers; the top bit marks a dead key.
   const UINT c = MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_CHAR) & 0x7FFFFFFFu;
   if (c != 0) {
     // CharLowerW lowers a single character passed in the pointer's low word.
