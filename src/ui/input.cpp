@@ -70,7 +70,7 @@ std::size_t target_index(const Path& path) {
 }
 
 Path prefix(const Path& path, std::size_t end_inclusive) {
-  return Path(path.begin(), path.begin() + end_inclusive + 1);
+  return Path(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(end_inclusive + 1));
 }
 
 const SliderStyle& slider_style(const SliderData& d, const Theme& theme) { return d.style ? *d.style : theme.slider; }

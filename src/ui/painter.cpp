@@ -39,7 +39,10 @@ struct Premultiplied {
   Premultiplied() = default;
 };
 
-inline std::uint32_t byte_of(float v) { return static_cast<std::uint32_t>(v * 255.0f + 0.5f); }
+// v is never negative here, so adding a half and truncating rounds to nearest.
+inline std::uint32_t byte_of(float v) {
+  return static_cast<std::uint32_t>(v * 255.0f + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
+}
 
 inline Pixel pack(float a, float r, float g, float b) {
   return (byte_of(a) << 24) | (byte_of(r) << 16) | (byte_of(g) << 8) | byte_of(b);

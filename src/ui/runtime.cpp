@@ -26,7 +26,7 @@ RuntimeCore::RuntimeCore(Host& host, RuntimeSettings settings, ProgramHooks hook
       backend_(host.backend()),
       clock_(host.clock()),
       fonts_(host.fonts()),
-      settings_(std::move(settings)),
+      settings_(settings),
       hooks_(std::move(hooks)),
       renderer_(fonts_) {}
 

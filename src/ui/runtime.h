@@ -140,7 +140,7 @@ class Runtime {
  public:
   Runtime(Host& host, Program<State, Message> program, State state, Task<Message> boot = {},
           RuntimeSettings settings = {})
-      : program_(std::move(program)), state_(std::move(state)), core_(host, std::move(settings), hooks()) {
+      : program_(std::move(program)), state_(std::move(state)), core_(host, settings, hooks()) {
     host.attach(&core_);
     core_.start(std::move(boot).take_actions());
   }

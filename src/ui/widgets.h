@@ -232,8 +232,8 @@ class Container : public detail::Builder<Container<M>> {
   }
   // Centres the content both ways.
   Container& center() { return align_x(Alignment::Center).align_y(Alignment::Center); }
-  Container& style(Appearance a) {
-    d().style = std::move(a);
+  Container& style(const Appearance& a) {
+    d().style = a;
     return *this;
   }
   Container& background(Color c) {
@@ -386,8 +386,8 @@ class Button : public detail::Builder<Button<M>> {
     d().padding = p;
     return *this;
   }
-  Button& style(ButtonStyle s) {
-    d().style = std::move(s);
+  Button& style(const ButtonStyle& s) {
+    d().style = s;
     return *this;
   }
   NodePtr build() const { return this->finish(); }
