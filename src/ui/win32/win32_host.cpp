@@ -395,6 +395,9 @@ struct Win32Host::Impl final : WindowBackend {
   std::unordered_map<HWND, NativeWindow*> by_handle;
   bool composition = dwm_composition();
   std::optional<std::string> setup_error;
+  // The first window the platform refused to create, for run() to report
+  // when it happened before the loop started.
+  std::optional<std::string> open_failure;
   // An exception from the program, caught before it could unwind through
   // the system's frames; it ends the loop and run() reports it.
   std::optional<std::string> failure;
@@ -486,6 +489,7 @@ struct Win32Host::Impl final : WindowBackend {
     const HWND hwnd = CreateWindowExW(raw->styles.ex_style, window_class, L"", raw->styles.style, x, y, outer.cx,
                                       outer.cy, nullptr, nullptr, instance, &creation);
     if (!hwnd) {
+      if (!open_failure) open_failure = "cannot create a window (error " + std::to_string(GetLastError()) + ")";
       windows.erase(id);
       return false;
     }
@@ -812,6 +816,8 @@ void Win32Host::attach(RuntimeCore* runtime) {
 Status Win32Host::run() {
   if (impl_->setup_error) return Error{*impl_->setup_error};
   if (!impl_->runtime) return Error{"no program to run"};
+  // A window the program opened at start that does not exist is a failure to start.
+  if (impl_->open_failure) return Error{*impl_->open_failure};
   if (impl_->runtime->exit_requested()) return success();
   impl_->rearm();
   MSG msg;

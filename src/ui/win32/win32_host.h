@@ -30,7 +30,9 @@ class Win32Host final : public Host {
   void attach(RuntimeCore* runtime) override;
 
   // Runs the message loop on the calling thread until the program exits.
-  // Fails when the window classes could not be registered.
+  // Fails when the window classes could not be registered, when a window
+  // opened before the loop started could not be created, or when the
+  // program's update or view threw (the loop ends then).
   Status run();
 
   // The window's HWND as an integer, for registering compositor thumbnails.
