@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -257,6 +258,16 @@ TEST(Win32Host, WindowsOpenWithTheirAttributesAndTitles) {
   EXPECT_EQ(window_text(normal), L"Tessaron Test Window");
 }
 
+TEST(Win32Host, AProgramThatThrowsEndsTheLoopWithAnError) {
+  Win32Host host;
+  Boot b = boot();
+  b.state.script = [](State&) -> Task<Msg> { throw std::runtime_error("broken update"); };
+  Runtime<State, Msg> app(host, program(), std::move(b.state), std::move(b.task));
+  const Status status = host.run();
+  ASSERT_FALSE(status.ok());
+  EXPECT_NE(status.error().find("broken update"), std::string::npos) << status.error();
+}
+
 TEST(Win32Host, ClicksKeysTypingWheelCloseRequestsAndPixelsOnTheScreen) {
   Win32Host host;
   Boot b = boot();
@@ -294,11 +305,21 @@ TEST(Win32Host, ClicksKeysTypingWheelCloseRequestsAndPixelsOnTheScreen) {
         if (!s.keys.empty() || waited > 30) next();
         return {};
       case 6:
-        run_unix("xdotool mousemove " + screen_point(kFormAt, 100, 15) + " click 1 && xdotool type 'Wine é'");
+        run_unix("xdotool mousemove " + screen_point(kFormAt, 100, 15) + " click 1 && xdotool type 'Wine!'");
         next();
         return {};
       case 7:
-        if (s.text == "Wine é" || waited > 30) next();
+        if (s.text == "Wine!" || waited > 30) {
+          // Characters beyond the keyboard map, as an input method delivers
+          // them: one UTF-16 unit, then a surrogate pair.
+          if (auto h = host.native_handle(s.form)) {
+            const auto hwnd = reinterpret_cast<HWND>(*h);
+            PostMessageW(hwnd, WM_CHAR, 0xE9, 0);
+            PostMessageW(hwnd, WM_CHAR, 0xD83D, 0);
+            PostMessageW(hwnd, WM_CHAR, 0xDE00, 0);
+          }
+          next();
+        }
         return {};
       case 8:
         run_unix("xdotool mousemove " + screen_point(kFormAt, 100, 90) + " click 5 click 5");
@@ -331,7 +352,7 @@ TEST(Win32Host, ClicksKeysTypingWheelCloseRequestsAndPixelsOnTheScreen) {
   EXPECT_TRUE(s.keys.front().modifiers.control);
   EXPECT_EQ(s.keys.front().key, Key::of_character("k"));
   for (const auto& k : s.keys) EXPECT_FALSE(k.key.is_modifier());  // the lone Control never arrives
-  EXPECT_EQ(s.text, "Wine é");
+  EXPECT_EQ(s.text, "Wine!\xC3\xA9\xF0\x9F\x98\x80");              // é and U+1F600
   // Two wheel notches of three 20-pixel lines moved the list by 120 pixels.
   EXPECT_EQ(app.core().visible_bounds("row4"), (Rectangle{0, 30, 300, 30}));
   EXPECT_EQ(s.closed, std::vector<WindowId>{s.normal});
