@@ -1,0 +1,191 @@
+// The toolkit's cost per frame: view, layout and full software repaint of a
+// 200 x 1080 shelf-like strip of ten cards and of a 480 x 620 settings-like
+// form, and what an idle timer tick costs (no repaint at all).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <variant>
+
+#include "ui/display_list.h"
+#include "ui/fake/headless_host.h"
+#include "ui/ui.h"
+
+namespace ui = tessaron::ui;
+
+namespace {
+
+struct Clicked {
+  int index = 0;
+};
+struct Tick {};
+struct Changed {
+  double value = 0;
+};
+using Msg = std::variant<Clicked, Tick, Changed>;
+using El = ui::Element<Msg>;
+
+ui::Fonts& fonts() {
+  static ui::Fonts f = [] {
+    std::vector<std::unique_ptr<ui::GlyphRasterizer>> faces;
+    if (auto face = ui::load_truetype_file(ui::kDefaultFontPath)) faces.push_back(std::move(face));
+    return ui::Fonts(std::move(faces));
+  }();
+  return f;
+}
+
+tessaron::RgbaImage icon() {
+  std::vector<std::uint8_t> px(32 * 32 * 4);
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    px[i] = static_cast<std::uint8_t>(i % 251);
+    px[i + 1] = 120;
+    px[i + 2] = 220;
+    px[i + 3] = 255;
+  }
+  return tessaron::RgbaImage(32, 32, std::move(px));
+}
+
+ui::Appearance look(std::optional<ui::Color> bg, ui::Border border = {}) { return {bg, border, ui::Color::white()}; }
+
+El dot(float size, ui::Color c) { return ui::container<Msg>(ui::space(size, size)).style(look(c, {{}, 0, size / 2})); }
+
+El card(int i, const tessaron::RgbaImage& picture) {
+  const auto header = ui::row<Msg>({ui::image(picture).width(20).height(20),
+                                    ui::text("Application " + std::to_string(i)).size(13).color(ui::Color::white()),
+                                    dot(6, {0.2f, 0.85f, 0.35f, 1}), dot(7, {1.0f, 0.42f, 0.21f, 1})})
+                          .spacing(4)
+                          .align_y(ui::Alignment::Center);
+  const auto slot =
+      ui::container<Msg>(ui::space()).width(ui::Length::fill()).height(120).id("slot-" + std::to_string(i));
+  const auto badge = ui::container<Msg>(ui::text(std::to_string(i % 4 + 1) + " windows").size(10))
+                         .padding({2, 6})
+                         .style(look(ui::Color{0.22f, 0.22f, 0.28f, 0.85f}, {{}, 0, 8}));
+  ui::ButtonStyle style{look(std::nullopt, {{}, 0, 6}),
+                        look(ui::Color{0.25f, 0.28f, 0.35f, 0.25f}, {ui::Color{0.35f, 0.55f, 0.95f, 0.35f}, 1, 6}),
+                        look(ui::Color{0.2f, 0.22f, 0.3f, 0.35f}, {ui::Color{0.29f, 0.62f, 1.0f, 0.5f}, 1.5f, 6}),
+                        std::nullopt};
+  return ui::button<Msg>(ui::container<Msg>(ui::column<Msg>({header, slot, badge}).spacing(4).padding(6))
+                             .width(ui::Length::fill())
+                             .style(look(ui::Color{0.05f, 0.05f, 0.08f, 0.35f},
+                                         i == 0 ? ui::Border{ui::Color{0.36f, 0.54f, 1, 1}, 2, 6}
+                                                : ui::Border{ui::Color{0.2f, 0.2f, 0.2f, 0.3f}, 1, 6})))
+      .padding(0)
+      .style(style)
+      .on_press(Clicked{i});
+}
+
+El shelf_view(const tessaron::RgbaImage& picture) {
+  auto dots = ui::column<Msg>().spacing(3);
+  for (int i = 0; i < 5; ++i)
+    dots.push(ui::container<Msg>(ui::space(3, 3)).style(look(ui::Color{0.55f, 0.55f, 0.6f, 0.7f}, {{}, 0, 1.5f})));
+  auto cards = ui::column<Msg>().spacing(4).padding(4);
+  for (int i = 0; i < 10; ++i) cards.push(card(i, picture));
+  ui::ScrollbarProperties bar;
+  return ui::column<Msg>({ui::container<Msg>(dots).center().width(ui::Length::fill()).height(30),
+                          ui::scrollable(cards).scrollbar(bar).style(ui::ScrollbarStyle{})});
+}
+
+El settings_view(double value) {
+  const auto label = [](const std::string& t) {
+    return ui::text(t).size(13).color(ui::Color::white()).width(ui::Length::fill_portion(2));
+  };
+  auto rows = ui::column<Msg>().spacing(8);
+  const char* names[] = {"Shelf width", "Card opacity", "Border radius", "Slot height", "Icon size", "Title length"};
+  for (const char* name : names) {
+    rows.push(ui::row<Msg>({label(name),
+                            ui::slider(40, 400, value, [](double v) { return Msg{Changed{v}}; })
+                                .step(10)
+                                .width(ui::Length::fill_portion(3)),
+                            ui::text(std::to_string(static_cast<int>(value)) + "px").size(12).width(60)})
+                  .spacing(8)
+                  .align_y(ui::Alignment::Center));
+  }
+  for (const char* name : {"Icon-only mode", "Activity dots", "Window count"}) {
+    rows.push(ui::row<Msg>({ui::column<Msg>({ui::text(name).size(13), ui::text("A description of it").size(10)})
+                                .spacing(2)
+                                .width(ui::Length::fill()),
+                            ui::toggle(true, [](bool) { return Msg{Tick{}}; }).size(18)})
+                  .spacing(8));
+  }
+  rows.push(ui::row<Msg>(
+      {label("Accent color"), ui::pick_list(std::vector<std::string>{"Blue", "Purple", "Green"}, std::string("Blue"),
+                                            [](std::string) { return Msg{Tick{}}; })}));
+  rows.push(ui::text_input<Msg>("e.g. Spotify.exe, Discord.exe", "").on_input([](std::string) { return Msg{Tick{}}; }));
+  auto form =
+      ui::column<Msg>({ui::text("Tessaron Settings").size(22),
+                       ui::text("Toggles apply instantly. Other changes need save + restart.").size(11),
+                       ui::container<Msg>(rows).padding(12).style(
+                           look(ui::Color{0.06f, 0.06f, 0.06f, 0.75f}, {ui::Color{0.16f, 0.16f, 0.16f, 0.8f}, 1, 8}))})
+          .spacing(8)
+          .padding(24);
+  return ui::container<Msg>(ui::scrollable(form).width(ui::Length::fill()).height(ui::Length::fill()))
+      .width(ui::Length::fill())
+      .height(ui::Length::fill())
+      .background(ui::Color{0, 0, 0, 0.7f});
+}
+
+void frame(benchmark::State& state, const std::function<El()>& view, ui::Size size, bool paint) {
+  ui::Renderer renderer(fonts());
+  ui::Canvas canvas(static_cast<int>(size.width), static_cast<int>(size.height));
+  const ui::Theme theme = ui::Theme::dark();
+  for (auto _ : state) {
+    const El root = view();
+    const ui::LayoutTree tree = ui::layout(root.node(), size, fonts(), {}, {});
+    if (paint) {
+      renderer.paint(ui::build_display_list(tree, {}, theme, fonts(), ui::Color::transparent()), canvas);
+      benchmark::DoNotOptimize(canvas.pixels().data());
+    }
+    benchmark::DoNotOptimize(tree.root.bounds);
+  }
+}
+
+void BM_ShelfLayout(benchmark::State& state) {
+  const auto picture = icon();
+  frame(
+      state, [&] { return shelf_view(picture); }, {200, 1080}, false);
+}
+BENCHMARK(BM_ShelfLayout)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_ShelfFullRepaint(benchmark::State& state) {
+  const auto picture = icon();
+  frame(
+      state, [&] { return shelf_view(picture); }, {200, 1080}, true);
+}
+BENCHMARK(BM_ShelfFullRepaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_SettingsFullRepaint(benchmark::State& state) {
+  frame(
+      state, [] { return settings_view(140); }, {480, 620}, true);
+}
+BENCHMARK(BM_SettingsFullRepaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A 250 ms timer tick through the whole runtime with nothing changing: the
+// view is built and laid out again, compared, and not painted.
+void BM_IdleTimerTick(benchmark::State& state) {
+  struct S {
+    tessaron::RgbaImage picture = icon();
+  };
+  ui::HeadlessHost host;
+  ui::WindowSettings settings;
+  settings.size = {200, 1080};
+  settings.transparent = true;
+  auto [id, open] = ui::window::open(settings);
+  ui::Program<S, Msg> program;
+  program.update = [](S&, Msg) { return ui::Task<Msg>{}; };
+  program.view = [](const S& s, ui::WindowId) { return shelf_view(s.picture); };
+  program.subscription = [](const S&) {
+    return ui::every(std::chrono::milliseconds(250), [](ui::Instant) { return Msg{Tick{}}; });
+  };
+  ui::Runtime<S, Msg> app(host, program, S{}, ui::Task<Msg>(open));
+  const auto repaints_before = app.core().repaints(id);
+  std::int64_t ticks = 0;
+  for (auto _ : state) {
+    host.advance(std::chrono::milliseconds(250));
+    ++ticks;
+  }
+  state.counters["repaints_per_tick"] = static_cast<double>(app.core().repaints(id) - repaints_before) /
+                                        static_cast<double>(std::max<std::int64_t>(ticks, 1));
+}
+BENCHMARK(BM_IdleTimerTick)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,75 @@
+#pragma once
+// The platform boundary of the toolkit: what the runtime asks of a windowing
+// system, and the clock it reads. The Win32 host and the headless host
+// implement it; the runtime makes every decision.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "ui/canvas.h"
+#include "ui/geometry.h"
+#include "ui/subscription.h"
+#include "ui/text.h"
+#include "ui/window.h"
+
+namespace tessaron::ui {
+
+class WindowBackend {
+ public:
+  WindowBackend() = default;
+  virtual ~WindowBackend() = default;
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
+
+  // False when the platform cannot create the window.
+  virtual bool open(WindowId id, const WindowSettings& settings) = 0;
+  virtual void close(WindowId id) = 0;
+  virtual void set_title(WindowId id, const std::string& title) = 0;
+  virtual void resize(WindowId id, Size size) = 0;
+  virtual void move(WindowId id, Point position) = 0;
+  virtual void set_level(WindowId id, WindowLevel level) = 0;
+  virtual void focus(WindowId id) = 0;
+  // Shows a new frame; the canvas stays valid until the next present or close.
+  virtual void present(WindowId id, const Canvas& frame) = 0;
+  virtual std::optional<std::int64_t> native_handle(WindowId id) const = 0;
+  // Ends the event loop once the current event is handled.
+  virtual void exit() = 0;
+  // The text on the clipboard, for pasting into a text input; empty when none.
+  virtual std::string clipboard_text() const = 0;
+};
+
+class Clock {
+ public:
+  Clock() = default;
+  virtual ~Clock() = default;
+  Clock(const Clock&) = delete;
+  Clock& operator=(const Clock&) = delete;
+
+  virtual Instant now() const = 0;
+};
+
+class SteadyClock final : public Clock {
+ public:
+  Instant now() const override { return std::chrono::steady_clock::now(); }
+};
+
+class RuntimeCore;
+
+// A windowing system with its clock and fonts, which delivers its events to
+// one attached runtime.
+class Host {
+ public:
+  Host() = default;
+  virtual ~Host() = default;
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  virtual WindowBackend& backend() = 0;
+  virtual const Clock& clock() const = 0;
+  virtual Fonts& fonts() = 0;
+  virtual void attach(RuntimeCore* runtime) = 0;
+};
+
+}  // namespace tessaron::ui

@@ -1,0 +1,60 @@
+#pragma once
+// What a host reports to the runtime about its windows.
+
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ui/geometry.h"
+#include "ui/keys.h"
+#include "ui/window.h"
+
+namespace tessaron::ui {
+
+enum class MouseButton : std::uint8_t { Left, Right, Middle };
+
+struct CursorMoved {
+  Point position;  // window coordinates
+};
+struct CursorLeft {};
+struct ButtonPressed {
+  MouseButton button = MouseButton::Left;
+};
+struct ButtonReleased {
+  MouseButton button = MouseButton::Left;
+};
+// In pixels. Positive dy: the wheel turned away from the user, so the content
+// moves down and earlier parts come into view.
+struct WheelScrolled {
+  float dx = 0;
+  float dy = 0;
+};
+struct KeyPressed {
+  KeyPress press;
+};
+// Characters typed, as UTF-8, after the keyboard layout has done its work.
+struct TextEntered {
+  std::string text;
+};
+struct CloseRequested {};
+struct Resized {
+  Size size;
+};
+struct Moved {
+  Point position;
+};
+struct FocusLost {};
+struct FilesDropped {
+  std::vector<std::filesystem::path> paths;
+};
+
+using WindowEventData = std::variant<CursorMoved, CursorLeft, ButtonPressed, ButtonReleased, WheelScrolled, KeyPressed,
+                                     TextEntered, CloseRequested, Resized, Moved, FocusLost, FilesDropped>;
+
+struct WindowEvent {
+  WindowId window;
+  WindowEventData data;
+};
+
+}  // namespace tessaron::ui

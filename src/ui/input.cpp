@@ -1,0 +1,538 @@
+#include "ui/input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace tessaron::ui {
+
+namespace {
+
+using Path = std::vector<const LayoutNode*>;
+
+// The nodes under p from the root down; later siblings lie on top. A node is
+// only searched where its parent is, so scrolled-away content is never hit.
+void hit(const LayoutNode& n, Point p, Path& path) {
+  if (!n.bounds.contains(p)) return;
+  path.push_back(&n);
+  for (auto it = n.children.rbegin(); it != n.children.rend(); ++it) {
+    const std::size_t before = path.size();
+    hit(*it, p, path);
+    if (path.size() != before) return;
+  }
+}
+
+Path hit_path(const LayoutTree& tree, std::optional<Point> p) {
+  Path path;
+  if (p && tree.root.node) hit(tree.root, *p, path);
+  return path;
+}
+
+bool find_path(const LayoutNode& n, WidgetKey key, Path& path) {
+  path.push_back(&n);
+  if (n.key == key) return true;
+  for (const auto& c : n.children) {
+    if (find_path(c, key, path)) return true;
+  }
+  path.pop_back();
+  return false;
+}
+
+Path path_to(const LayoutTree& tree, WidgetKey key) {
+  Path path;
+  if (key != 0 && tree.root.node) find_path(tree.root, key, path);
+  return path;
+}
+
+// Turns a widget's message into the program's by every map above the widget.
+AnyMessage lift(const Path& path, AnyMessage m) {
+  for (auto it = path.rbegin(); it != path.rend(); ++it) {
+    if (const auto* map = (*it)->node->as<MapData>()) m = map->map(std::move(m));
+  }
+  return m;
+}
+
+bool interactive(const Node& n) {
+  if (const auto* b = n.as<ButtonData>()) return b->on_press.has_value();
+  if (const auto* t = n.as<ToggleData>()) return static_cast<bool>(t->on_toggle);
+  if (const auto* s = n.as<SliderData>()) return static_cast<bool>(s->on_change);
+  if (const auto* p = n.as<PickListData>()) return static_cast<bool>(p->on_select);
+  if (const auto* t = n.as<TextInputData>()) return static_cast<bool>(t->on_input);
+  return false;
+}
+
+// Index into the path of the innermost interactive node, or npos.
+std::size_t target_index(const Path& path) {
+  for (std::size_t i = path.size(); i-- > 0;) {
+    if (interactive(*path[i]->node)) return i;
+  }
+  return std::string::npos;
+}
+
+Path prefix(const Path& path, std::size_t end_inclusive) {
+  return Path(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(end_inclusive + 1));
+}
+
+const SliderStyle& slider_style(const SliderData& d, const Theme& theme) { return d.style ? *d.style : theme.slider; }
+
+std::size_t previous_boundary(std::string_view s, std::size_t pos) {
+  if (pos == 0) return 0;
+  --pos;
+  while (pos > 0 && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80) --pos;
+  return pos;
+}
+
+std::size_t next_boundary(std::string_view s, std::size_t pos) {
+  if (pos >= s.size()) return s.size();
+  ++pos;
+  while (pos < s.size() && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80) ++pos;
+  return pos;
+}
+
+bool vertical(const LayoutNode& n) { return n.node->as<ScrollableData>()->direction == Axis::Vertical; }
+
+}  // namespace
+
+void WidgetInput::set_offset(WidgetKey key, float offset, InputResult& result) {
+  auto& stored = offsets_[key];
+  if (stored != offset) {
+    stored = offset;
+    result.relayout = true;
+  }
+}
+
+void WidgetInput::update_hover(const InputContext& ctx, InputResult& result) {
+  WidgetKey hovered = 0;
+  if (!(drag_ && drag_->active)) {
+    const Path path = hit_path(ctx.tree, cursor_);
+    const std::size_t i = target_index(path);
+    if (i != std::string::npos) hovered = path[i]->key;
+  }
+  if (hovered != states_.hovered) {
+    states_.hovered = hovered;
+    result.redraw = true;
+  }
+  if (states_.open_menu != 0) {
+    std::optional<std::size_t> option;
+    if (const auto* n = ctx.tree.find(states_.open_menu); n && cursor_) {
+      option = menu_option_at(menu_geometry(*n, ctx.tree.window), n->node->as<PickListData>()->options.size(),
+                              states_.menu_scroll, *cursor_);
+    }
+    if (option && option != states_.menu_hovered) {
+      states_.menu_hovered = option;
+      result.redraw = true;
+    }
+  }
+}
+
+InputResult WidgetInput::cursor_moved(const InputContext& ctx, Point position) {
+  InputResult result;
+  cursor_ = position;
+
+  if (slider_) {
+    const Path path = path_to(ctx.tree, slider_->key);
+    if (path.empty()) {
+      slider_.reset();
+    } else {
+      const auto& d = *path.back()->node->as<SliderData>();
+      const double v = slider_value_at(*path.back(), slider_style(d, ctx.theme), position.x);
+      if (v != slider_->last) {
+        slider_->last = v;
+        result.messages.push_back(lift(path, d.on_change(v)));
+      }
+      return result;
+    }
+  }
+
+  if (drag_) {
+    const LayoutNode* n = ctx.tree.find(drag_->key);
+    if (!n || !n->node->as<ScrollableData>()) {
+      drag_.reset();
+    } else {
+      const bool v = vertical(*n);
+      const float delta = v ? position.y - drag_->start.y : position.x - drag_->start.x;
+      if (drag_->scroller) {
+        const auto bar = scrollbar_geometry(*n);
+        if (bar) {
+          const float track = v ? n->bounds.height - bar->scroller.height : n->bounds.width - bar->scroller.width;
+          const float per_pixel = track > 0 ? n->max_offset / track : 0;
+          set_offset(drag_->key, std::clamp(drag_->start_offset + delta * per_pixel, 0.0f, n->max_offset), result);
+        }
+        return result;
+      }
+      if (!drag_->active && std::fabs(delta) > kDragThreshold) {
+        // Dragging the content: whatever was pressed will not be clicked.
+        drag_->active = true;
+        states_.pressed = 0;
+        states_.hovered = 0;
+        result.redraw = true;
+      }
+      if (drag_->active) {
+        // The content stays under the pointer from where it was grabbed.
+        set_offset(drag_->key, std::clamp(drag_->start_offset - delta, 0.0f, n->max_offset), result);
+        return result;
+      }
+    }
+  }
+
+  update_hover(ctx, result);
+  return result;
+}
+
+InputResult WidgetInput::cursor_left(const InputContext&) {
+  InputResult result;
+  cursor_.reset();
+  if (states_.hovered != 0 || states_.menu_hovered) result.redraw = true;
+  states_.hovered = 0;
+  states_.menu_hovered.reset();
+  return result;
+}
+
+InputResult WidgetInput::button_pressed(const InputContext& ctx) {
+  InputResult result;
+  if (!cursor_) return result;
+  const Point p = *cursor_;
+
+  if (states_.open_menu != 0) {
+    // A press with the drop-down open either picks an option or closes it.
+    const Path path = path_to(ctx.tree, states_.open_menu);
+    if (!path.empty()) {
+      const auto& d = *path.back()->node->as<PickListData>();
+      const auto option =
+          menu_option_at(menu_geometry(*path.back(), ctx.tree.window), d.options.size(), states_.menu_scroll, p);
+      if (option) result.messages.push_back(lift(path, d.on_select(d.options[*option])));
+    }
+    states_.open_menu = 0;
+    states_.menu_hovered.reset();
+    result.redraw = true;
+    return result;
+  }
+
+  const Path path = hit_path(ctx.tree, p);
+
+  // The scrollbars of the scrollables under the pointer, innermost first.
+  for (std::size_t i = path.size(); i-- > 0;) {
+    const LayoutNode& n = *path[i];
+    if (!n.node->as<ScrollableData>()) continue;
+    const auto bar = scrollbar_geometry(n);
+    if (!bar) continue;
+    const Rectangle grab = vertical(n) ? Rectangle{std::min(bar->rail.x, bar->scroller.x), n.bounds.y,
+                                                   std::max(bar->rail.width, bar->scroller.width), n.bounds.height}
+                                       : Rectangle{n.bounds.x, std::min(bar->rail.y, bar->scroller.y), n.bounds.width,
+                                                   std::max(bar->rail.height, bar->scroller.height)};
+    if (!grab.contains(p)) continue;
+    float offset = n.offset;
+    if (!bar->scroller.contains(p)) {
+      // A press on the rail jumps the scroller's middle there.
+      const bool v = vertical(n);
+      const float length = v ? bar->scroller.height : bar->scroller.width;
+      const float track = (v ? n.bounds.height : n.bounds.width) - length;
+      const float along = (v ? p.y - n.bounds.y : p.x - n.bounds.x) - length / 2;
+      offset = track > 0 ? std::clamp(along / track, 0.0f, 1.0f) * n.max_offset : 0;
+      set_offset(n.key, offset, result);
+    }
+    drag_ = ScrollDrag{n.key, true, p, offset, true};
+    return result;
+  }
+
+  const std::size_t ti = target_index(path);
+  const LayoutNode* target = ti == std::string::npos ? nullptr : path[ti];
+
+  if (states_.focused != 0 && (!target || target->key != states_.focused)) {
+    states_.focused = 0;
+    result.redraw = true;
+  }
+
+  bool content_may_drag = true;
+  if (target) {
+    const Node& node = *target->node;
+    const Path to_target = prefix(path, ti);
+    if (node.as<ButtonData>()) {
+      states_.pressed = target->key;
+      result.redraw = true;
+    } else if (const auto* t = node.as<ToggleData>()) {
+      result.messages.push_back(lift(to_target, t->on_toggle(!t->is_on)));
+      content_may_drag = false;
+    } else if (const auto* s = node.as<SliderData>()) {
+      const double v = slider_value_at(*target, slider_style(*s, ctx.theme), p.x);
+      slider_ = SliderDrag{target->key, v};
+      if (v != s->value) result.messages.push_back(lift(to_target, s->on_change(v)));
+      content_may_drag = false;
+    } else if (const auto* pl = node.as<PickListData>()) {
+      states_.open_menu = target->key;
+      states_.menu_scroll = 0;
+      states_.menu_hovered.reset();
+      const MenuGeometry m = menu_geometry(*target, ctx.tree.window);
+      for (std::size_t i = 0; i < pl->options.size(); ++i) {
+        if (pl->selected && *pl->selected == pl->options[i]) {
+          states_.menu_hovered = i;
+          // Bring the selected option into view in a long list.
+          const float top = static_cast<float>(i) * m.option_height;
+          states_.menu_scroll = std::clamp(top - m.bounds.height / 2, 0.0f, m.max_scroll);
+        }
+      }
+      result.redraw = true;
+      content_may_drag = false;
+    } else if (const auto* ti_data = node.as<TextInputData>()) {
+      states_.focused = target->key;
+      const Rectangle inner = text_input_inner(*target);
+      const float x = p.x - inner.x + states_.input_scroll;
+      const auto b = ctx.fonts.boundaries(ti_data->value, target->text_size);
+      std::size_t best = 0;
+      for (std::size_t i = 1; i < b.x.size(); ++i) {
+        if (std::fabs(b.x[i] - x) < std::fabs(b.x[best] - x)) best = i;
+      }
+      states_.caret = b.offsets[best];
+      result.redraw = true;
+      content_may_drag = false;
+    }
+  }
+
+  if (content_may_drag) {
+    for (std::size_t i = path.size(); i-- > 0;) {
+      const LayoutNode& n = *path[i];
+      if (n.node->as<ScrollableData>() && n.max_offset > 0) {
+        drag_ = ScrollDrag{n.key, false, p, n.offset, false};
+        break;
+      }
+    }
+  }
+  return result;
+}
+
+InputResult WidgetInput::button_released(const InputContext& ctx) {
+  InputResult result;
+  if (slider_) {
+    const Path path = path_to(ctx.tree, slider_->key);
+    if (!path.empty()) {
+      if (const auto& release = path.back()->node->as<SliderData>()->on_release) {
+        result.messages.push_back(lift(path, *release));
+      }
+    }
+    slider_.reset();
+    return result;
+  }
+  if (drag_) {
+    const bool dragged = drag_->active && !drag_->scroller;
+    drag_.reset();
+    if (dragged) {
+      update_hover(ctx, result);
+      return result;
+    }
+  }
+  if (states_.pressed != 0) {
+    const WidgetKey pressed = states_.pressed;
+    states_.pressed = 0;
+    result.redraw = true;
+    const Path path = hit_path(ctx.tree, cursor_);
+    for (std::size_t i = 0; i < path.size(); ++i) {
+      if (path[i]->key != pressed) continue;
+      if (const auto* b = path[i]->node->as<ButtonData>(); b && b->on_press) {
+        result.messages.push_back(lift(prefix(path, i), *b->on_press));
+      }
+      break;
+    }
+  }
+  return result;
+}
+
+InputResult WidgetInput::wheel(const InputContext& ctx, float dx, float dy) {
+  InputResult result;
+  if (!cursor_) return result;
+  if (states_.open_menu != 0) {
+    if (const auto* n = ctx.tree.find(states_.open_menu)) {
+      const MenuGeometry m = menu_geometry(*n, ctx.tree.window);
+      if (m.bounds.contains(*cursor_)) {
+        states_.menu_scroll = std::clamp(states_.menu_scroll - dy, 0.0f, m.max_scroll);
+        result.redraw = true;
+        update_hover(ctx, result);
+        return result;
+      }
+    }
+  }
+  const Path path = hit_path(ctx.tree, cursor_);
+  for (std::size_t i = path.size(); i-- > 0;) {
+    const LayoutNode& n = *path[i];
+    if (!n.node->as<ScrollableData>()) continue;
+    // A vertical wheel also scrolls a horizontal strip.
+    const float delta = vertical(n) ? dy : (dx != 0 ? dx : dy);
+    if (delta == 0) continue;
+    const float next = std::clamp(n.offset - delta, 0.0f, n.max_offset);
+    if (next != n.offset) {
+      set_offset(n.key, next, result);
+      return result;
+    }
+  }
+  return result;
+}
+
+InputResult WidgetInput::key_pressed(const InputContext& ctx, const KeyPress& press) {
+  InputResult result;
+  const NamedKey k = press.key.named;
+
+  if (states_.open_menu != 0) {
+    const Path path = path_to(ctx.tree, states_.open_menu);
+    if (path.empty()) return result;
+    const auto& d = *path.back()->node->as<PickListData>();
+    const std::size_t count = d.options.size();
+    if (k == NamedKey::Escape) {
+      states_.open_menu = 0;
+    } else if (k == NamedKey::ArrowDown && count > 0) {
+      states_.menu_hovered = states_.menu_hovered ? std::min(*states_.menu_hovered + 1, count - 1) : 0;
+    } else if (k == NamedKey::ArrowUp && count > 0) {
+      states_.menu_hovered = states_.menu_hovered ? (*states_.menu_hovered > 0 ? *states_.menu_hovered - 1 : 0) : 0;
+    } else if (k == NamedKey::Enter) {
+      if (states_.menu_hovered && *states_.menu_hovered < count) {
+        result.messages.push_back(lift(path, d.on_select(d.options[*states_.menu_hovered])));
+      }
+      states_.open_menu = 0;
+    } else {
+      return result;
+    }
+    result.captured = true;
+    result.redraw = true;
+    return result;
+  }
+
+  if (states_.focused == 0) return result;
+  const Path path = path_to(ctx.tree, states_.focused);
+  if (path.empty()) return result;
+  const auto& d = *path.back()->node->as<TextInputData>();
+  const std::string& value = d.value;
+  std::size_t& caret = states_.caret;
+  caret = std::min(caret, value.size());
+  const auto edit = [&](std::string next, std::size_t next_caret) {
+    caret = next_caret;
+    result.messages.push_back(lift(path, d.on_input(std::move(next))));
+  };
+
+  result.captured = true;
+  result.redraw = true;
+  switch (k) {
+    case NamedKey::Backspace:
+      if (caret > 0) {
+        const std::size_t from = previous_boundary(value, caret);
+        edit(value.substr(0, from) + value.substr(caret), from);
+      }
+      break;
+    case NamedKey::Delete:
+      if (caret < value.size()) edit(value.substr(0, caret) + value.substr(next_boundary(value, caret)), caret);
+      break;
+    case NamedKey::ArrowLeft: caret = previous_boundary(value, caret); break;
+    case NamedKey::ArrowRight: caret = next_boundary(value, caret); break;
+    case NamedKey::Home: caret = 0; break;
+    case NamedKey::End: caret = value.size(); break;
+    case NamedKey::Enter:
+      if (d.on_submit) result.messages.push_back(lift(path, *d.on_submit));
+      break;
+    case NamedKey::Escape: states_.focused = 0; break;
+    case NamedKey::None:
+      // Typing arrives as text; shortcuts with Control or Alt are not ours.
+      result.captured = !(press.modifiers.control || press.modifiers.alt || press.modifiers.logo);
+      result.redraw = false;
+      break;
+    case NamedKey::Space: result.redraw = false; break;
+    default:
+      result.captured = false;
+      result.redraw = false;
+      break;
+  }
+  if (result.redraw) keep_caret_visible(ctx);
+  return result;
+}
+
+InputResult WidgetInput::text_entered(const InputContext& ctx, std::string_view text) {
+  InputResult result;
+  if (states_.focused == 0) return result;
+  const Path path = path_to(ctx.tree, states_.focused);
+  if (path.empty()) return result;
+  const auto& d = *path.back()->node->as<TextInputData>();
+  std::string typed;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7F) typed.push_back(c);
+  }
+  if (typed.empty()) return result;
+  const std::size_t caret = std::min(states_.caret, d.value.size());
+  std::string next = d.value.substr(0, caret) + typed + d.value.substr(caret);
+  states_.caret = caret + typed.size();
+  result.messages.push_back(lift(path, d.on_input(std::move(next))));
+  result.redraw = true;
+  return result;
+}
+
+InputResult WidgetInput::focus_lost() {
+  InputResult result;
+  if (states_.pressed != 0 || states_.open_menu != 0) result.redraw = true;
+  states_.pressed = 0;
+  states_.open_menu = 0;
+  states_.menu_hovered.reset();
+  drag_.reset();
+  slider_.reset();
+  return result;
+}
+
+void WidgetInput::keep_caret_visible(const InputContext& ctx) {
+  const LayoutNode* n = ctx.tree.find(states_.focused);
+  if (!n) return;
+  const auto& d = *n->node->as<TextInputData>();
+  const Rectangle inner = text_input_inner(*n);
+  const auto b = ctx.fonts.boundaries(d.value, n->text_size);
+  float caret_x = b.x.back();
+  for (std::size_t i = 0; i < b.offsets.size(); ++i) {
+    if (b.offsets[i] >= states_.caret) {
+      caret_x = b.x[i];
+      break;
+    }
+  }
+  float& scroll = states_.input_scroll;
+  const float room = std::max(1.0f, inner.width - 1);
+  if (caret_x - scroll > room) scroll = caret_x - room;
+  if (caret_x < scroll) scroll = caret_x;
+  // No empty room on the right while text lies hidden on the left.
+  scroll = std::clamp(scroll, 0.0f, std::max(0.0f, b.x.back() - room));
+}
+
+bool WidgetInput::sync(const InputContext& ctx) {
+  const WidgetStates before = states_;
+  const auto is = [&](WidgetKey key, auto tag) {
+    const LayoutNode* n = ctx.tree.find(key);
+    return n && n->node->template as<decltype(tag)>() != nullptr;
+  };
+  if (states_.focused != 0) {
+    if (!is(states_.focused, TextInputData{})) {
+      states_.focused = 0;
+      states_.input_scroll = 0;
+    } else {
+      const auto& value = ctx.tree.find(states_.focused)->node->as<TextInputData>()->value;
+      states_.caret = std::min(states_.caret, value.size());
+      while (states_.caret > 0 && states_.caret < value.size() &&
+             (static_cast<unsigned char>(value[states_.caret]) & 0xC0) == 0x80) {
+        --states_.caret;
+      }
+      keep_caret_visible(ctx);
+    }
+  }
+  if (states_.open_menu != 0 && !is(states_.open_menu, PickListData{})) {
+    states_.open_menu = 0;
+    states_.menu_hovered.reset();
+  }
+  if (states_.pressed != 0 && !is(states_.pressed, ButtonData{})) states_.pressed = 0;
+  if (slider_ && !is(slider_->key, SliderData{})) slider_.reset();
+  if (drag_ && !is(drag_->key, ScrollableData{})) drag_.reset();
+
+  // Remember offsets as the layout clamped them.
+  const auto remember = [&](const auto& self, const LayoutNode& n) -> void {
+    if (n.node->as<ScrollableData>()) offsets_[n.key] = n.offset;
+    for (const auto& c : n.children) self(self, c);
+  };
+  if (ctx.tree.root.node) remember(remember, ctx.tree.root);
+
+  InputResult hover;
+  update_hover(ctx, hover);
+  return hover.redraw || before.focused != states_.focused || before.caret != states_.caret ||
+         before.input_scroll != states_.input_scroll || before.open_menu != states_.open_menu ||
+         before.pressed != states_.pressed;
+}
+
+}  // namespace tessaron::ui

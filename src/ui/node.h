@@ -1,0 +1,147 @@
+#pragma once
+// The untyped element tree the layout, the renderer and the runtime work on.
+// Programs build it through the typed builders of widgets.h; messages travel
+// inside it type-erased and come out typed again at the runtime's edge.
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/rgba_image.h"
+#include "ui/style.h"
+
+namespace tessaron::ui {
+
+using AnyMessage = std::any;
+
+enum class Axis : std::uint8_t { Horizontal, Vertical };
+
+// How an image fills a box of another shape.
+enum class ContentFit : std::uint8_t {
+  Contain,  // as large as fits, keeping its proportions, centred
+  Fill,     // stretched to the box
+};
+
+struct TextData {
+  std::string content;
+  std::optional<float> size;   // the program's default size when absent
+  std::optional<Color> color;  // inherited from the enclosing button or container when absent
+  float line_height = 1.3f;    // times the size
+  Alignment align_x = Alignment::Start;
+  Alignment align_y = Alignment::Start;
+};
+
+struct SpaceData {};
+
+struct ImageData {
+  RgbaImage image;
+  ContentFit fit = ContentFit::Contain;
+};
+
+struct ContainerData {
+  Padding padding;
+  Alignment align_x = Alignment::Start;
+  Alignment align_y = Alignment::Start;
+  Appearance style;
+  bool clip = false;
+};
+
+// A column (vertical axis) or a row (horizontal axis).
+struct FlexData {
+  Axis axis = Axis::Vertical;
+  float spacing = 0;
+  Padding padding;
+  Alignment cross_align = Alignment::Start;
+  bool clip = false;
+};
+
+struct ButtonData {
+  Padding padding{5, 10};
+  std::optional<ButtonStyle> style;    // the theme's when absent
+  std::optional<AnyMessage> on_press;  // disabled when absent
+};
+
+struct ScrollbarProperties {
+  float width = 10;           // the rail
+  float scroller_width = 10;  // the part that moves, centred in the rail
+  float margin = 0;           // between the rail and the viewport's edge
+  bool shown = true;          // false: no bar at all, neither drawn nor grabbed
+
+  friend bool operator==(const ScrollbarProperties&, const ScrollbarProperties&) = default;
+};
+
+struct ScrollableData {
+  Axis direction = Axis::Vertical;
+  ScrollbarProperties bar;
+  std::optional<ScrollbarStyle> style;
+};
+
+struct ToggleData {
+  bool is_on = false;
+  std::function<AnyMessage(bool)> on_toggle;  // disabled when empty
+  float size = 20;                            // the height; the switch is twice as wide
+  std::optional<ToggleStyle> style;
+};
+
+struct SliderData {
+  double min = 0;
+  double max = 100;
+  double value = 0;
+  double step = 1;
+  float height = 16;
+  std::function<AnyMessage(double)> on_change;  // disabled when empty
+  std::optional<AnyMessage> on_release;
+  std::optional<SliderStyle> style;
+};
+
+struct PickListData {
+  std::vector<std::string> options;
+  std::optional<std::string> selected;
+  std::string placeholder;
+  std::function<AnyMessage(std::string)> on_select;  // disabled when empty
+  std::optional<float> text_size;
+  Padding padding{5, 10};
+  std::optional<PickListStyle> style;
+};
+
+struct TextInputData {
+  std::string placeholder;
+  std::string value;
+  std::function<AnyMessage(std::string)> on_input;  // read-only when empty
+  std::optional<AnyMessage> on_submit;
+  std::optional<float> text_size;
+  Padding padding{5};
+  std::optional<TextInputStyle> style;
+};
+
+// Turns every message coming out of its single child into the parent's message type.
+struct MapData {
+  std::function<AnyMessage(AnyMessage)> map;
+};
+
+struct Node;
+using NodePtr = std::shared_ptr<const Node>;
+
+struct Node {
+  using Data = std::variant<TextData, SpaceData, ImageData, ContainerData, FlexData, ButtonData, ScrollableData,
+                            ToggleData, SliderData, PickListData, TextInputData, MapData>;
+
+  Data data;
+  std::vector<NodePtr> children;
+  Length width;
+  Length height;
+  // Widget id: what visible-bounds queries look for, and what keeps a widget's
+  // remembered state (scroll offset, focus) when the tree around it changes.
+  std::string id;
+
+  template <class T>
+  const T* as() const {
+    return std::get_if<T>(&data);
+  }
+};
+
+}  // namespace tessaron::ui

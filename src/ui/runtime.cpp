@@ -1,0 +1,340 @@
+#include "ui/runtime.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessaron::ui {
+
+namespace {
+// Caps one round of work so a program that answers every message with another
+// cannot hang the event loop; what is left runs at the next event.
+constexpr int kMaxRounds = 64;
+constexpr int kMaxMessagesPerRound = 10000;
+
+// Control+V, or Shift+Insert.
+bool is_paste(const KeyPress& k) {
+  const Modifiers& m = k.modifiers;
+  if (m.control && !m.alt && !m.logo && k.key.is_character() && (k.key.character == "v" || k.key.character == "V")) {
+    return true;
+  }
+  return m.shift && !m.control && !m.alt && k.key.named == NamedKey::Insert;
+}
+}  // namespace
+
+RuntimeCore::RuntimeCore(Host& host, RuntimeSettings settings, ProgramHooks hooks)
+    : host_(host),
+      backend_(host.backend()),
+      clock_(host.clock()),
+      fonts_(host.fonts()),
+      settings_(settings),
+      hooks_(std::move(hooks)),
+      renderer_(fonts_) {}
+
+void RuntimeCore::start(std::vector<Action> boot) {
+  {
+    // Events the platform reports while the boot windows open wait until all are open.
+    busy_ = true;
+    struct Idle {
+      bool& busy;
+      ~Idle() { busy = false; }
+    } idle{busy_};
+    for (auto& a : boot) execute(std::move(a));
+  }
+  state_changed_ = true;
+  run();
+}
+
+void RuntimeCore::handle(WindowEvent event) {
+  events_.push_back(std::move(event));
+  run();
+}
+
+void RuntimeCore::fire_timers() {
+  const Instant now = clock_.now();
+  for (auto& t : timers_) {
+    if (t.next > now) continue;
+    messages_.push_back(t.make(now));
+    t.next += t.every;
+    // After a long stall (a suspended machine) skip the missed ticks.
+    if (t.next <= now) t.next = now + t.every;
+  }
+  run();
+}
+
+std::optional<Instant> RuntimeCore::next_deadline() const {
+  std::optional<Instant> next;
+  for (const auto& t : timers_) {
+    if (!next || t.next < *next) next = t.next;
+  }
+  return next;
+}
+
+void RuntimeCore::run() {
+  if (busy_) return;
+  busy_ = true;
+  // Should the program's update or view throw, the runtime stays usable.
+  struct Idle {
+    bool& busy;
+    ~Idle() { busy = false; }
+  } idle{busy_};
+  for (int round = 0; round < kMaxRounds; ++round) {
+    while (!events_.empty()) {
+      const WindowEvent e = std::move(events_.front());
+      events_.pop_front();
+      process(e);
+    }
+    drain_messages();
+    refresh();
+    if (!queries_.empty()) {
+      answer_queries();
+      continue;
+    }
+    if (!events_.empty() || !messages_.empty()) continue;
+    repaint();
+    if (events_.empty() && messages_.empty()) break;
+  }
+}
+
+void RuntimeCore::apply(InputResult result, Window& window) {
+  for (auto& m : result.messages) messages_.push_back(std::move(m));
+  if (result.relayout) window.needs_layout = true;
+  if (result.redraw) window.needs_display = true;
+}
+
+void RuntimeCore::process(const WindowEvent& event) {
+  const auto it = windows_.find(event.window);
+  if (it == windows_.end()) return;
+  Window& w = it->second;
+  const InputContext ctx{w.layout, fonts_, settings_.theme};
+  std::visit(
+      [&](const auto& e) {
+        using E = std::decay_t<decltype(e)>;
+        if constexpr (std::is_same_v<E, CursorMoved>) {
+          apply(w.input.cursor_moved(ctx, e.position), w);
+        } else if constexpr (std::is_same_v<E, CursorLeft>) {
+          apply(w.input.cursor_left(ctx), w);
+        } else if constexpr (std::is_same_v<E, ButtonPressed>) {
+          if (e.button == MouseButton::Left) apply(w.input.button_pressed(ctx), w);
+        } else if constexpr (std::is_same_v<E, ButtonReleased>) {
+          if (e.button == MouseButton::Left) apply(w.input.button_released(ctx), w);
+        } else if constexpr (std::is_same_v<E, WheelScrolled>) {
+          apply(w.input.wheel(ctx, e.dx, e.dy), w);
+        } else if constexpr (std::is_same_v<E, KeyPressed>) {
+          if (w.input.editing() && is_paste(e.press)) {
+            apply(w.input.text_entered(ctx, backend_.clipboard_text()), w);
+            return;
+          }
+          InputResult r = w.input.key_pressed(ctx, e.press);
+          const bool captured = r.captured;
+          apply(std::move(r), w);
+          if (captured) return;
+          for (const auto& l : listeners_) {
+            const auto* keys = std::get_if<KeyPressListener>(&l);
+            if (!keys || (keys->ignore_lone_modifiers && e.press.key.is_modifier())) continue;
+            if (auto m = keys->make(e.press)) messages_.push_back(std::move(*m));
+          }
+        } else if constexpr (std::is_same_v<E, TextEntered>) {
+          apply(w.input.text_entered(ctx, e.text), w);
+        } else if constexpr (std::is_same_v<E, CloseRequested>) {
+          if (w.settings.close_on_request) close_window(event.window);
+        } else if constexpr (std::is_same_v<E, Resized>) {
+          if (w.size != e.size) {
+            w.size = e.size;
+            w.needs_layout = true;
+          }
+        } else if constexpr (std::is_same_v<E, Moved>) {
+          w.settings.position = WindowPosition::at(e.position);
+        } else if constexpr (std::is_same_v<E, FocusLost>) {
+          apply(w.input.focus_lost(), w);
+        } else if constexpr (std::is_same_v<E, FilesDropped>) {
+          for (const auto& l : listeners_) {
+            if (const auto* drops = std::get_if<FileDropListener>(&l)) {
+              for (const auto& path : e.paths) messages_.push_back(drops->make(event.window, path));
+            }
+          }
+        }
+      },
+      event.data);
+}
+
+void RuntimeCore::drain_messages() {
+  for (int n = 0; n < kMaxMessagesPerRound && !messages_.empty(); ++n) {
+    AnyMessage m = std::move(messages_.front());
+    messages_.pop_front();
+    ++updates_;
+    state_changed_ = true;
+    for (auto& a : hooks_.update(std::move(m))) execute(std::move(a));
+  }
+}
+
+void RuntimeCore::execute(Action action) {
+  std::visit(
+      [&](auto& a) {
+        using A = std::decay_t<decltype(a)>;
+        if constexpr (std::is_same_v<A, OpenWindow>) {
+          if (windows_.count(a.id)) return;
+          Window w;
+          w.settings = a.settings;
+          w.size = a.settings.size;
+          auto [it, inserted] = windows_.emplace(a.id, std::move(w));
+          if (!backend_.open(a.id, it->second.settings)) windows_.erase(it);
+        } else if constexpr (std::is_same_v<A, CloseWindow>) {
+          close_window(a.id);
+        } else if constexpr (std::is_same_v<A, ResizeWindow>) {
+          const auto it = windows_.find(a.id);
+          if (it == windows_.end()) return;
+          if (it->second.size != a.size) {
+            it->second.size = a.size;
+            it->second.needs_layout = true;
+          }
+          backend_.resize(a.id, a.size);
+        } else if constexpr (std::is_same_v<A, MoveWindow>) {
+          const auto it = windows_.find(a.id);
+          if (it == windows_.end()) return;
+          it->second.settings.position = WindowPosition::at(a.position);
+          backend_.move(a.id, a.position);
+        } else if constexpr (std::is_same_v<A, ChangeLevel>) {
+          const auto it = windows_.find(a.id);
+          if (it == windows_.end()) return;
+          it->second.settings.level = a.level;
+          backend_.set_level(a.id, a.level);
+        } else if constexpr (std::is_same_v<A, FocusWindow>) {
+          if (windows_.count(a.id)) backend_.focus(a.id);
+        } else if constexpr (std::is_same_v<A, ExitProgram>) {
+          exit_requested_ = true;
+          backend_.exit();
+        } else if constexpr (std::is_same_v<A, EmitMessage>) {
+          messages_.push_back(std::move(a.message));
+        } else if constexpr (std::is_same_v<A, QueryVisibleBounds>) {
+          queries_.push_back(std::move(a));
+        } else if constexpr (std::is_same_v<A, QueryNativeHandle>) {
+          messages_.push_back(a.reply(windows_.count(a.id) ? backend_.native_handle(a.id) : std::nullopt));
+        }
+      },
+      action);
+}
+
+void RuntimeCore::close_window(WindowId id) {
+  if (!windows_.erase(id)) return;
+  backend_.close(id);
+  for (const auto& l : listeners_) {
+    if (const auto* closed = std::get_if<WindowClosedListener>(&l)) messages_.push_back(closed->make(id));
+  }
+}
+
+void RuntimeCore::refresh() {
+  const bool changed = state_changed_;
+  state_changed_ = false;
+  for (auto& [id, w] : windows_) {
+    if (changed || !w.tree) {
+      w.tree = hooks_.view(id);
+      std::string title = hooks_.title(id);
+      if (!w.titled || title != w.title) {
+        w.title = std::move(title);
+        w.titled = true;
+        backend_.set_title(id, w.title);
+      }
+      w.needs_layout = true;
+    }
+    if (w.needs_layout) {
+      w.layout = ui::layout(w.tree, w.size, fonts_, {settings_.default_text_size}, w.input.offsets());
+      w.input.sync({w.layout, fonts_, settings_.theme});
+      w.needs_layout = false;
+      w.needs_display = true;
+    }
+  }
+  if (changed) resubscribe();
+}
+
+void RuntimeCore::answer_queries() {
+  std::vector<QueryVisibleBounds> queries;
+  queries.swap(queries_);
+  for (auto& q : queries) messages_.push_back(q.reply(visible_bounds(q.widget_id, q.window)));
+}
+
+void RuntimeCore::repaint() {
+  for (auto& [id, w] : windows_) {
+    if (!w.needs_display) continue;
+    w.needs_display = false;
+    const Color clear = w.settings.transparent ? Color::transparent() : settings_.theme.window_background;
+    DisplayList list = build_display_list(w.layout, w.input.states(), settings_.theme, fonts_, clear);
+    const int width = std::max(0, static_cast<int>(std::lround(w.size.width)));
+    const int height = std::max(0, static_cast<int>(std::lround(w.size.height)));
+    if (w.painted && list == w.shown && w.canvas.width() == width && w.canvas.height() == height) continue;
+    w.shown = std::move(list);
+    w.painted = true;
+    if (w.canvas.width() != width || w.canvas.height() != height) w.canvas.resize(width, height);
+    renderer_.paint(w.shown, w.canvas);
+    ++w.repaints;
+    ++total_repaints_;
+    backend_.present(id, w.canvas);
+  }
+}
+
+void RuntimeCore::resubscribe() {
+  listeners_ = hooks_.subscription();
+  std::vector<Timer> next;
+  std::vector<bool> kept(timers_.size(), false);
+  for (const auto& l : listeners_) {
+    const auto* t = std::get_if<TimerListener>(&l);
+    if (!t || t->every <= Duration::zero()) continue;
+    // A timer of a period already running keeps its phase.
+    Instant due = clock_.now() + t->every;
+    for (std::size_t i = 0; i < timers_.size(); ++i) {
+      if (!kept[i] && timers_[i].every == t->every) {
+        kept[i] = true;
+        due = timers_[i].next;
+        break;
+      }
+    }
+    next.push_back({t->every, t->make, due});
+  }
+  timers_ = std::move(next);
+}
+
+std::vector<WindowId> RuntimeCore::windows() const {
+  std::vector<WindowId> ids;
+  for (const auto& [id, w] : windows_) ids.push_back(id);
+  return ids;
+}
+
+std::optional<Size> RuntimeCore::window_size(WindowId id) const {
+  const auto it = windows_.find(id);
+  if (it == windows_.end()) return std::nullopt;
+  return it->second.size;
+}
+
+std::string RuntimeCore::title(WindowId id) const {
+  const auto it = windows_.find(id);
+  return it == windows_.end() ? std::string() : it->second.title;
+}
+
+const LayoutTree* RuntimeCore::layout(WindowId id) const {
+  const auto it = windows_.find(id);
+  return it == windows_.end() ? nullptr : &it->second.layout;
+}
+
+const Canvas* RuntimeCore::frame(WindowId id) const {
+  const auto it = windows_.find(id);
+  return it == windows_.end() || !it->second.painted ? nullptr : &it->second.canvas;
+}
+
+const WidgetStates* RuntimeCore::widget_states(WindowId id) const {
+  const auto it = windows_.find(id);
+  return it == windows_.end() ? nullptr : &it->second.input.states();
+}
+
+std::uint64_t RuntimeCore::repaints(WindowId id) const {
+  const auto it = windows_.find(id);
+  return it == windows_.end() ? 0 : it->second.repaints;
+}
+
+std::optional<Rectangle> RuntimeCore::visible_bounds(std::string_view widget_id, std::optional<WindowId> window) const {
+  for (const auto& [id, w] : windows_) {
+    if (window && id != *window) continue;
+    if (w.layout.find_id(widget_id)) return w.layout.visible_bounds(widget_id);
+  }
+  return std::nullopt;
+}
+
+}  // namespace tessaron::ui

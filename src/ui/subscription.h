@@ -1,0 +1,144 @@
+#pragma once
+// Subscriptions: the event sources a program listens to, recomputed from the
+// state after every update. A timer keeps its rhythm across recomputations
+// as long as a timer of the same period is still asked for.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "ui/keys.h"
+#include "ui/node.h"
+#include "ui/window.h"
+
+namespace tessaron::ui {
+
+using Instant = std::chrono::steady_clock::time_point;
+using Duration = std::chrono::nanoseconds;
+
+struct TimerListener {
+  Duration every{};
+  std::function<AnyMessage(Instant)> make;
+};
+struct WindowClosedListener {
+  std::function<AnyMessage(WindowId)> make;
+};
+struct KeyPressListener {
+  std::function<std::optional<AnyMessage>(const KeyPress&)> make;
+  bool ignore_lone_modifiers = true;
+};
+struct FileDropListener {
+  std::function<AnyMessage(WindowId, std::filesystem::path)> make;
+};
+
+using Listener = std::variant<TimerListener, WindowClosedListener, KeyPressListener, FileDropListener>;
+
+enum class KeyFilter : std::uint8_t {
+  All,
+  // Presses of Alt, Control, Shift or the logo key on their own are dropped.
+  IgnoreLoneModifiers,
+};
+
+template <class M>
+class Subscription {
+ public:
+  using message_type = M;
+
+  Subscription() = default;
+  explicit Subscription(Listener l) { listeners_.push_back(std::move(l)); }
+
+  static Subscription none() { return {}; }
+  static Subscription batch(std::vector<Subscription> subs) {
+    Subscription s;
+    for (auto& sub : subs) {
+      for (auto& l : sub.listeners_) s.listeners_.push_back(std::move(l));
+    }
+    return s;
+  }
+
+  const std::vector<Listener>& listeners() const { return listeners_; }
+
+  Subscription& add(Listener l) {
+    listeners_.push_back(std::move(l));
+    return *this;
+  }
+
+  // The same sources sending f(message) instead of each message.
+  template <class F>
+  Subscription<std::invoke_result_t<F, M>> map(F f) && {
+    using Parent = std::invoke_result_t<F, M>;
+    auto lift = std::make_shared<F>(std::move(f));
+    const auto wrap = [lift](AnyMessage m) { return AnyMessage(Parent((*lift)(std::any_cast<M>(std::move(m))))); };
+    Subscription<Parent> out;
+    for (auto& l : listeners_) {
+      out.add(std::visit(
+          [&](auto& x) -> Listener {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, TimerListener>) {
+              return TimerListener{x.every, [make = x.make, wrap](Instant t) { return wrap(make(t)); }};
+            } else if constexpr (std::is_same_v<T, WindowClosedListener>) {
+              return WindowClosedListener{[make = x.make, wrap](WindowId id) { return wrap(make(id)); }};
+            } else if constexpr (std::is_same_v<T, KeyPressListener>) {
+              return KeyPressListener{[make = x.make, wrap](const KeyPress& k) -> std::optional<AnyMessage> {
+                                        auto m = make(k);
+                                        if (!m) return std::nullopt;
+                                        return wrap(std::move(*m));
+                                      },
+                                      x.ignore_lone_modifiers};
+            } else {
+              return FileDropListener{
+                  [make = x.make, wrap](WindowId id, std::filesystem::path p) { return wrap(make(id, std::move(p))); }};
+            }
+          },
+          l));
+    }
+    return out;
+  }
+
+ private:
+  std::vector<Listener> listeners_;
+};
+
+// Sends make(now) every `period`.
+template <class F>
+auto every(Duration period, F make) {
+  using M = std::invoke_result_t<F, Instant>;
+  return Subscription<M>(TimerListener{period, [make = std::move(make)](Instant t) { return AnyMessage(M(make(t))); }});
+}
+
+// Sends make(id) whenever a window closes, by the user or by a task.
+template <class F>
+auto window_closed(F make) {
+  using M = std::invoke_result_t<F, WindowId>;
+  return Subscription<M>(
+      WindowClosedListener{[make = std::move(make)](WindowId id) { return AnyMessage(M(make(id))); }});
+}
+
+// Sends make(press) for every key press no widget (a focused text input, an
+// open drop-down) has taken; make may decline with nothing.
+template <class F>
+auto key_presses(F make, KeyFilter filter = KeyFilter::IgnoreLoneModifiers) {
+  using M = typename std::invoke_result_t<F, const KeyPress&>::value_type;
+  return Subscription<M>(KeyPressListener{[make = std::move(make)](const KeyPress& k) -> std::optional<AnyMessage> {
+                                            auto m = make(k);
+                                            if (!m) return std::nullopt;
+                                            return AnyMessage(M(std::move(*m)));
+                                          },
+                                          filter == KeyFilter::IgnoreLoneModifiers});
+}
+
+// Sends make(window, path) for each file dropped on a window that accepts drops.
+template <class F>
+auto file_drops(F make) {
+  using M = std::invoke_result_t<F, WindowId, std::filesystem::path>;
+  return Subscription<M>(FileDropListener{[make = std::move(make)](WindowId id, std::filesystem::path p) {
+    return AnyMessage(M(make(id, std::move(p))));
+  }});
+}
+
+}  // namespace tessaron::ui

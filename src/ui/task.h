@@ -1,0 +1,163 @@
+#pragma once
+// Tasks: what `update` asks the runtime to do once it returns. A task is a
+// batch of actions (window operations, follow-up messages, queries whose
+// answers come back as messages); the actions of a batch have no defined
+// order relative to each other, except that a query is answered from the
+// layout that follows every window operation of the same round.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "ui/geometry.h"
+#include "ui/node.h"
+#include "ui/window.h"
+
+namespace tessaron::ui {
+
+struct OpenWindow {
+  WindowId id;
+  WindowSettings settings;
+};
+struct CloseWindow {
+  WindowId id;
+};
+struct ResizeWindow {
+  WindowId id;
+  Size size;
+};
+struct MoveWindow {
+  WindowId id;
+  Point position;
+};
+struct ChangeLevel {
+  WindowId id;
+  WindowLevel level;
+};
+struct FocusWindow {
+  WindowId id;
+};
+struct ExitProgram {};
+struct EmitMessage {
+  AnyMessage message;
+};
+struct QueryVisibleBounds {
+  std::string widget_id;
+  std::optional<WindowId> window;  // every window, in the order they opened, when absent
+  std::function<AnyMessage(std::optional<Rectangle>)> reply;
+};
+struct QueryNativeHandle {
+  WindowId id;
+  std::function<AnyMessage(std::optional<std::int64_t>)> reply;
+};
+
+using Action = std::variant<OpenWindow, CloseWindow, ResizeWindow, MoveWindow, ChangeLevel, FocusWindow, ExitProgram,
+                            EmitMessage, QueryVisibleBounds, QueryNativeHandle>;
+
+// Actions that send no message; they convert to a Task of any message type.
+struct Command {
+  std::vector<Action> actions;
+};
+
+template <class M>
+class Task {
+ public:
+  using message_type = M;
+
+  Task() = default;
+  Task(Command command) : actions_(std::move(command.actions)) {}  // NOLINT: window operations are tasks
+
+  static Task none() { return {}; }
+  // Delivers `message` to update after the current one.
+  static Task done(M message) {
+    Task t;
+    t.actions_.push_back(EmitMessage{AnyMessage(std::move(message))});
+    return t;
+  }
+  static Task batch(std::vector<Task> tasks) {
+    Task t;
+    for (auto& task : tasks) t.append(std::move(task));
+    return t;
+  }
+
+  Task& append(Task other) {
+    for (auto& a : other.actions_) actions_.push_back(std::move(a));
+    return *this;
+  }
+
+  bool empty() const { return actions_.empty(); }
+  const std::vector<Action>& actions() const { return actions_; }
+  std::vector<Action> take_actions() && { return std::move(actions_); }
+
+  // The same task with every message it yields passed through f.
+  template <class F>
+  Task<std::invoke_result_t<F, M>> map(F f) && {
+    using Parent = std::invoke_result_t<F, M>;
+    auto lift = std::make_shared<F>(std::move(f));
+    const auto wrap = [lift](AnyMessage m) { return AnyMessage(Parent((*lift)(std::any_cast<M>(std::move(m))))); };
+    std::vector<Action> mapped;
+    for (auto& a : actions_) {
+      if (auto* e = std::get_if<EmitMessage>(&a)) {
+        mapped.push_back(EmitMessage{wrap(std::move(e->message))});
+      } else if (auto* q = std::get_if<QueryVisibleBounds>(&a)) {
+        mapped.push_back(QueryVisibleBounds{
+            std::move(q->widget_id), q->window,
+            [reply = std::move(q->reply), wrap](std::optional<Rectangle> r) { return wrap(reply(r)); }});
+      } else if (auto* h = std::get_if<QueryNativeHandle>(&a)) {
+        mapped.push_back(QueryNativeHandle{
+            h->id, [reply = std::move(h->reply), wrap](std::optional<std::int64_t> v) { return wrap(reply(v)); }});
+      } else {
+        mapped.push_back(std::move(a));
+      }
+    }
+    return Task<Parent>(Command{std::move(mapped)});
+  }
+
+ private:
+  std::vector<Action> actions_;
+};
+
+// Measures the widget with this id: its rectangle clipped to what is visible,
+// or nothing. The answer arrives as reply(result).
+template <class F>
+auto visible_bounds(std::string widget_id, F reply) {
+  using M = std::invoke_result_t<F, std::optional<Rectangle>>;
+  return Task<M>(Command{
+      {QueryVisibleBounds{std::move(widget_id), std::nullopt, [reply = std::move(reply)](std::optional<Rectangle> r) {
+                            return AnyMessage(M(reply(r)));
+                          }}}});
+}
+
+namespace window {
+
+// Opens a window; its id is known at once, the window exists once the task has run.
+inline std::pair<WindowId, Command> open(WindowSettings settings) {
+  const WindowId id = WindowId::unique();
+  return {id, Command{{OpenWindow{id, std::move(settings)}}}};
+}
+inline Command close(WindowId id) { return {{CloseWindow{id}}}; }
+inline Command resize(WindowId id, Size size) { return {{ResizeWindow{id, size}}}; }
+inline Command move_to(WindowId id, Point position) { return {{MoveWindow{id, position}}}; }
+inline Command change_level(WindowId id, WindowLevel level) { return {{ChangeLevel{id, level}}}; }
+inline Command focus(WindowId id) { return {{FocusWindow{id}}}; }
+
+// The platform's handle of the window (an HWND on Windows), for programs that
+// hand the window to other system services. Answers with reply(handle or nothing).
+template <class F>
+auto native_handle(WindowId id, F reply) {
+  using M = std::invoke_result_t<F, std::optional<std::int64_t>>;
+  return Task<M>(Command{{QueryNativeHandle{
+      id, [reply = std::move(reply)](std::optional<std::int64_t> h) { return AnyMessage(M(reply(h))); }}}});
+}
+
+}  // namespace window
+
+// Ends the event loop.
+inline Command exit() { return {{ExitProgram{}}}; }
+
+}  // namespace tessaron::ui

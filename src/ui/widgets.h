@@ -1,0 +1,592 @@
+#pragma once
+// Elements and the widgets that build them.
+//
+// An `Element<M>` is an immutable tree of widgets whose interactive parts send
+// messages of type M. Widgets without messages (text, image, space) become
+// elements of any message type; `map` turns a child's messages into the
+// parent's, so a sub-view written for its own message type can be embedded:
+//
+//   ui::Element<SettingsMessage> settings_view(const Form&);
+//   ui::Element<ShelfMessage> v = settings_view(form).map([](SettingsMessage m) { return ShelfMessage{Settings{m}}; });
+//
+// Builders are fluent and cheap to copy; every setter returns the builder.
+
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "core/rgba_image.h"
+#include "ui/node.h"
+
+namespace tessaron::ui {
+
+template <class M>
+class Element;
+
+namespace detail {
+
+// A builder for element of message type M: something with build() and a
+// message_type that is M, or void for widgets that send nothing.
+template <class W, class M>
+concept WidgetOf = requires(const W& w) {
+  { w.build() } -> std::same_as<NodePtr>;
+  typename W::message_type;
+}
+&&(std::is_void_v<typename W::message_type> || std::is_same_v<typename W::message_type, M>);
+
+// The message type a builder sends, or the one named explicitly.
+template <class Named, class W>
+using message_of = std::conditional_t<std::is_void_v<Named>, typename std::remove_cvref_t<W>::message_type, Named>;
+
+// A fill when any child fills along the axis: a box around something that fills fills too.
+inline Length enclose(const std::vector<NodePtr>& children, bool horizontal) {
+  for (const auto& child : children) {
+    if ((horizontal ? child->width : child->height).is_fill()) return Length::fill();
+  }
+  return Length::shrink();
+}
+
+template <class Derived>
+class Builder {
+ public:
+  Derived& width(Length length) {
+    node_.width = length;
+    width_set_ = true;
+    return self();
+  }
+  Derived& height(Length length) {
+    node_.height = length;
+    height_set_ = true;
+    return self();
+  }
+  Derived& id(std::string widget_id) {
+    node_.id = std::move(widget_id);
+    return self();
+  }
+
+ protected:
+  Derived& self() { return static_cast<Derived&>(*this); }
+  // Sizes not set explicitly follow the children (see enclose).
+  NodePtr finish() const {
+    Node n = node_;
+    if (!width_set_) n.width = enclose(n.children, true);
+    if (!height_set_) n.height = enclose(n.children, false);
+    return std::make_shared<const Node>(std::move(n));
+  }
+  NodePtr finish_as_is() const { return std::make_shared<const Node>(node_); }
+
+  template <class T>
+  T& data() {
+    return std::get<T>(node_.data);
+  }
+
+  Node node_;
+  bool width_set_ = false;
+  bool height_set_ = false;
+};
+
+}  // namespace detail
+
+template <class M>
+class Element {
+ public:
+  using message_type = M;
+
+  // Empty space of no size.
+  Element() : node_(std::make_shared<const Node>(Node{SpaceData{}, {}, {}, {}, {}})) {}
+  template <class W>
+  requires(!std::is_same_v<std::remove_cvref_t<W>, Element> && detail::WidgetOf<std::remove_cvref_t<W>, M>)
+      Element(W&& widget)
+      : node_(widget.build()) {}  // NOLINT: widgets convert implicitly, as children
+  explicit Element(NodePtr node) : node_(std::move(node)) {}
+
+  const NodePtr& node() const { return node_; }
+  NodePtr build() const { return node_; }
+
+  // The same element carrying a widget id.
+  Element id(std::string widget_id) const {
+    Node n = *node_;
+    n.id = std::move(widget_id);
+    return Element(std::make_shared<const Node>(std::move(n)));
+  }
+
+  // The same element sending f(message) instead of each message.
+  template <class F>
+  Element<std::invoke_result_t<F, M>> map(F f) const {
+    using Parent = std::invoke_result_t<F, M>;
+    Node n{MapData{[f = std::move(f)](AnyMessage m) -> AnyMessage {
+             return AnyMessage(Parent(f(std::any_cast<M>(std::move(m)))));
+           }},
+           {node_},
+           node_->width,
+           node_->height,
+           {}};
+    return Element<Parent>(std::make_shared<const Node>(std::move(n)));
+  }
+
+ private:
+  NodePtr node_;
+};
+
+// ---------------------------------------------------------------------------
+// Widgets that send nothing.
+
+class Text : public detail::Builder<Text> {
+ public:
+  using message_type = void;
+  explicit Text(std::string content) {
+    TextData d;
+    d.content = std::move(content);
+    node_.data = std::move(d);
+  }
+
+  Text& size(float pixels) {
+    data<TextData>().size = pixels;
+    return *this;
+  }
+  Text& color(Color c) {
+    data<TextData>().color = c;
+    return *this;
+  }
+  // Multiple of the size; 1.3 unless set.
+  Text& line_height(float factor) {
+    data<TextData>().line_height = factor;
+    return *this;
+  }
+  Text& align_x(Alignment a) {
+    data<TextData>().align_x = a;
+    return *this;
+  }
+  Text& align_y(Alignment a) {
+    data<TextData>().align_y = a;
+    return *this;
+  }
+  NodePtr build() const { return finish_as_is(); }
+};
+
+inline Text text(std::string content) { return Text(std::move(content)); }
+
+class Image : public detail::Builder<Image> {
+ public:
+  using message_type = void;
+  explicit Image(RgbaImage image) {
+    ImageData d;
+    d.image = std::move(image);
+    node_.data = std::move(d);
+  }
+
+  Image& fit(ContentFit f) {
+    data<ImageData>().fit = f;
+    return *this;
+  }
+  NodePtr build() const { return finish_as_is(); }
+};
+
+// Shown at its own size unless sized; scaled with filtering otherwise.
+inline Image image(RgbaImage pixels) { return Image(std::move(pixels)); }
+
+class Space : public detail::Builder<Space> {
+ public:
+  using message_type = void;
+  Space() { node_.data = SpaceData{}; }
+  NodePtr build() const { return finish_as_is(); }
+};
+
+inline Space space() { return {}; }
+inline Space space(Length width, Length height) {
+  Space s;
+  s.width(width).height(height);
+  return s;
+}
+inline Space horizontal_space() { return space(Length::fill(), Length::shrink()); }
+inline Space vertical_space() { return space(Length::shrink(), Length::fill()); }
+
+// ---------------------------------------------------------------------------
+// Layout widgets.
+
+template <class M>
+class Container : public detail::Builder<Container<M>> {
+ public:
+  using message_type = M;
+  explicit Container(Element<M> content) {
+    this->node_.data = ContainerData{};
+    this->node_.children = {content.node()};
+  }
+
+  Container& padding(Padding p) {
+    d().padding = p;
+    return *this;
+  }
+  Container& align_x(Alignment a) {
+    d().align_x = a;
+    return *this;
+  }
+  Container& align_y(Alignment a) {
+    d().align_y = a;
+    return *this;
+  }
+  // Centres the content both ways.
+  Container& center() { return align_x(Alignment::Center).align_y(Alignment::Center); }
+  Container& style(const Appearance& a) {
+    d().style = a;
+    return *this;
+  }
+  Container& background(Color c) {
+    d().style.background = c;
+    return *this;
+  }
+  Container& border(Border b) {
+    d().style.border = b;
+    return *this;
+  }
+  Container& text_color(Color c) {
+    d().style.text_color = c;
+    return *this;
+  }
+  // Content that overflows is cut at the container's bounds.
+  Container& clip(bool on = true) {
+    d().clip = on;
+    return *this;
+  }
+  NodePtr build() const { return this->finish(); }
+
+ private:
+  ContainerData& d() { return this->template data<ContainerData>(); }
+};
+
+template <class Named = void, class W>
+auto container(W&& content) {
+  using M = detail::message_of<Named, W>;
+  return Container<M>(Element<M>(std::forward<W>(content)));
+}
+
+template <class M>
+class Flex : public detail::Builder<Flex<M>> {
+ public:
+  using message_type = M;
+  Flex(Axis axis, std::vector<Element<M>> children) {
+    FlexData d;
+    d.axis = axis;
+    this->node_.data = d;
+    for (auto& child : children) this->node_.children.push_back(child.node());
+  }
+
+  Flex& push(Element<M> child) {
+    this->node_.children.push_back(child.node());
+    return *this;
+  }
+  Flex& spacing(float pixels) {
+    d().spacing = pixels;
+    return *this;
+  }
+  Flex& padding(Padding p) {
+    d().padding = p;
+    return *this;
+  }
+  // Placement of the children across the axis: horizontal in a column, vertical in a row.
+  Flex& align_items(Alignment a) {
+    d().cross_align = a;
+    return *this;
+  }
+  Flex& align_x(Alignment a) { return align_items(a); }
+  Flex& align_y(Alignment a) { return align_items(a); }
+  Flex& clip(bool on = true) {
+    d().clip = on;
+    return *this;
+  }
+  bool empty() const { return this->node_.children.empty(); }
+  NodePtr build() const { return this->finish(); }
+
+ private:
+  FlexData& d() { return this->template data<FlexData>(); }
+};
+
+// Children top to bottom.
+template <class M>
+Flex<M> column(std::vector<Element<M>> children = {}) {
+  return Flex<M>(Axis::Vertical, std::move(children));
+}
+
+// Children left to right.
+template <class M>
+Flex<M> row(std::vector<Element<M>> children = {}) {
+  return Flex<M>(Axis::Horizontal, std::move(children));
+}
+
+template <class M>
+class Scrollable : public detail::Builder<Scrollable<M>> {
+ public:
+  using message_type = M;
+  explicit Scrollable(Element<M> content) {
+    this->node_.data = ScrollableData{};
+    this->node_.children = {content.node()};
+  }
+
+  Scrollable& direction(Axis axis) {
+    d().direction = axis;
+    return *this;
+  }
+  Scrollable& horizontal() { return direction(Axis::Horizontal); }
+  Scrollable& vertical() { return direction(Axis::Vertical); }
+  Scrollable& scrollbar(ScrollbarProperties p) {
+    d().bar = p;
+    return *this;
+  }
+  Scrollable& style(ScrollbarStyle s) {
+    d().style = s;
+    return *this;
+  }
+  // Neither drawn nor grabbed; wheel and content dragging still scroll.
+  Scrollable& hide_scrollbar() {
+    d().bar.shown = false;
+    return *this;
+  }
+  NodePtr build() const { return this->finish(); }
+
+ private:
+  ScrollableData& d() { return this->template data<ScrollableData>(); }
+};
+
+// Shows a window onto content longer than the room it has; wheel, content
+// dragging and the scrollbar move it. The offset is remembered per widget.
+template <class Named = void, class W>
+auto scrollable(W&& content) {
+  using M = detail::message_of<Named, W>;
+  return Scrollable<M>(Element<M>(std::forward<W>(content)));
+}
+
+// ---------------------------------------------------------------------------
+// Interactive widgets.
+
+template <class M>
+class Button : public detail::Builder<Button<M>> {
+ public:
+  using message_type = M;
+  explicit Button(Element<M> content) {
+    this->node_.data = ButtonData{};
+    this->node_.children = {content.node()};
+  }
+
+  // Sent once when the pointer is pressed and released over the button.
+  Button& on_press(M message) {
+    d().on_press = AnyMessage(std::move(message));
+    return *this;
+  }
+  Button& on_press_maybe(std::optional<M> message) {
+    if (message) return on_press(std::move(*message));
+    d().on_press.reset();
+    return *this;
+  }
+  Button& padding(Padding p) {
+    d().padding = p;
+    return *this;
+  }
+  Button& style(const ButtonStyle& s) {
+    d().style = s;
+    return *this;
+  }
+  NodePtr build() const { return this->finish(); }
+
+ private:
+  ButtonData& d() { return this->template data<ButtonData>(); }
+};
+
+template <class Named = void, class W>
+auto button(W&& content) {
+  using M = detail::message_of<Named, W>;
+  return Button<M>(Element<M>(std::forward<W>(content)));
+}
+
+template <class M>
+class Toggle : public detail::Builder<Toggle<M>> {
+ public:
+  using message_type = M;
+  explicit Toggle(bool is_on) {
+    ToggleData d;
+    d.is_on = is_on;
+    this->node_.data = std::move(d);
+  }
+
+  template <class F>
+  Toggle& on_toggle(F f) {
+    d().on_toggle = [f = std::move(f)](bool on) { return AnyMessage(M(f(on))); };
+    return *this;
+  }
+  // Height of the switch; it is twice as wide.
+  Toggle& size(float pixels) {
+    d().size = pixels;
+    return *this;
+  }
+  Toggle& style(ToggleStyle s) {
+    d().style = s;
+    return *this;
+  }
+  NodePtr build() const { return this->finish_as_is(); }
+
+ private:
+  ToggleData& d() { return this->template data<ToggleData>(); }
+};
+
+// A switch; flipping it sends on_toggle(new state).
+template <class F>
+auto toggle(bool is_on, F on_toggle) {
+  using M = std::invoke_result_t<F, bool>;
+  Toggle<M> t(is_on);
+  t.on_toggle(std::move(on_toggle));
+  return t;
+}
+template <class M>
+Toggle<M> toggle(bool is_on) {
+  return Toggle<M>(is_on);
+}
+
+template <class M>
+class Slider : public detail::Builder<Slider<M>> {
+ public:
+  using message_type = M;
+  Slider(double min, double max, double value) {
+    SliderData d;
+    d.min = min;
+    d.max = max;
+    d.value = value;
+    this->node_.data = std::move(d);
+    this->node_.width = Length::fill();
+  }
+
+  template <class F>
+  Slider& on_change(F f) {
+    d().on_change = [f = std::move(f)](double v) { return AnyMessage(M(f(v))); };
+    return *this;
+  }
+  Slider& on_release(M message) {
+    d().on_release = AnyMessage(std::move(message));
+    return *this;
+  }
+  // Values sent lie on min + k * step.
+  Slider& step(double s) {
+    d().step = s;
+    return *this;
+  }
+  Slider& height(float pixels) {
+    d().height = pixels;
+    return *this;
+  }
+  Slider& style(SliderStyle s) {
+    d().style = s;
+    return *this;
+  }
+  NodePtr build() const { return this->finish_as_is(); }
+
+ private:
+  SliderData& d() { return this->template data<SliderData>(); }
+};
+
+// A horizontal slider over [min, max]; dragging it sends on_change(value).
+template <class F>
+auto slider(double min, double max, double value, F on_change) {
+  using M = std::invoke_result_t<F, double>;
+  Slider<M> s(min, max, value);
+  s.on_change(std::move(on_change));
+  return s;
+}
+
+template <class M>
+class PickList : public detail::Builder<PickList<M>> {
+ public:
+  using message_type = M;
+  PickList(std::vector<std::string> options, std::optional<std::string> selected) {
+    PickListData d;
+    d.options = std::move(options);
+    d.selected = std::move(selected);
+    this->node_.data = std::move(d);
+  }
+
+  template <class F>
+  PickList& on_select(F f) {
+    d().on_select = [f = std::move(f)](std::string option) { return AnyMessage(M(f(std::move(option)))); };
+    return *this;
+  }
+  PickList& placeholder(std::string text) {
+    d().placeholder = std::move(text);
+    return *this;
+  }
+  PickList& text_size(float pixels) {
+    d().text_size = pixels;
+    return *this;
+  }
+  PickList& padding(Padding p) {
+    d().padding = p;
+    return *this;
+  }
+  PickList& style(PickListStyle s) {
+    d().style = s;
+    return *this;
+  }
+  NodePtr build() const { return this->finish_as_is(); }
+
+ private:
+  PickListData& d() { return this->template data<PickListData>(); }
+};
+
+// Shows the selected option; a click opens a drop-down of all options, and
+// choosing one sends on_select(option).
+template <class F>
+auto pick_list(std::vector<std::string> options, std::optional<std::string> selected, F on_select) {
+  using M = std::invoke_result_t<F, std::string>;
+  PickList<M> p(std::move(options), std::move(selected));
+  p.on_select(std::move(on_select));
+  return p;
+}
+
+template <class M>
+class TextInput : public detail::Builder<TextInput<M>> {
+ public:
+  using message_type = M;
+  TextInput(std::string placeholder, std::string value) {
+    TextInputData d;
+    d.placeholder = std::move(placeholder);
+    d.value = std::move(value);
+    this->node_.data = std::move(d);
+    this->node_.width = Length::fill();
+  }
+
+  // Sent with the whole new text after every edit; the program stores it and
+  // hands it back as the value.
+  template <class F>
+  TextInput& on_input(F f) {
+    d().on_input = [f = std::move(f)](std::string value) { return AnyMessage(M(f(std::move(value)))); };
+    return *this;
+  }
+  TextInput& on_submit(M message) {
+    d().on_submit = AnyMessage(std::move(message));
+    return *this;
+  }
+  TextInput& size(float pixels) {
+    d().text_size = pixels;
+    return *this;
+  }
+  TextInput& padding(Padding p) {
+    d().padding = p;
+    return *this;
+  }
+  TextInput& style(TextInputStyle s) {
+    d().style = s;
+    return *this;
+  }
+  NodePtr build() const { return this->finish_as_is(); }
+
+ private:
+  TextInputData& d() { return this->template data<TextInputData>(); }
+};
+
+template <class M>
+TextInput<M> text_input(std::string placeholder, std::string value) {
+  return TextInput<M>(std::move(placeholder), std::move(value));
+}
+
+}  // namespace tessaron::ui

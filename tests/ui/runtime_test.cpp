@@ -1,0 +1,278 @@
+// The runtime: tasks, subscriptions, windows, and repainting only on change.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "ui_fixture.h"
+
+namespace tessaron::ui {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::App;
+using testing::AppState;
+using testing::Closed;
+using testing::Handle;
+using testing::Measured;
+using testing::Msg;
+using testing::Pressed;
+using testing::Tick;
+
+Subscription<Msg> ticking(const AppState&) {
+  return every(250ms, [](Instant t) { return Msg{Tick{t}}; });
+}
+
+Element<Msg> counter_view(const AppState& s) {
+  return container<Msg>(text("Count " + std::to_string(s.counter)).size(14)).padding(8).id("label");
+}
+
+bool called(const HeadlessHost& host, const std::string& call) {
+  const auto& calls = host.calls();
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+TEST(Runtime, AnIdleTimerTickCostsNoRepaint) {
+  App app(counter_view, {200, 100}, [](AppState& s) { s.subscription = ticking; });
+  const auto repaints = app.core().repaints(app.window());
+  const auto presents = app.host().presents();
+  EXPECT_EQ(repaints, 1u);
+  app.host().advance(1s);
+  EXPECT_EQ(app.state().received<Tick>().size(), 4u);
+  EXPECT_EQ(app.core().repaints(app.window()), repaints);
+  EXPECT_EQ(app.host().presents(), presents);
+  // A tick that changes what is shown repaints once.
+  app.state().react = [](AppState& s, const Msg& m) -> Task<Msg> {
+    if (std::holds_alternative<Tick>(m) && s.counter == 0) s.counter = 1;
+    return {};
+  };
+  app.host().advance(1s);
+  EXPECT_EQ(app.core().repaints(app.window()), repaints + 1);
+  EXPECT_EQ(app.host().presents(), presents + 1);
+}
+
+TEST(Runtime, TimersFireAtTheirTimesAndKeepTheirPhase) {
+  App app(counter_view, {200, 100}, [](AppState& s) { s.subscription = ticking; });
+  const Instant start = app.host().now();
+  app.host().advance(100ms);
+  // Every update recomputes the subscription; the timer must not restart.
+  app.host().click(app.window(), {10, 10});
+  app.host().advance(150ms);
+  const auto ticks = app.state().received<Tick>();
+  ASSERT_EQ(ticks.size(), 1u);
+  EXPECT_EQ(ticks[0].at, start + 250ms);
+  // A subscription without the timer stops it after the next update, which
+  // here is the tick already due.
+  app.state().subscription = nullptr;
+  app.host().advance(1s);
+  EXPECT_EQ(app.state().received<Tick>().size(), 2u);
+  EXPECT_EQ(app.core().next_deadline(), std::nullopt);
+}
+
+Element<Msg> go_button(const AppState&) { return button<Msg>(space(20, 20)).on_press(Pressed{"go"}).id("go"); }
+
+TEST(Runtime, WindowOperationsReachThePlatform) {
+  App app(go_button, {200, 100}, [](AppState& s) {
+    s.react = [](AppState& st, const Msg& m) -> Task<Msg> {
+      if (!std::holds_alternative<Pressed>(m)) return {};
+      return Task<Msg>::batch({window::resize(st.window, {300, 1080}), window::move_to(st.window, {-300, 0}),
+                               window::change_level(st.window, WindowLevel::AlwaysOnTop), window::focus(st.window)});
+    };
+  });
+  app.host().click(app.window(), app.center("go"));
+  const std::string id = std::to_string(app.window().value());
+  EXPECT_TRUE(called(app.host(), "resize " + id + " 300x1080"));
+  EXPECT_TRUE(called(app.host(), "move " + id + " -300,0"));
+  EXPECT_TRUE(called(app.host(), "level " + id + " 1"));
+  EXPECT_TRUE(called(app.host(), "focus " + id));
+  EXPECT_EQ(app.core().window_size(app.window()), (Size{300, 1080}));
+  EXPECT_EQ(app.frame().width(), 300);
+  EXPECT_EQ(app.frame().height(), 1080);
+}
+
+TEST(Runtime, BoundsQueriesAreAnsweredFromTheLayoutAfterTheResize) {
+  App app(
+      [](const AppState&) -> Element<Msg> {
+        return column<Msg>({space(Length::fill(), 50),
+                            container<Msg>(space()).width(Length::fill()).height(40).id("slot"),
+                            button<Msg>(space(10, 10)).on_press(Pressed{"go"}).id("go")});
+      },
+      {100, 200},
+      [](AppState& s) {
+        s.react = [](AppState& st, const Msg& m) -> Task<Msg> {
+          if (!std::holds_alternative<Pressed>(m)) return {};
+          const auto reply = [](std::string id) {
+            return [id](std::optional<Rectangle> r) { return Msg{Measured{id, r}}; };
+          };
+          return Task<Msg>::batch({visible_bounds("slot", reply("slot")), window::resize(st.window, {60, 200}),
+                                   visible_bounds("nothing", reply("nothing"))});
+        };
+      });
+  app.host().click(app.window(), app.center("go"));
+  const auto answers = app.state().received<Measured>();
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0].id, "slot");
+  EXPECT_EQ(answers[0].bounds, (Rectangle{0, 50, 60, 40}));  // the new width
+  EXPECT_EQ(answers[1].id, "nothing");
+  EXPECT_EQ(answers[1].bounds, std::nullopt);
+}
+
+TEST(Runtime, FollowUpMessagesRunAfterTheirUpdate) {
+  App app(counter_view, {200, 100}, [](AppState& s) {
+    s.subscription = ticking;
+    s.react = [](AppState& st, const Msg& m) -> Task<Msg> {
+      if (std::holds_alternative<Tick>(m) && st.counter++ == 0) return Task<Msg>::done(Pressed{"follow-up"});
+      return {};
+    };
+  });
+  app.host().advance(250ms);
+  ASSERT_EQ(app.state().log.size(), 2u);
+  EXPECT_TRUE(std::holds_alternative<Tick>(app.state().log[0]));
+  EXPECT_EQ(std::get<Pressed>(app.state().log[1]).name, "follow-up");
+}
+
+TEST(Runtime, WindowsOpenWithTheirTitlesAndCloseWithAnEvent) {
+  auto second = std::make_shared<std::optional<WindowId>>();
+  App app(
+      [](const AppState&) -> Element<Msg> {
+        return row<Msg>({button<Msg>(space(20, 20)).on_press(Pressed{"open"}).id("open"),
+                         button<Msg>(space(20, 20)).on_press(Pressed{"close"}).id("close")});
+      },
+      {200, 100},
+      [second](AppState& s) {
+        s.subscription = [](const AppState&) { return window_closed([](WindowId id) { return Msg{Closed{id}}; }); };
+        s.title = [second](const AppState&, WindowId id) {
+          return *second && id == **second ? std::string("Tessaron Settings") : std::string("Tessaron Shelf");
+        };
+        s.react = [second](AppState&, const Msg& m) -> Task<Msg> {
+          const auto* p = std::get_if<Pressed>(&m);
+          if (!p) return {};
+          if (p->name == "open") {
+            WindowSettings settings;
+            settings.size = {480, 620};
+            settings.position = WindowPosition::centered();
+            auto [id, open] = window::open(settings);
+            *second = id;
+            return open;
+          }
+          return window::close(**second);
+        };
+      });
+  EXPECT_EQ(app.host().window(app.window())->title, "Tessaron Shelf");
+  app.host().click(app.window(), app.center("open"));
+  ASSERT_TRUE(second->has_value());
+  const WindowId settings = **second;
+  EXPECT_EQ(app.host().open_windows().size(), 2u);
+  EXPECT_EQ(app.host().window(settings)->title, "Tessaron Settings");
+  EXPECT_EQ(app.host().window(settings)->settings.size, (Size{480, 620}));
+  EXPECT_EQ(app.host().window(settings)->presents, 1u);
+  app.host().click(app.window(), app.center("close"));
+  ASSERT_EQ(app.state().received<Closed>().size(), 1u);
+  EXPECT_EQ(app.state().received<Closed>()[0].id, settings);
+  EXPECT_FALSE(app.host().window(settings)->open);
+  EXPECT_EQ(app.host().window(app.window())->title, "Tessaron Shelf");
+  EXPECT_TRUE(app.core().has_window(app.window()));
+}
+
+TEST(Runtime, CloseRequestsFollowTheWindowsAttribute) {
+  WindowSettings keep;
+  keep.close_on_request = false;
+  App app(
+      counter_view, {200, 100},
+      [](AppState& s) {
+        s.subscription = [](const AppState&) { return window_closed([](WindowId id) { return Msg{Closed{id}}; }); };
+      },
+      keep);
+  app.host().request_close(app.window());
+  EXPECT_TRUE(app.core().has_window(app.window()));
+  EXPECT_TRUE(app.state().received<Closed>().empty());
+
+  App closable(counter_view, {200, 100}, [](AppState& s) {
+    s.subscription = [](const AppState&) { return window_closed([](WindowId id) { return Msg{Closed{id}}; }); };
+  });
+  closable.host().request_close(closable.window());
+  EXPECT_FALSE(closable.core().has_window(closable.window()));
+  ASSERT_EQ(closable.state().received<Closed>().size(), 1u);
+  EXPECT_EQ(closable.state().received<Closed>()[0].id, closable.window());
+  EXPECT_FALSE(closable.host().window(closable.window())->open);
+}
+
+TEST(Runtime, NativeHandlesAnswerAsMessages) {
+  App app(
+      [](const AppState&) -> Element<Msg> { return button<Msg>(space(20, 20)).on_press(Pressed{"go"}); }, {100, 100},
+      [](AppState& s) {
+        s.react = [](AppState& st, const Msg& m) -> Task<Msg> {
+          if (!std::holds_alternative<Pressed>(m)) return {};
+          return Task<Msg>::batch(
+              {window::native_handle(st.window, [](std::optional<std::int64_t> h) { return Msg{Handle{h}}; }),
+               window::native_handle(WindowId(999999), [](std::optional<std::int64_t> h) { return Msg{Handle{h}}; })});
+        };
+      });
+  app.host().click(app.window(), {5, 5});
+  const auto handles = app.state().received<Handle>();
+  ASSERT_EQ(handles.size(), 2u);
+  EXPECT_TRUE(handles[0].value.has_value());
+  EXPECT_EQ(handles[1].value, std::nullopt);
+}
+
+TEST(Runtime, TheUserResizingAWindowLaysItOutAgain) {
+  App app([](const AppState&) -> Element<Msg> { return space(Length::fill(), Length::fill()).id("all"); }, {100, 100});
+  app.host().user_resize(app.window(), {150, 80});
+  EXPECT_EQ(app.bounds("all"), (Rectangle{0, 0, 150, 80}));
+  EXPECT_EQ(app.frame().width(), 150);
+}
+
+TEST(Runtime, AnUpdateThatThrowsLeavesTheRuntimeUsable) {
+  App app(go_button, {100, 100}, [](AppState& s) {
+    s.react = [](AppState& st, const Msg&) -> Task<Msg> {
+      if (st.counter++ == 0) throw std::runtime_error("first click fails");
+      return {};
+    };
+  });
+  EXPECT_THROW(app.host().click(app.window(), app.center("go")), std::runtime_error);
+  app.host().click(app.window(), app.center("go"));
+  EXPECT_EQ(app.state().received<Pressed>().size(), 2u);
+}
+
+TEST(Runtime, ExitEndsTheLoop) {
+  App app([](const AppState&) -> Element<Msg> { return button<Msg>(space(20, 20)).on_press(Pressed{"quit"}); },
+          {100, 100}, [](AppState& s) { s.react = [](AppState&, const Msg&) -> Task<Msg> { return exit(); }; });
+  app.host().click(app.window(), {5, 5});
+  EXPECT_TRUE(app.host().exited());
+  EXPECT_TRUE(app.core().exit_requested());
+}
+
+// Typed plumbing: a sub-program's tasks and subscriptions embedded in a parent's.
+struct ChildMsg {
+  int n = 0;
+};
+struct ParentMsg {
+  ChildMsg child;
+};
+
+TEST(Runtime, TasksAndSubscriptionsMapIntoTheParentsMessages) {
+  Task<ChildMsg> child = Task<ChildMsg>::batch(
+      {Task<ChildMsg>::done(ChildMsg{1}), visible_bounds("x", [](std::optional<Rectangle>) { return ChildMsg{2}; }),
+       window::focus(WindowId(3))});
+  Task<ParentMsg> parent = std::move(child).map([](ChildMsg c) { return ParentMsg{c}; });
+  ASSERT_EQ(parent.actions().size(), 3u);
+  const auto& emitted = std::get<EmitMessage>(parent.actions()[0]).message;
+  EXPECT_EQ(std::any_cast<ParentMsg>(emitted).child.n, 1);
+  const auto& query = std::get<QueryVisibleBounds>(parent.actions()[1]);
+  EXPECT_EQ(std::any_cast<ParentMsg>(query.reply(std::nullopt)).child.n, 2);
+  EXPECT_TRUE(std::holds_alternative<FocusWindow>(parent.actions()[2]));
+
+  auto sub =
+      Subscription<ChildMsg>::batch({every(1s, [](Instant) { return ChildMsg{4}; }),
+                                     key_presses([](const KeyPress&) { return std::optional<ChildMsg>(ChildMsg{5}); })})
+          .map([](ChildMsg c) { return ParentMsg{c}; });
+  ASSERT_EQ(sub.listeners().size(), 2u);
+  const auto& timer = std::get<TimerListener>(sub.listeners()[0]);
+  EXPECT_EQ(timer.every, 1s);
+  EXPECT_EQ(std::any_cast<ParentMsg>(timer.make(Instant{})).child.n, 4);
+  const auto& keys = std::get<KeyPressListener>(sub.listeners()[1]);
+  EXPECT_EQ(std::any_cast<ParentMsg>(*keys.make(KeyPress{})).child.n, 5);
+}
+
+}  // namespace
+}  // namespace tessaron::ui
