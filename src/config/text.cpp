@@ -1,5 +1,7 @@
 #include "config/text.h"
 
+#include "core/utf8.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
@@ -162,40 +164,6 @@ constexpr CaseSpecial kUpperSpecials[] = {
 };
 // clang-format on
 
-struct Decoded {
-  char32_t code;
-  std::size_t length;
-  bool valid;
-};
-
-Decoded decode(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  if (lead < 0x80) return {lead, 1, true};
-  std::size_t length = 0;
-  char32_t code = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    code = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    code = lead & 0x07;
-  } else {
-    return {lead, 1, false};
-  }
-  if (i + length > text.size()) return {lead, 1, false};
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0) != 0x80) return {lead, 1, false};
-    code = (code << 6) | (next & 0x3F);
-  }
-  static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {lead, 1, false};
-  return {code, length, true};
-}
-
 void append_utf8(std::string& out, char32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
@@ -243,7 +211,7 @@ std::string map_case(std::string_view text, std::span<const CaseRun> runs, std::
   out.reserve(text.size());
   std::size_t i = 0;
   for (std::size_t count = 0; i < text.size() && count < limit; ++count) {
-    const auto d = decode(text, i);
+    const auto d = decode_utf8(text, i);
     if (d.valid) {
       append_mapped(out, d.code, runs, specials);
     } else {
@@ -266,7 +234,7 @@ std::size_t trailing_white_space(std::string_view text) {
   while (end > 0) {
     std::size_t start = end - 1;
     while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-    const auto d = decode(text, start);
+    const auto d = decode_utf8(text, start);
     if (!d.valid || start + d.length != end || !is_white_space(d.code)) break;
     end = start;
   }
@@ -284,7 +252,7 @@ std::string upper_first(std::string_view text) { return map_case(text, kUpperRun
 std::string_view trim_start(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
-    const auto d = decode(text, i);
+    const auto d = decode_utf8(text, i);
     if (!d.valid || !is_white_space(d.code)) break;
     i += d.length;
   }
@@ -301,7 +269,7 @@ std::string debug_quoted(std::string_view text) {
   std::string out = "\"";
   std::size_t i = 0;
   while (i < text.size()) {
-    const auto d = decode(text, i);
+    const auto d = decode_utf8(text, i);
     const auto raw = text.substr(i, d.length);
     i += d.length;
     if (!d.valid) {

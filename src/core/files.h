@@ -7,13 +7,12 @@
 #include <string_view>
 
 #include "core/result.h"
+#include "core/utf8.h"
 
 namespace tessaron {
 
 // The file's bytes, or nothing when it cannot be read or is not valid UTF-8.
 std::optional<std::string> read_utf8_file(const std::filesystem::path& path);
-
-bool is_valid_utf8(std::string_view text);
 
 // Replaces the file's content atomically: the bytes go to a temporary file in
 // the same directory, which is then renamed over the target, so a crash or a

@@ -8,43 +8,14 @@
 
 #include <stb_truetype.h>
 
+#include "core/utf8.h"
+
 namespace tessaron::ui {
 
 char32_t next_codepoint(std::string_view text, std::size_t& pos) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char first = byte(pos);
-  int length = 0;
-  char32_t c = 0;
-  if (first < 0x80) {
-    ++pos;
-    return first;
-  } else if ((first & 0xE0) == 0xC0) {
-    length = 2;
-    c = first & 0x1F;
-  } else if ((first & 0xF0) == 0xE0) {
-    length = 3;
-    c = first & 0x0F;
-  } else if ((first & 0xF8) == 0xF0) {
-    length = 4;
-    c = first & 0x07;
-  } else {
-    ++pos;
-    return 0xFFFD;
-  }
-  if (pos + length > text.size()) {
-    ++pos;
-    return 0xFFFD;
-  }
-  for (int i = 1; i < length; ++i) {
-    const unsigned char b = byte(pos + i);
-    if ((b & 0xC0) != 0x80) {
-      ++pos;
-      return 0xFFFD;
-    }
-    c = (c << 6) | (b & 0x3F);
-  }
-  pos += length;
-  return c;
+  const auto step = decode_utf8(text, pos);
+  pos += step.length;
+  return step.valid ? step.code : U'\uFFFD';
 }
 
 // ---------------------------------------------------------------------------

@@ -10,17 +10,12 @@
 #include <string>
 #include <thread>
 
+#include "app/win32/background.h"
 #include "config/app_config.h"
 #include "config/groups_file.h"
 #include "core/files.h"
 #include "core/log.h"
 #include "platform/drag_state.h"
-#include "platform/win32/compositor_dwm.h"
-#include "platform/win32/cursor_win32.h"
-#include "platform/win32/desktop_win32.h"
-#include "platform/win32/drag_subclass.h"
-#include "platform/win32/hotkey_win32.h"
-#include "platform/win32/tray.h"
 #include "worker/worker.h"
 
 namespace tessaron {
@@ -72,18 +67,14 @@ TEST(Win32WorkerChild, RunsUntilTheTrayQuits) {
   AppConfig config;
   config.poll_interval_ms = 100;
   config.hotkeys = {{"next_group", "Ctrl+Alt+Down"}};
-  std::thread([shelf = std::move(shelf), worker_commands = std::move(worker_commands), shared, config]() mutable {
-    Win32Desktop desktop;
-    DwmCompositor compositor;
-    Win32HotkeyHost hotkeys;
-    Win32CursorSource cursor;
-    SteadyWorkerClock clock;
-    WorkerServices services{desktop.platform(), hotkeys, compositor, cursor, clock};
-    services.start_tray = [] { return start_tray(); };
-    services.install_drag_subclass = install_drag_subclass;
-    run_worker(config, {{"Writing", {"notepad.exe", "wordpad.exe"}}}, std::move(shelf), std::move(worker_commands),
-               shared, {0, 0, 1920, 1080}, std::move(services));
-  }).detach();
+  // The worker exactly as the program starts it, on a thread of its own.
+  std::thread(run_background_worker, WorkerLaunch{config,
+                                                  {{"Writing", {"notepad.exe", "wordpad.exe"}}},
+                                                  std::move(shelf),
+                                                  std::move(worker_commands),
+                                                  shared,
+                                                  {0, 0, 1920, 1080}})
+      .detach();
 
   // The shelf's thread: its window answers the worker and the drag procedure.
   SetTimer(nullptr, 0, 30000, nullptr);
