@@ -164,7 +164,9 @@ TEST(ProbeWorker, ArgumentsTakeAnOptionalWholeNumberOfSeconds) {
   for (const auto& c : cases) {
     const auto parsed = parse_worker_arguments(c.arguments);
     ASSERT_EQ(parsed.has_value(), c.expected.has_value()) << c.arguments.size();
-    if (parsed) EXPECT_EQ(parsed->seconds, *c.expected);
+    if (parsed) {
+      EXPECT_EQ(parsed->seconds, *c.expected);
+    }
   }
 }
 
