@@ -64,7 +64,4 @@ struct KeyPressed {
 using ShelfMessage = std::variant<GroupClicked, WindowClicked, Tick, UpdateGroups, ToggleVisibility, SlotBoundsMeasured,
                                   OpenSettings, Settings, WindowClosed, Peek, Hide, DismissWelcome, KeyPressed>;
 
-// A worker message as the shelf's own.
-ShelfMessage from_inbox(InboxMessage message);
-
 }  // namespace tessaron::shelf

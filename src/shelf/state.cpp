@@ -4,10 +4,6 @@
 
 namespace tessaron::shelf {
 
-ShelfMessage from_inbox(InboxMessage message) {
-  return std::visit([](auto&& m) { return ShelfMessage(std::forward<decltype(m)>(m)); }, std::move(message));
-}
-
 ShelfState make_shelf_state(ShelfParams params, ui::WindowId shelf_window, ShelfServices services) {
   const bool auto_hide = params.config.auto_hide;
   const DockPosition dock = parse_dock_position(params.config.dock_position);

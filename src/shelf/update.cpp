@@ -28,8 +28,8 @@ void send(const ShelfState& state, WorkerCommand command) {
   if (state.worker_commands) state.worker_commands->send(std::move(command));
 }
 
-ShelfTask resize(const ShelfState& state, ui::Size size) { return ui::window::resize(state.shelf_window, size); }
-ShelfTask move(const ShelfState& state, ui::Point at) { return ui::window::move_to(state.shelf_window, at); }
+ShelfTask resize_window(const ShelfState& state, ui::Size size) { return ui::window::resize(state.shelf_window, size); }
+ShelfTask move_window(const ShelfState& state, ui::Point at) { return ui::window::move_to(state.shelf_window, at); }
 
 // Where the window rests when no animation moves it.
 ui::Point resting_position(const ShelfState& state) {
@@ -70,9 +70,9 @@ ShelfTask group_clicked(ShelfState& state, const GroupId& id) {
   if (state.config.icon_only_mode && state.expanded != was_expanded) {
     // The bar changes thickness; measure the new layout with the resize.
     const ui::Size size = size_after_group_click(g);
-    std::vector<ShelfTask> tasks{resize(state, size)};
+    std::vector<ShelfTask> tasks{resize_window(state, size)};
     if (collapsing && state.dock == DockPosition::Top) {
-      tasks.push_back(move(state, {centred_x(g, size.width), static_cast<float>(state.monitor.y)}));
+      tasks.push_back(move_window(state, {centred_x(g, size.width), static_cast<float>(state.monitor.y)}));
     }
     tasks.push_back(query_bounds(state));
     return ShelfTask::batch(std::move(tasks));
@@ -91,7 +91,7 @@ ShelfTask group_clicked(ShelfState& state, const GroupId& id) {
       break;
     }
   }
-  return resize(state, size);
+  return resize_window(state, size);
 }
 
 ShelfTask update_groups(ShelfState& state, GroupsSnapshot groups) {
@@ -104,14 +104,14 @@ ShelfTask update_groups(ShelfState& state, GroupsSnapshot groups) {
   const ui::Point at = resting_position(state);
   log::info(log::kShelf, "[move] UpdateGroups → (" + whole(at.x) + "," + whole(at.y) +
                              ") auto_hide=" + flag(state.config.auto_hide) + " visible=" + flag(state.revealed));
-  return ShelfTask::batch({resize(state, size), move(state, at)});
+  return ShelfTask::batch({resize_window(state, size), move_window(state, at)});
 }
 
 ShelfTask toggle_visibility(ShelfState& state) {
   const bool was_visible = state.visible;
   state.visible = !state.visible;
   const ShelfGeometry g = state.geometry();
-  return move(state, was_visible ? hidden_position(g) : shown_position(g));
+  return move_window(state, was_visible ? hidden_position(g) : shown_position(g));
 }
 
 ShelfTask open_settings(ShelfState& state) {
@@ -185,11 +185,12 @@ void step_animations(ShelfState& state, std::vector<ShelfTask>& tasks) {
     const ui::Point at{current(state.anim_x, base.x), current(state.anim_y, base.y)};
     log::info(log::kShelf, "[move] Anim tick → (" + whole(at.x) + "," + whole(at.y) +
                                ") auto_hide=" + flag(state.config.auto_hide) + " visible=" + flag(state.revealed));
-    tasks.push_back(move(state, at));
+    tasks.push_back(move_window(state, at));
   }
   if (state.anim_width.running() || state.anim_height.running()) {
     const ui::Size base = docked_size(state.geometry());
-    tasks.push_back(resize(state, {current(state.anim_width, base.width), current(state.anim_height, base.height)}));
+    tasks.push_back(
+        resize_window(state, {current(state.anim_width, base.width), current(state.anim_height, base.height)}));
   }
   retire_finished(state.anim_x, state.anim_y, state.anim_width, state.anim_height, now);
 }
@@ -249,8 +250,8 @@ void pick_up_snap(ShelfState& state, std::vector<ShelfTask>& tasks) {
     state.anim_width = ShelfAnimation::run(now, duration, from_size.width, to.width, kEaseSnap);
     state.anim_height = ShelfAnimation::run(now, duration, from_size.height, to.height, kEaseSnap);
   } else if (top) {
-    tasks.push_back(resize(state, strip));
-    tasks.push_back(move(state, {centred_x(g, strip.width), my}));
+    tasks.push_back(resize_window(state, strip));
+    tasks.push_back(move_window(state, {centred_x(g, strip.width), my}));
   }
 }
 
