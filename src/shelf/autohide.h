@@ -1,0 +1,15 @@
+#pragma once
+// The auto-hide slides: the worker's cursor test posts Peek and Hide, and
+// the shelf turns the last one of each tick into a slide of its window.
+
+#include "shelf/state.h"
+
+namespace tessaron::shelf {
+
+// Slides a hidden shelf in (even with auto-hide off) and raises it above
+// windows opened meanwhile; nothing when it is already revealed.
+ShelfTask start_peek(ShelfState& state);
+// Slides a revealed shelf out, only with auto-hide on.
+void start_hide(ShelfState& state);
+
+}  // namespace tessaron::shelf

@@ -1,0 +1,22 @@
+#pragma once
+// How the shelf's diagnostic lines spell their values.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/group_id.h"
+
+namespace tessaron::shelf {
+
+// A float rounded to a whole number, halves away from zero: 883.5 gives "884", -0.2 gives "0".
+std::string whole(float value);
+// ["a", "b"]: each item quoted with backslash escapes.
+std::string quoted_list(const std::vector<std::string>& items);
+// Some("1b4e28ba") for a group id, None for none.
+std::string optional_short_id(const std::optional<GroupId>& id);
+// A slot key shorter than 13 characters as it is, else its first 8 and "...".
+std::string short_key(std::string_view key);
+
+}  // namespace tessaron::shelf

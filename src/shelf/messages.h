@@ -1,0 +1,67 @@
+#pragma once
+// The shelf's messages: one struct per message, gathered in ShelfMessage.
+// The worker's five (UpdateGroups, ToggleVisibility, OpenSettings, Peek,
+// Hide) are core's records; they reach the shelf through its inbox.
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "core/model.h"
+#include "ui/geometry.h"
+#include "ui/keys.h"
+#include "ui/window.h"
+
+namespace tessaron::shelf {
+
+// --- The settings window's messages --------------------------------------
+// Only the recorder's capture exists until the settings window is built; its
+// other messages join this variant then. They live here, not in the settings
+// module, because the shelf's message carries them and the settings module
+// builds on the shelf.
+struct HotkeyCaptured {
+  std::string combo;  // such as "Ctrl+Alt+K"
+  friend bool operator==(const HotkeyCaptured&, const HotkeyCaptured&) = default;
+};
+using SettingsMessage = std::variant<HotkeyCaptured>;
+
+// --- The shelf's own messages ---------------------------------------------
+struct GroupClicked {
+  GroupId id;
+  friend bool operator==(const GroupClicked&, const GroupClicked&) = default;
+};
+struct WindowClicked {
+  WindowHandle hwnd = 0;
+  friend bool operator==(const WindowClicked&, const WindowClicked&) = default;
+};
+// The 250 ms heartbeat.
+struct Tick {
+  friend bool operator==(const Tick&, const Tick&) = default;
+};
+// The answer to one slot's visible-bounds query.
+struct SlotBoundsMeasured {
+  std::string key;
+  std::optional<ui::Rectangle> rect;
+  friend bool operator==(const SlotBoundsMeasured&, const SlotBoundsMeasured&) = default;
+};
+struct Settings {
+  SettingsMessage message;
+  friend bool operator==(const Settings&, const Settings&) = default;
+};
+struct WindowClosed {
+  ui::WindowId id;
+  friend bool operator==(const WindowClosed&, const WindowClosed&) = default;
+};
+struct DismissWelcome {
+  friend bool operator==(const DismissWelcome&, const DismissWelcome&) = default;
+};
+struct KeyPressed {
+  ui::Key key;
+  ui::Modifiers modifiers;
+  friend bool operator==(const KeyPressed&, const KeyPressed&) = default;
+};
+
+using ShelfMessage = std::variant<GroupClicked, WindowClicked, Tick, UpdateGroups, ToggleVisibility, SlotBoundsMeasured,
+                                  OpenSettings, Settings, WindowClosed, Peek, Hide, DismissWelcome, KeyPressed>;
+
+}  // namespace tessaron::shelf

@@ -1,0 +1,75 @@
+#include "shelf/slot_bounds.h"
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+#include "core/log.h"
+#include "shelf/log_text.h"
+
+namespace tessaron::shelf {
+namespace {
+
+std::atomic<std::uint32_t> query_counter{0};
+
+}  // namespace
+
+std::vector<std::string> slot_keys(const ShelfState& state) {
+  std::vector<std::string> keys;
+  for (const auto& group : state.groups) {
+    if (state.expanded && group.id == state.expanded_group) {
+      for (std::size_t i = 0; i < group.windows.size(); ++i) keys.push_back(window_slot_key(group.id, i));
+    } else {
+      keys.push_back(group_slot_key(group.id));
+    }
+  }
+  return keys;
+}
+
+bool query_log_due(std::uint32_t sequence) { return sequence < 20 || sequence % 8 == 0; }
+
+ShelfTask query_bounds(const ShelfState& state) {
+  const std::vector<std::string> keys = slot_keys(state);
+  const std::uint32_t sequence = query_counter.fetch_add(1);
+  if (query_log_due(sequence)) {
+    log::info(log::kShelf, "[query_bounds] #" + std::to_string(sequence) + " querying " + std::to_string(keys.size()) +
+                               " IDs: " + quoted_list(keys) + ", expanded=" + optional_short_id(state.expanded_id()));
+  }
+  std::vector<ShelfTask> queries;
+  queries.reserve(keys.size());
+  for (const auto& key : keys) {
+    queries.push_back(ui::visible_bounds(key, [key](std::optional<ui::Rectangle> rect) {
+      return ShelfMessage(SlotBoundsMeasured{key, rect});
+    }));
+  }
+  return ShelfTask::batch(std::move(queries));
+}
+
+std::int32_t saturating_pixels(float value) {
+  if (std::isnan(value)) return 0;
+  constexpr auto low = std::numeric_limits<std::int32_t>::min();
+  constexpr auto high = std::numeric_limits<std::int32_t>::max();
+  // 2^31 is exact as a float; the largest float below it fits.
+  if (value >= 2147483648.0f) return high;
+  if (value <= static_cast<float>(low)) return low;
+  return static_cast<std::int32_t>(value);
+}
+
+void handle_slot_bounds(ShelfState& state, const std::string& key, const std::optional<ui::Rectangle>& rect) {
+  const bool expanded_container = key.find('-') != std::string::npos;
+  const char* container = expanded_container ? "true" : "false";
+  if (!rect) {
+    log::warn(log::kShelf, "[bounds] NONE for id=" + short_key(key) + " expanded_container=" + container +
+                               " expanded_group=" + optional_short_id(state.expanded_id()));
+    return;
+  }
+  log::info(log::kShelf, "[bounds] MEASURED id=" + short_key(key) + " rect=(" + whole(rect->x) + "," + whole(rect->y) +
+                             "," + whole(rect->width) + "x" + whole(rect->height) +
+                             ") expanded_container=" + container);
+  const Rect pixels{saturating_pixels(rect->x), saturating_pixels(rect->y), saturating_pixels(rect->width),
+                    saturating_pixels(rect->height)};
+  // A poisoned map stores nothing.
+  state.shared->bounds.modify([&](SlotBounds& bounds) { bounds[key] = pixels; });
+}
+
+}  // namespace tessaron::shelf

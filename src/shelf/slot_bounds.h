@@ -1,0 +1,32 @@
+#pragma once
+// Measuring the thumbnail slots: every tick asks the toolkit for the visible
+// bounds of each slot widget, and each answer lands in shared_bounds, where
+// the worker reads it for the compositor thumbnails.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shelf/state.h"
+
+namespace tessaron::shelf {
+
+// The slot keys in shelf order: the expanded group's window rows instead of
+// its own card, every other group's card.
+std::vector<std::string> slot_keys(const ShelfState& state);
+
+// One visible-bounds query per slot key, each answered by SlotBoundsMeasured.
+ShelfTask query_bounds(const ShelfState& state);
+
+// Stores a measured rectangle (truncated to whole pixels) under its key; a
+// slot that is not visible keeps its last rectangle.
+void handle_slot_bounds(ShelfState& state, const std::string& key, const std::optional<ui::Rectangle>& rect);
+
+// Float to signed 32-bit: toward zero, saturating, NaN giving 0.
+std::int32_t saturating_pixels(float value);
+// Whether the query with this sequence number is logged: the first 20, then every 8th.
+bool query_log_due(std::uint32_t sequence);
+
+}  // namespace tessaron::shelf

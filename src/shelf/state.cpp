@@ -1,0 +1,38 @@
+#include "shelf/state.h"
+
+#include <utility>
+
+namespace tessaron::shelf {
+
+ShelfState make_shelf_state(ShelfParams params, ui::WindowId shelf_window, ShelfServices services) {
+  const bool auto_hide = params.config.auto_hide;
+  const DockPosition dock = parse_dock_position(params.config.dock_position);
+  const Rect monitor = params.monitor.rect();
+  return ShelfState{
+      .settings_window = std::nullopt,
+      .inbox = std::move(params.inbox),
+      .worker_commands = std::move(params.worker_commands),
+      .groups = {},
+      .config = std::move(params.config),
+      .settings = std::nullopt,
+      .anim_x = {},
+      .anim_y = {},
+      .anim_width = {},
+      .anim_height = {},
+      .expand_started = std::nullopt,
+      .shared = std::move(params.shared),
+      .shelf_window = shelf_window,
+      .monitor = monitor,
+      .monitor_height = static_cast<float>(monitor.height),
+      .monitor_count = params.monitor_count,
+      .visible = true,
+      .expanded = false,
+      .expanded_group = GroupId{},
+      .revealed = !auto_hide,
+      .show_welcome = false,
+      .dock = dock,
+      .services = std::move(services),
+  };
+}
+
+}  // namespace tessaron::shelf

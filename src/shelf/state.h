@@ -1,0 +1,94 @@
+#pragma once
+// The shelf's state: owned by the toolkit's run loop on the main thread.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "config/app_config.h"
+#include "config/settings_form.h"
+#include "core/channel.h"
+#include "core/model.h"
+#include "platform/drag_state.h"
+#include "shelf/animation.h"
+#include "shelf/geometry.h"
+#include "shelf/messages.h"
+#include "ui/task.h"
+#include "ui/window.h"
+
+namespace tessaron::shelf {
+
+using ShelfTask = ui::Task<ShelfMessage>;
+struct ShelfState;
+
+// The monotonic clock; tests hand in one they move themselves.
+using Clock = std::function<MonotonicInstant()>;
+// What the settings window does with its messages, given the whole state.
+using SettingsHandler = std::function<ShelfTask(ShelfState&, SettingsMessage)>;
+
+// What the shelf reaches outside itself, injectable for tests.
+struct ShelfServices {
+  Clock now = [] { return std::chrono::steady_clock::now(); };
+  // Where the drag procedure leaves a finished snap.
+  DragState* drag = &drag_state();
+  // Where "icon.png" and config.toml are.
+  std::filesystem::path program_directory = ".";
+  // None until the settings window exists: its messages are then ignored.
+  SettingsHandler settings;
+};
+
+struct ShelfState {
+  std::optional<ui::WindowId> settings_window;
+  Receiver<InboxMessage> inbox;
+  // Absent: clicks change the shelf but nothing is sent.
+  std::optional<Sender<WorkerCommand>> worker_commands;
+  std::vector<WindowGroup> groups;
+  AppConfig config;
+  std::optional<SettingsForm> settings;
+  ShelfAnimation anim_x;
+  ShelfAnimation anim_y;
+  ShelfAnimation anim_width;
+  ShelfAnimation anim_height;
+  std::optional<MonotonicInstant> expand_started;
+  // shared_expanded, shared_bounds, shared_auto_hide, shared_dock,
+  // shared_icon_only and shared_monitor, held jointly with the worker.
+  std::shared_ptr<SharedState> shared;
+  ui::WindowId shelf_window;
+  Rect monitor;
+  float monitor_height = 0;
+  std::uint32_t monitor_count = 0;
+  bool visible = true;
+  bool expanded = false;
+  GroupId expanded_group;  // meaningful only while expanded
+  bool revealed = true;
+  bool show_welcome = false;
+  DockPosition dock = DockPosition::Left;
+  ShelfServices services;
+
+  // The placement inputs of the current state.
+  ShelfGeometry geometry() const { return ShelfGeometry::of(config, monitor, dock, groups.size(), expanded); }
+  MonotonicInstant now() const { return services.now(); }
+  // The expanded group's id while one is expanded.
+  std::optional<GroupId> expanded_id() const {
+    return expanded ? std::optional<GroupId>(expanded_group) : std::nullopt;
+  }
+};
+
+// What start-up hands the shelf.
+struct ShelfParams {
+  MonitorInfo monitor;
+  Receiver<InboxMessage> inbox;
+  std::optional<Sender<WorkerCommand>> worker_commands;
+  AppConfig config;
+  std::shared_ptr<SharedState> shared;
+  std::uint32_t monitor_count = 0;
+};
+
+// The state at boot, for the shelf window `shelf_window`: nothing expanded,
+// visible, revealed unless auto-hide is on, all animations idle, no groups.
+ShelfState make_shelf_state(ShelfParams params, ui::WindowId shelf_window, ShelfServices services = {});
+
+}  // namespace tessaron::shelf

@@ -1,0 +1,351 @@
+#include "shelf/update.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/config_writer.h"
+#include "config/text.h"
+#include "core/log.h"
+#include "shelf/autohide.h"
+#include "shelf/log_text.h"
+#include "shelf/slot_bounds.h"
+#include "shelf/windows.h"
+
+namespace tessaron::shelf {
+namespace {
+
+const char* flag(bool value) { return value ? "true" : "false"; }
+
+// A size as the shelf's log lines print it: 200 stays "200", 883.5 is "883.5".
+std::string number(float value) { return fmt::format("{}", value); }
+
+void send(const ShelfState& state, WorkerCommand command) {
+  // A worker that is gone simply does not hear it.
+  if (state.worker_commands) state.worker_commands->send(std::move(command));
+}
+
+ShelfTask resize_window(const ShelfState& state, ui::Size size) { return ui::window::resize(state.shelf_window, size); }
+ShelfTask move_window(const ShelfState& state, ui::Point at) { return ui::window::move_to(state.shelf_window, at); }
+
+// Where the window rests when no animation moves it.
+ui::Point resting_position(const ShelfState& state) {
+  const ShelfGeometry g = state.geometry();
+  return !state.config.auto_hide || state.revealed ? shown_position(g) : hidden_position(g);
+}
+
+ShelfTask handle_settings(ShelfState& state, SettingsMessage message) {
+  // The settings window plugs in here: until it exists its messages change nothing.
+  if (!state.services.settings) return {};
+  return state.services.settings(state, std::move(message));
+}
+
+ShelfTask group_clicked(ShelfState& state, const GroupId& id) {
+  const bool was_expanded = state.expanded;
+  const bool collapsing = was_expanded && id == state.expanded_group;
+  log::info(log::kShelf, "[expand] GroupClicked id=" + id.short_text() + ", was_expanded=" + flag(was_expanded) +
+                             ", collapsing=" + flag(collapsing));
+  if (collapsing) {
+    state.expanded = false;
+    state.expand_started.reset();
+  } else {
+    state.expanded = true;
+    state.expanded_group = id;
+    state.expand_started = state.now();
+    for (auto& group : state.groups) group.is_active = group.id == id;
+    send(state, SwitchToGroup{id});
+  }
+  state.shared->expanded.store(state.expanded_id());
+
+  if (const auto bounds = state.shared->bounds.load()) {
+    std::vector<std::string> keys;
+    for (const auto& entry : *bounds) keys.push_back(entry.first);
+    log::info(log::kShelf, "[expand] Current bounds keys: " + quoted_list(keys));
+  }
+
+  const ShelfGeometry g = state.geometry();
+  if (state.config.icon_only_mode && state.expanded != was_expanded) {
+    // The bar changes thickness; measure the new layout with the resize.
+    const ui::Size size = size_after_group_click(g);
+    std::vector<ShelfTask> tasks{resize_window(state, size)};
+    if (collapsing && state.dock == DockPosition::Top) {
+      tasks.push_back(move_window(state, {centred_x(g, size.width), static_cast<float>(state.monitor.y)}));
+    }
+    tasks.push_back(query_bounds(state));
+    return ShelfTask::batch(std::move(tasks));
+  }
+
+  // The size does not change, but a resize makes the toolkit lay the new view out.
+  const ui::Size size = docked_size(g);
+  log::info(log::kShelf, "[expand] Forcing resize to " + number(size.width) + "x" + number(size.height) +
+                             " to trigger layout recalc (bounds query deferred to next tick)");
+  if (state.expanded) {
+    for (const auto& group : state.groups) {
+      if (group.id != state.expanded_group) continue;
+      std::vector<std::string> keys;
+      for (std::size_t i = 0; i < group.windows.size(); ++i) keys.push_back(window_slot_key(group.id, i));
+      log::info(log::kShelf, "[expand] Expected expanded container IDs: " + quoted_list(keys));
+      break;
+    }
+  }
+  return resize_window(state, size);
+}
+
+ShelfTask update_groups(ShelfState& state, GroupsSnapshot groups) {
+  const std::size_t old_count = state.groups.size();
+  state.groups = std::move(groups);
+  if (state.dock != DockPosition::Top || state.expanded || state.groups.size() == old_count) return {};
+  // The top strip follows the number of cards.
+  const ShelfGeometry g = state.geometry();
+  const ui::Size size = top_strip_size(g);
+  const ui::Point at = resting_position(state);
+  log::info(log::kShelf, "[move] UpdateGroups → (" + whole(at.x) + "," + whole(at.y) +
+                             ") auto_hide=" + flag(state.config.auto_hide) + " visible=" + flag(state.revealed));
+  return ShelfTask::batch({resize_window(state, size), move_window(state, at)});
+}
+
+ShelfTask toggle_visibility(ShelfState& state) {
+  const bool was_visible = state.visible;
+  state.visible = !state.visible;
+  const ShelfGeometry g = state.geometry();
+  return move_window(state, was_visible ? hidden_position(g) : shown_position(g));
+}
+
+ShelfTask open_settings(ShelfState& state) {
+  if (state.settings_window) return ui::window::focus(*state.settings_window);
+  auto [id, open] = ui::window::open(settings_window_settings(load_png(state.services.program_directory / "icon.png")));
+  state.settings_window = id;
+  state.settings = make_settings_form(state.config);
+  return open;
+}
+
+void window_closed(ShelfState& state, ui::WindowId id) {
+  if (state.settings_window != id) return;
+  state.settings_window.reset();
+  state.settings.reset();
+}
+
+void dismiss_welcome(ShelfState& state) {
+  state.show_welcome = false;
+  state.config.first_run_complete = true;
+  // Logs its own failure; the running shelf keeps the flag set either way.
+  (void)persist_first_run_complete_in(state.services.program_directory);
+}
+
+ShelfTask key_pressed(ShelfState& state, const KeyPressed& press) {
+  auto combo = hotkey_text(press.key, press.modifiers);
+  if (!combo) return {};
+  return handle_settings(state, HotkeyCaptured{std::move(*combo)});
+}
+
+// --- Tick ---------------------------------------------------------------
+
+void drain_inbox(ShelfState& state, std::vector<ShelfTask>& tasks) {
+  std::vector<InboxMessage> messages;
+  for (auto received = state.inbox.try_receive(); received.status == ReceiveStatus::Item;
+       received = state.inbox.try_receive()) {
+    messages.push_back(std::move(*received.item));
+  }
+  enum class Slide { None, Peek, Hide } last_slide = Slide::None;
+  for (auto& message : messages) {
+    std::visit(
+        [&](auto& m) {
+          using T = std::decay_t<decltype(m)>;
+          if constexpr (std::is_same_v<T, UpdateGroups>) {
+            tasks.push_back(update_groups(state, std::move(m.groups)));
+          } else if constexpr (std::is_same_v<T, ToggleVisibility>) {
+            tasks.push_back(toggle_visibility(state));
+          } else if constexpr (std::is_same_v<T, OpenSettings>) {
+            tasks.push_back(open_settings(state));
+          } else if constexpr (std::is_same_v<T, Peek>) {
+            last_slide = Slide::Peek;
+          } else if constexpr (std::is_same_v<T, Hide>) {
+            last_slide = Slide::Hide;
+          }
+        },
+        message);
+  }
+  // Only the cursor's latest verdict counts.
+  if (last_slide == Slide::Peek) tasks.push_back(start_peek(state));
+  if (last_slide == Slide::Hide) start_hide(state);
+}
+
+void step_animations(ShelfState& state, std::vector<ShelfTask>& tasks) {
+  if (!state.anim_x.running() && !state.anim_y.running() && !state.anim_width.running() &&
+      !state.anim_height.running()) {
+    return;
+  }
+  const MonotonicInstant now = state.now();
+  const auto current = [&](const ShelfAnimation& a, float base) { return a.running() ? value_now(a, now) : base; };
+  if (state.anim_x.running() || state.anim_y.running()) {
+    const ui::Point base = resting_position(state);
+    const ui::Point at{current(state.anim_x, base.x), current(state.anim_y, base.y)};
+    log::info(log::kShelf, "[move] Anim tick → (" + whole(at.x) + "," + whole(at.y) +
+                               ") auto_hide=" + flag(state.config.auto_hide) + " visible=" + flag(state.revealed));
+    tasks.push_back(move_window(state, at));
+  }
+  if (state.anim_width.running() || state.anim_height.running()) {
+    const ui::Size base = docked_size(state.geometry());
+    tasks.push_back(
+        resize_window(state, {current(state.anim_width, base.width), current(state.anim_height, base.height)}));
+  }
+  retire_finished(state.anim_x, state.anim_y, state.anim_width, state.anim_height, now);
+}
+
+void expansion_diagnostics(const ShelfState& state) {
+  if (!state.expand_started) return;
+  const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(state.now() - *state.expand_started);
+  if (age >= std::chrono::milliseconds(3000)) return;
+  const auto bounds = state.shared->bounds.load();
+  const std::size_t count = bounds ? bounds->size() : 0;
+  log::info(log::kShelf, "[tick] expand_pulse age=" + std::to_string(age.count()) + "ms, bounds_count=" +
+                             std::to_string(count) + ", expanded=" + optional_short_id(state.expanded_id()));
+}
+
+void pick_up_snap(ShelfState& state, std::vector<ShelfTask>& tasks) {
+  DragState& drag = *state.services.drag;
+  const std::uint8_t code = drag.take_pending_dock();
+  if (code == 0) return;
+
+  if (const auto monitor = drag.take_pending_monitor()) {
+    state.monitor = *monitor;
+    state.monitor_height = static_cast<float>(monitor->height);
+    state.shared->monitor.store(*monitor);
+    log::info(log::kShelf, "[snap] Monitor updated to (" + std::to_string(monitor->x) + "," +
+                               std::to_string(monitor->y) + "," + std::to_string(monitor->width) + "," +
+                               std::to_string(monitor->height) + ")");
+  }
+
+  switch (code) {
+    case 1: state.dock = DockPosition::Left; break;
+    case 2: state.dock = DockPosition::Right; break;
+    case 3: state.dock = DockPosition::Top; break;
+    default: break;  // an unknown code keeps the edge
+  }
+  if (code <= 3) state.config.dock_position = std::string(dock_config_text(state.dock));
+  state.shared->dock.store(static_cast<std::uint8_t>(state.dock));
+  // The drag module has already written the edge to config.toml.
+  log::info(log::kShelf,
+            "[shelf] Dock position updated to " + std::string(dock_display_name(state.dock)) + " via snap");
+
+  const ShelfGeometry g = state.geometry();
+  const float t = thickness(g);
+  const ui::Size strip = top_strip_size(g);
+  const float my = static_cast<float>(state.monitor.y);
+  const bool top = state.dock == DockPosition::Top;
+  if (const auto snap = drag.take_pending_snap_rect()) {
+    const MonotonicInstant now = state.now();
+    const auto duration = animation_duration(kSnapBaseMs, state.config.animation_speed);
+    const ui::Point from = shown_position(g);
+    const ui::Size from_size = top ? ui::Size{static_cast<float>(state.monitor.width), t}
+                                   : ui::Size{t, static_cast<float>(state.monitor.height)};
+    const ui::Rectangle to = top ? ui::Rectangle{centred_x(g, strip.width), my, strip.width, t}
+                                 : ui::Rectangle{static_cast<float>(snap->x), static_cast<float>(snap->y),
+                                                 static_cast<float>(snap->width), static_cast<float>(snap->height)};
+    state.anim_x = ShelfAnimation::run(now, duration, from.x, to.x, kEaseSnap);
+    state.anim_y = ShelfAnimation::run(now, duration, from.y, to.y, kEaseSnap);
+    state.anim_width = ShelfAnimation::run(now, duration, from_size.width, to.width, kEaseSnap);
+    state.anim_height = ShelfAnimation::run(now, duration, from_size.height, to.height, kEaseSnap);
+  } else if (top) {
+    tasks.push_back(resize_window(state, strip));
+    tasks.push_back(move_window(state, {centred_x(g, strip.width), my}));
+  }
+}
+
+ShelfTask tick(ShelfState& state) {
+  std::vector<ShelfTask> tasks;
+  drain_inbox(state, tasks);
+  step_animations(state, tasks);
+  expansion_diagnostics(state);
+  tasks.push_back(query_bounds(state));
+  pick_up_snap(state, tasks);
+  return ShelfTask::batch(std::move(tasks));
+}
+
+}  // namespace
+
+std::optional<std::string> hotkey_text(const ui::Key& key, const ui::Modifiers& modifiers) {
+  std::string name;
+  if (key.is_character()) {
+    name = text::to_upper(key.character);
+  } else {
+    switch (key.named) {
+      case ui::NamedKey::Enter: name = "Enter"; break;
+      case ui::NamedKey::Tab: name = "Tab"; break;
+      case ui::NamedKey::Space: name = "Space"; break;
+      case ui::NamedKey::ArrowDown: name = "Down"; break;
+      case ui::NamedKey::ArrowLeft: name = "Left"; break;
+      case ui::NamedKey::ArrowRight: name = "Right"; break;
+      case ui::NamedKey::ArrowUp: name = "Up"; break;
+      case ui::NamedKey::End: name = "End"; break;
+      case ui::NamedKey::Home: name = "Home"; break;
+      case ui::NamedKey::PageDown: name = "PageDown"; break;
+      case ui::NamedKey::PageUp: name = "PageUp"; break;
+      case ui::NamedKey::Backspace: name = "Backspace"; break;
+      case ui::NamedKey::Delete: name = "Delete"; break;
+      case ui::NamedKey::Escape: name = "Escape"; break;
+      default: {
+        const auto f = static_cast<int>(key.named) - static_cast<int>(ui::NamedKey::F1);
+        if (f >= 0 && f < 12) name = "F" + std::to_string(f + 1);
+        break;
+      }
+    }
+  }
+  if (name.empty() || !modifiers.any()) return std::nullopt;
+  std::string combo;
+  const auto add = [&](std::string_view part) {
+    combo += part;
+    combo += '+';
+  };
+  if (modifiers.control) add("Ctrl");
+  if (modifiers.alt) add("Alt");
+  if (modifiers.shift) add("Shift");
+  if (modifiers.logo) add("Win");
+  return combo + name;
+}
+
+ShelfTask update(ShelfState& state, ShelfMessage message) {
+  return std::visit(
+      [&](auto& m) -> ShelfTask {
+        using T = std::decay_t<decltype(m)>;
+        if constexpr (std::is_same_v<T, GroupClicked>) {
+          return group_clicked(state, m.id);
+        } else if constexpr (std::is_same_v<T, WindowClicked>) {
+          send(state, ActivateWindow{m.hwnd});
+          return {};
+        } else if constexpr (std::is_same_v<T, Tick>) {
+          return tick(state);
+        } else if constexpr (std::is_same_v<T, UpdateGroups>) {
+          return update_groups(state, std::move(m.groups));
+        } else if constexpr (std::is_same_v<T, ToggleVisibility>) {
+          return toggle_visibility(state);
+        } else if constexpr (std::is_same_v<T, SlotBoundsMeasured>) {
+          handle_slot_bounds(state, m.key, m.rect);
+          return {};
+        } else if constexpr (std::is_same_v<T, OpenSettings>) {
+          return open_settings(state);
+        } else if constexpr (std::is_same_v<T, Settings>) {
+          return handle_settings(state, std::move(m.message));
+        } else if constexpr (std::is_same_v<T, WindowClosed>) {
+          window_closed(state, m.id);
+          return {};
+        } else if constexpr (std::is_same_v<T, Peek>) {
+          return start_peek(state);
+        } else if constexpr (std::is_same_v<T, Hide>) {
+          start_hide(state);
+          return {};
+        } else if constexpr (std::is_same_v<T, DismissWelcome>) {
+          dismiss_welcome(state);
+          return {};
+        } else {
+          static_assert(std::is_same_v<T, KeyPressed>);
+          return key_pressed(state, m);
+        }
+      },
+      message);
+}
+
+}  // namespace tessaron::shelf

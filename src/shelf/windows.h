@@ -1,0 +1,28 @@
+#pragma once
+// The attributes the shelf's two windows open with, and their titles.
+
+#include <optional>
+#include <string>
+
+#include "core/rgba_image.h"
+#include "shelf/state.h"
+#include "ui/window.h"
+
+namespace tessaron::shelf {
+
+inline constexpr const char* kShelfTitle = "Tessaron Shelf";
+inline constexpr const char* kSettingsTitle = "Tessaron Settings";
+
+// A borderless, transparent, always-on-top strip outside the task bar that
+// ignores close requests, at `initial_window_rect`.
+ui::WindowSettings shelf_window_settings(const AppConfig& config, Rect monitor, DockPosition dock);
+// A normal decorated 480 x 620 window centred on the screen.
+ui::WindowSettings settings_window_settings(std::optional<RgbaImage> icon);
+
+// "Tessaron Settings" for the settings window, "Tessaron Shelf" for every other.
+std::string window_title(const ShelfState& state, ui::WindowId window);
+
+// A PNG file decoded to 8-bit RGBA; nothing when it is missing or not a PNG.
+std::optional<RgbaImage> load_png(const std::filesystem::path& path);
+
+}  // namespace tessaron::shelf

@@ -1,0 +1,152 @@
+#include "shelf/autohide.h"
+
+#include <gtest/gtest.h>
+
+#include "core/log.h"
+#include "float_compare.h"
+#include "shelf/update.h"
+#include "shelf_fixture.h"
+
+namespace tessaron::shelf {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::same;
+using testing::shelf_lines;
+
+class AutoHide : public testing::ShelfFixture {
+ protected:
+  // A left-docked shelf with auto-hide on, slid out as it opens.
+  ShelfState hidden_left(float speed = 1.0f) {
+    AppConfig config;
+    config.auto_hide = true;
+    config.animation_speed = speed;
+    return make_state(config);
+  }
+};
+
+TEST_F(AutoHide, PeekSlidesInFromTheHiddenPositionAndRaisesTheWindow) {
+  ShelfState state = hidden_left();
+  ASSERT_FALSE(state.revealed);
+  log::Capture capture;
+  const ShelfTask task = start_peek(state);
+  EXPECT_TRUE(state.revealed);
+  EXPECT_EQ(state.anim_x, ShelfAnimation::run(now(), 250ms, -200, 0, kEasePeek));
+  EXPECT_EQ(state.anim_y, ShelfAnimation::run(now(), 250ms, 0, 0, kEasePeek));
+  EXPECT_FALSE(state.anim_width.running());
+  ASSERT_EQ(task.actions().size(), 1u);
+  const auto* level = std::get_if<ui::ChangeLevel>(&task.actions()[0]);
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->id, state.shelf_window);
+  EXPECT_EQ(level->level, ui::WindowLevel::AlwaysOnTop);
+  EXPECT_EQ(shelf_lines(capture.messages(), "[autohide]"),
+            std::vector<std::string>{"[autohide] PEEK: (-200,0)→(0,0) dur=250ms"});
+}
+
+TEST_F(AutoHide, PeekRevealsEvenWithAutoHideOff) {
+  ShelfState state = make_state();
+  state.revealed = false;
+  EXPECT_FALSE(start_peek(state).empty());
+  EXPECT_TRUE(state.revealed);
+}
+
+TEST_F(AutoHide, SlidesRefuseWhenRevealedWouldNotChange) {
+  log::Capture capture;
+  ShelfState shown = make_state();  // auto-hide off: revealed
+  EXPECT_TRUE(start_peek(shown).empty());
+  start_hide(shown);  // auto-hide off: a revealed shelf stays
+  EXPECT_TRUE(shown.revealed);
+  ShelfState hidden = hidden_left();
+  start_hide(hidden);
+  EXPECT_FALSE(hidden.revealed);
+  for (const ShelfState* s : {&shown, &hidden}) {
+    EXPECT_FALSE(s->anim_x.running());
+    EXPECT_FALSE(s->anim_y.running());
+  }
+  EXPECT_TRUE(shelf_lines(capture.messages(), "[autohide]").empty());
+}
+
+TEST_F(AutoHide, HideSlidesOutWithoutATask) {
+  ShelfState state = hidden_left(2.0f);
+  state.revealed = true;
+  log::Capture capture;
+  start_hide(state);
+  EXPECT_FALSE(state.revealed);
+  EXPECT_EQ(state.anim_x, ShelfAnimation::run(now(), 100ms, 0, -200, kEaseHide));
+  EXPECT_EQ(shelf_lines(capture.messages(), "[autohide]"),
+            std::vector<std::string>{"[autohide] HIDE: (0,0)→(-200,0) dur=100ms"});
+}
+
+TEST_F(AutoHide, APeekDuringAHideStartsWhereTheHideHasGot) {
+  ShelfState state = hidden_left();
+  state.revealed = true;
+  start_hide(state);
+  advance(80ms);  // progress 0.4: the hide's dip puts the shelf at +16
+  log::Capture capture;
+  start_peek(state);
+  EXPECT_NEAR(state.anim_x.from, 16, 1e-3);
+  EXPECT_EQ(state.anim_x.to, 0);
+  EXPECT_EQ(state.anim_x.start, now());
+  EXPECT_EQ(shelf_lines(capture.messages(), "[autohide]"),
+            std::vector<std::string>{"[autohide] PEEK: (16,0)→(0,0) dur=250ms"});
+}
+
+TEST_F(AutoHide, RightDockSlidesBeyondTheEdge) {
+  AppConfig config;
+  config.auto_hide = true;
+  config.dock_position = "right";
+  ShelfState state = make_state(config);
+  start_peek(state);
+  EXPECT_EQ(state.anim_x.from, 2120);
+  EXPECT_EQ(state.anim_x.to, 1720);
+}
+
+TEST_F(AutoHide, TicksStepTheSlideAndRetireItAtItsTarget) {
+  ShelfState state = hidden_left(0.5f);  // a 500 ms peek
+  post(Peek{});
+  log::Capture capture;
+  ShelfTask first = update(state, Tick{});
+  EXPECT_EQ(testing::count_of<ui::ChangeLevel>(first), 1u);
+  // The slide started on this tick: its first step is at its start value.
+  ASSERT_EQ(testing::moves(first).size(), 1u);
+  EXPECT_TRUE(same(testing::moves(first)[0], {-200, 0}));
+
+  advance(250ms);
+  const auto halfway = testing::moves(update(state, Tick{}));
+  ASSERT_EQ(halfway.size(), 1u);
+  EXPECT_NEAR(halfway[0].x, -200 + 200 * ease(kEasePeek, 0.5f), 1e-3);
+
+  advance(250ms);
+  const auto last = testing::moves(update(state, Tick{}));
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_TRUE(same(last[0], {0, 0}));
+  EXPECT_FALSE(state.anim_x.running());
+
+  advance(250ms);
+  EXPECT_TRUE(testing::moves(update(state, Tick{})).empty());
+  EXPECT_EQ(shelf_lines(capture.messages(), "[move]"),
+            (std::vector<std::string>{"[move] Anim tick → (-200,0) auto_hide=true visible=true",
+                                      "[move] Anim tick → (-90,0) auto_hide=true visible=true",
+                                      "[move] Anim tick → (0,0) auto_hide=true visible=true"}));
+}
+
+TEST_F(AutoHide, OnlyTheLastSignalOfATickCounts) {
+  ShelfState state = hidden_left();
+  post(Peek{});
+  post(Peek{});
+  post(Hide{});
+  log::Capture capture;
+  const ShelfTask task = update(state, Tick{});
+  // The hide is refused (the shelf is out already) and the peeks never run.
+  EXPECT_FALSE(state.revealed);
+  EXPECT_EQ(testing::count_of<ui::ChangeLevel>(task), 0u);
+  EXPECT_TRUE(shelf_lines(capture.messages(), "[autohide]").empty());
+
+  post(Hide{});
+  post(Peek{});
+  update(state, Tick{});
+  EXPECT_TRUE(state.revealed);
+}
+
+}  // namespace
+}  // namespace tessaron::shelf

@@ -1,0 +1,155 @@
+#include "shelf/geometry.h"
+
+#include <gtest/gtest.h>
+
+#include "float_compare.h"
+
+#include <string>
+#include <vector>
+
+namespace tessaron::shelf {
+namespace {
+
+using testing::same;
+
+constexpr Rect kFullHd{0, 0, 1920, 1080};
+
+ShelfGeometry geometry(DockPosition dock, std::uint32_t shelf_width = 200, bool icon_only = false,
+                       std::size_t groups = 0, bool expanded = false, Rect monitor = kFullHd) {
+  return {monitor, dock, shelf_width, icon_only, groups, expanded};
+}
+
+TEST(DockParsing, IgnoresCaseAndFallsBackToLeft) {
+  struct Case {
+    std::string text;
+    DockPosition dock;
+  };
+  const std::vector<Case> cases = {
+      {"top", DockPosition::Top},     {"Top", DockPosition::Top},   {"RIGHT", DockPosition::Right},
+      {"right", DockPosition::Right}, {"left", DockPosition::Left}, {"bottom", DockPosition::Left},
+      {"", DockPosition::Left},       {" top", DockPosition::Left},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_dock_position(c.text), c.dock) << c.text;
+  // The worker's reading stays exact.
+  EXPECT_EQ(dock_from_config_text("Top"), DockPosition::Left);
+}
+
+TEST(DockParsing, NamesForConfigurationAndLogs) {
+  EXPECT_EQ(dock_config_text(DockPosition::Right), "right");
+  EXPECT_EQ(dock_config_text(DockPosition::Top), "top");
+  EXPECT_EQ(dock_display_name(DockPosition::Left), "Left");
+  EXPECT_EQ(dock_display_name(DockPosition::Top), "Top");
+}
+
+TEST(TopStripWidth, NormalAndIconOnly) {
+  struct Case {
+    std::uint32_t shelf_width;
+    bool icon_only;
+    std::size_t groups;
+    float width;
+  };
+  const std::vector<Case> cases = {
+      {200, false, 5, 1268},                       // card 240: 244 * 5 + 48
+      {200, false, 0, 200},  {50, false, 1, 200},  // card 120: 172 below the minimum
+      {400, false, 1, 352},                        // card capped at 300
+      {200, true, 3, 153},   {200, true, 1, 60},
+      {200, true, 0, 60},    {200, false, 40, 9808},  // uncapped by the monitor
+  };
+  for (const auto& c : cases) {
+    EXPECT_FLOAT_EQ(top_strip_width(geometry(DockPosition::Top, c.shelf_width, c.icon_only), c.groups), c.width)
+        << c.shelf_width << " " << c.icon_only << " " << c.groups;
+  }
+  EXPECT_FLOAT_EQ(top_card_width(400), 300);
+  EXPECT_FLOAT_EQ(top_card_width(50), 120);
+}
+
+TEST(Positions, ShownAndHiddenPerDock) {
+  struct Case {
+    const char* name;
+    ShelfGeometry g;
+    ui::Point shown;
+    ui::Point hidden;
+  };
+  const std::vector<Case> cases = {
+      {"left", geometry(DockPosition::Left), {0, 0}, {-200, 0}},
+      {"right", geometry(DockPosition::Right), {1720, 0}, {2120, 0}},
+      {"right icon-only", geometry(DockPosition::Right, 200, true), {1870, 0}, {1970, 0}},
+      {"left on a monitor left of the primary",
+       geometry(DockPosition::Left, 200, false, 0, false, {-1920, -200, 1920, 1080}),
+       {-1920, -200},
+       {-2120, -200}},
+      {"top expanded", geometry(DockPosition::Top, 200, false, 3, true), {0, 0}, {0, -200}},
+      // 244 * 3 + 48 = 780 wide, centred.
+      {"top collapsed", geometry(DockPosition::Top, 200, false, 3), {570, 0}, {570, -200}},
+      {"top collapsed icon-only", geometry(DockPosition::Top, 200, true, 3), {883.5f, 0}, {883.5f, -50}},
+      {"top strip wider than the monitor",
+       geometry(DockPosition::Top, 200, false, 40, false, {100, 50, 1920, 1080}),
+       {100, 50},
+       {100, -150}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(same(shown_position(c.g), c.shown)) << c.name;
+    EXPECT_TRUE(same(hidden_position(c.g), c.hidden)) << c.name;
+  }
+}
+
+TEST(Sizes, DockedSizeUsesShelfWidthEvenInIconOnlyMode) {
+  EXPECT_TRUE(same(docked_size(geometry(DockPosition::Left, 200, true)), ui::Size{200, 1080}));
+  EXPECT_TRUE(same(docked_size(geometry(DockPosition::Top, 180, true)), ui::Size{1920, 180}));
+}
+
+TEST(Sizes, ByGroupClickSituation) {
+  struct Case {
+    const char* name;
+    ShelfGeometry g;
+    ui::Size size;
+  };
+  const std::vector<Case> cases = {
+      {"side, normal", geometry(DockPosition::Right, 200, false, 3, false), {200, 1080}},
+      {"side, icon-only, collapsed", geometry(DockPosition::Right, 200, true, 3, false), {50, 1080}},
+      {"side, icon-only, expanded", geometry(DockPosition::Left, 200, true, 3, true), {200, 1080}},
+      {"top, normal", geometry(DockPosition::Top, 200, false, 3, false), {1920, 200}},
+      {"top, icon-only, collapsed", geometry(DockPosition::Top, 200, true, 3, false), {153, 50}},
+      {"top, icon-only, collapsed, one group", geometry(DockPosition::Top, 200, true, 1, false), {60, 50}},
+      {"top, icon-only, expanded", geometry(DockPosition::Top, 200, true, 3, true), {1920, 200}},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(same(size_after_group_click(c.g), c.size)) << c.name;
+}
+
+TEST(Sizes, TopStripIsCappedByTheMonitor) {
+  EXPECT_TRUE(same(top_strip_size(geometry(DockPosition::Top, 200, false, 5)), ui::Size{1268, 200}));
+  EXPECT_TRUE(same(top_strip_size(geometry(DockPosition::Top, 200, false, 9)), ui::Size{1920, 200}));
+  EXPECT_TRUE(same(top_strip_size(geometry(DockPosition::Top, 200, true, 3)), ui::Size{153, 50}));
+}
+
+TEST(InitialWindowRect, PerDockAndAutoHide) {
+  struct Case {
+    const char* name;
+    std::string dock;
+    bool icon_only;
+    bool auto_hide;
+    Rect monitor;
+    ui::Rectangle rect;
+  };
+  const std::vector<Case> cases = {
+      {"left", "left", false, false, kFullHd, {0, 0, 200, 1080}},
+      {"left, auto-hide: fully off-screen", "left", false, true, kFullHd, {-200, 0, 200, 1080}},
+      {"right", "right", false, false, kFullHd, {1720, 0, 200, 1080}},
+      {"right, auto-hide", "right", false, true, kFullHd, {2120, 0, 200, 1080}},
+      {"right, icon-only, auto-hide", "right", true, true, kFullHd, {1970, 0, 50, 1080}},
+      {"top", "top", false, false, kFullHd, {860, 0, 200, 200}},
+      {"top, auto-hide", "top", false, true, kFullHd, {860, -200, 200, 200}},
+      {"top, icon-only", "top", true, false, kFullHd, {930, 0, 60, 50}},
+      {"top on a narrow monitor", "top", false, false, {10, 20, 150, 600}, {10, 20, 150, 200}},
+  };
+  for (const auto& c : cases) {
+    AppConfig config;
+    config.dock_position = c.dock;
+    config.icon_only_mode = c.icon_only;
+    config.auto_hide = c.auto_hide;
+    EXPECT_TRUE(same(initial_window_rect(config, c.monitor, parse_dock_position(c.dock)), c.rect)) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tessaron::shelf

@@ -1,0 +1,82 @@
+// The shelf's update driven by the real toolkit runtime on the headless host:
+// the timer ticks, the inbox is drained, slots are measured from the layout
+// and land in the map the worker reads.
+#include <gtest/gtest.h>
+
+#include "shelf/slot_bounds.h"
+#include "shelf/update.h"
+#include "shelf/windows.h"
+#include "shelf_fixture.h"
+#include "ui/fake/headless_host.h"
+#include "ui/ui.h"
+
+namespace tessaron::shelf {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A stand-in for the shelf's view: one 120-pixel slot per measured key.
+ui::Element<ShelfMessage> slots_view(const ShelfState& state, ui::WindowId) {
+  std::vector<ui::Element<ShelfMessage>> slots;
+  for (const auto& key : slot_keys(state)) {
+    slots.push_back(ui::container<ShelfMessage>(ui::space()).width(ui::Length::fill()).height(120).id(key));
+  }
+  return ui::column<ShelfMessage>(std::move(slots)).spacing(4).padding(4).width(ui::Length::fill());
+}
+
+class ShelfRuntime : public testing::ShelfFixture {
+ protected:
+  void start(AppConfig config) {
+    auto [window, open] = ui::window::open(shelf_window_settings(config, testing::kFullHd, DockPosition::Left));
+    shelf_window_ = window;
+    ShelfState state = make_state(config);
+    state.services.now = [this] { return host_.now(); };
+    ui::Program<ShelfState, ShelfMessage> program;
+    program.update = update;
+    program.view = slots_view;
+    program.title = window_title;
+    program.subscription = [](const ShelfState&) {
+      return ui::every(250ms, [](ui::Instant) { return ShelfMessage(Tick{}); });
+    };
+    app_ = std::make_unique<ui::Runtime<ShelfState, ShelfMessage>>(host_, program, std::move(state), open);
+  }
+
+  ui::HeadlessHost host_;
+  std::unique_ptr<ui::Runtime<ShelfState, ShelfMessage>> app_;
+};
+
+TEST_F(ShelfRuntime, NewGroupsAreMeasuredWithinTwoTicks) {
+  start({});
+  EXPECT_EQ(host_.window(shelf_window_)->title, "Tessaron Shelf");
+  auto groups = testing::test_groups(10);
+  post(UpdateGroups{groups});
+  host_.advance(500ms);
+  const auto bounds = shared_->bounds.load().value();
+  // The 1080-pixel window cuts the ninth slot and hides the tenth, which is not stored.
+  ASSERT_EQ(bounds.size(), 9u);
+  EXPECT_EQ(bounds.at(groups[0].id.text()), (Rect{4, 4, 192, 120}));
+  EXPECT_EQ(bounds.at(groups[7].id.text()), (Rect{4, 4 + 7 * 124, 192, 120}));
+  const Rect cut = bounds.at(groups[8].id.text());
+  EXPECT_EQ(cut.y, 4 + 8 * 124);
+  EXPECT_GT(cut.height, 0);
+  EXPECT_LT(cut.height, 120);
+  EXPECT_EQ(bounds.count(groups[9].id.text()), 0u);
+}
+
+TEST_F(ShelfRuntime, APeekSlidesTheWindowInOnTheFollowingTicks) {
+  AppConfig config;
+  config.auto_hide = true;
+  start(config);
+  EXPECT_EQ(host_.window(shelf_window_)->settings.position, ui::WindowPosition::at({-200, 0}));
+  post(Peek{});
+  host_.advance(750ms);
+  const auto* record = host_.window(shelf_window_);
+  ASSERT_TRUE(record->position.has_value());
+  EXPECT_EQ(*record->position, (ui::Point{0, 0}));
+  EXPECT_EQ(record->level, ui::WindowLevel::AlwaysOnTop);
+  EXPECT_TRUE(app_->state().revealed);
+  EXPECT_FALSE(app_->state().anim_x.running());
+}
+
+}  // namespace
+}  // namespace tessaron::shelf

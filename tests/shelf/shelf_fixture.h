@@ -1,0 +1,65 @@
+#pragma once
+// A shelf state wired to in-memory ends: a clock the test moves, the worker's
+// end of both channels, a private drag state and a scratch program directory.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shelf/state.h"
+#include "ui/task.h"
+
+namespace tessaron::shelf::testing {
+
+inline constexpr Rect kFullHd{0, 0, 1920, 1080};
+
+// Ids whose short texts tell them apart: "01000000", "02000000", ...
+GroupId test_id(std::uint8_t n);
+WindowGroup test_group(std::uint8_t n, std::size_t windows = 1);
+std::vector<WindowGroup> test_groups(std::size_t count, std::size_t windows = 1);
+
+class ShelfFixture : public ::testing::Test {
+ protected:
+  ShelfFixture();
+  ~ShelfFixture() override;
+
+  // A fresh state docked per `config.dock_position`.
+  ShelfState make_state(AppConfig config = {}, Rect monitor = kFullHd, bool with_commands = true);
+
+  void advance(std::chrono::milliseconds d) { now_ += d; }
+  MonotonicInstant now() const { return now_; }
+  std::vector<WorkerCommand> sent();
+  // Posts as the worker does.
+  void post(InboxMessage message) { worker_->send(std::move(message)); }
+
+  MonotonicInstant now_ = MonotonicInstant{} + std::chrono::hours(1);
+  DragState drag_;
+  std::shared_ptr<SharedState> shared_ = std::make_shared<SharedState>();
+  std::optional<Sender<InboxMessage>> worker_;
+  std::optional<Receiver<WorkerCommand>> commands_;
+  std::filesystem::path dir_;
+  ui::WindowId shelf_window_ = ui::WindowId::unique();
+};
+
+// --- Reading a task as data ------------------------------------------------
+std::vector<ui::Size> resizes(const ShelfTask& task);
+std::vector<ui::Point> moves(const ShelfTask& task);
+std::vector<std::string> queried_ids(const ShelfTask& task);
+template <class A>
+std::size_t count_of(const ShelfTask& task) {
+  std::size_t n = 0;
+  for (const auto& a : task.actions()) n += std::holds_alternative<A>(a) ? 1 : 0;
+  return n;
+}
+// The message a bounds query of `task` for `id` answers with, given `rect`.
+std::optional<ShelfMessage> answer(const ShelfTask& task, const std::string& id, std::optional<ui::Rectangle> rect);
+
+// Captured log lines that start with `prefix` (after the target).
+std::vector<std::string> shelf_lines(const std::vector<std::string>& messages, std::string_view prefix);
+
+}  // namespace tessaron::shelf::testing

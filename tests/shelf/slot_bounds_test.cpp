@@ -1,0 +1,157 @@
+#include "shelf/slot_bounds.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
+
+#include "core/log.h"
+#include "shelf/log_text.h"
+#include "shelf/update.h"
+#include "shelf_fixture.h"
+
+namespace tessaron::shelf {
+namespace {
+
+using testing::shelf_lines;
+
+class SlotMeasurement : public testing::ShelfFixture {};
+
+TEST_F(SlotMeasurement, QueriesEveryGroupCardInOrder) {
+  ShelfState state = make_state();
+  state.groups = testing::test_groups(3);
+  const ShelfTask task = query_bounds(state);
+  const std::vector<std::string> expected = {state.groups[0].id.text(), state.groups[1].id.text(),
+                                             state.groups[2].id.text()};
+  EXPECT_EQ(testing::queried_ids(task), expected);
+  EXPECT_EQ(task.actions().size(), 3u);
+}
+
+TEST_F(SlotMeasurement, TheExpandedGroupIsMeasuredByItsWindowRows) {
+  ShelfState state = make_state();
+  state.groups = {testing::test_group(1), testing::test_group(2, 3), testing::test_group(3)};
+  state.expanded = true;
+  state.expanded_group = state.groups[1].id;
+  const std::string b = state.groups[1].id.text();
+  EXPECT_EQ(
+      testing::queried_ids(query_bounds(state)),
+      (std::vector<std::string>{state.groups[0].id.text(), b + "-0", b + "-1", b + "-2", state.groups[2].id.text()}));
+}
+
+TEST_F(SlotMeasurement, NoGroupsNoQueries) {
+  ShelfState state = make_state();
+  EXPECT_TRUE(query_bounds(state).empty());
+}
+
+TEST_F(SlotMeasurement, AnswersComeBackAsMeasuredMessages) {
+  ShelfState state = make_state();
+  state.groups = testing::test_groups(1);
+  const std::string key = state.groups[0].id.text();
+  const ShelfTask task = query_bounds(state);
+  const ui::Rectangle rect{1, 2, 3, 4};
+  EXPECT_EQ(testing::answer(task, key, rect), ShelfMessage(SlotBoundsMeasured{key, rect}));
+  EXPECT_EQ(testing::answer(task, key, std::nullopt), ShelfMessage(SlotBoundsMeasured{key, std::nullopt}));
+}
+
+TEST_F(SlotMeasurement, QueryLogLineNamesKeysAndExpandedGroup) {
+  ShelfState state = make_state();
+  state.groups = testing::test_groups(1, 2);
+  state.expanded = true;
+  state.expanded_group = state.groups[0].id;
+  log::Capture capture;
+  // The counter is process-wide; within eight queries one is always logged.
+  for (int i = 0; i < 8; ++i) query_bounds(state);
+  const auto lines = shelf_lines(capture.messages(), "[query_bounds] #");
+  ASSERT_FALSE(lines.empty());
+  const std::string k = state.groups[0].id.text();
+  EXPECT_NE(lines[0].find(" querying 2 IDs: [\"" + k + "-0\", \"" + k + "-1\"], expanded=Some(\"01000000\")"),
+            std::string::npos)
+      << lines[0];
+}
+
+TEST(QueryLog, FirstTwentyThenEveryEighth) {
+  for (std::uint32_t n = 0; n < 20; ++n) EXPECT_TRUE(query_log_due(n)) << n;
+  for (std::uint32_t n : {20u, 21u, 23u, 25u, 31u, 33u}) EXPECT_FALSE(query_log_due(n)) << n;
+  for (std::uint32_t n : {24u, 32u, 40u, 4000u}) EXPECT_TRUE(query_log_due(n)) << n;
+}
+
+TEST_F(SlotMeasurement, MeasuredRectanglesAreTruncatedAndLoggedRounded) {
+  ShelfState state = make_state();
+  const std::string key = testing::test_id(7).text() + "-2";
+  log::Capture capture;
+  update(state, SlotBoundsMeasured{key, ui::Rectangle{10.6f, 20.4f, 180.9f, 119.6f}});
+  EXPECT_EQ(shared_->bounds.load()->at(key), (Rect{10, 20, 180, 119}));
+  EXPECT_EQ(shelf_lines(capture.messages(), "[bounds]"),
+            std::vector<std::string>{"[bounds] MEASURED id=07000000... rect=(11,20,181x120) expanded_container=true"});
+  // A new measurement replaces the old one.
+  update(state, SlotBoundsMeasured{key, ui::Rectangle{0, 0, 0, 0}});
+  EXPECT_EQ(shared_->bounds.load()->at(key), (Rect{0, 0, 0, 0}));
+}
+
+TEST_F(SlotMeasurement, AnInvisibleSlotKeepsItsLastRectangle) {
+  ShelfState state = make_state();
+  state.expanded = true;
+  state.expanded_group = testing::test_id(3);
+  const std::string key = testing::test_id(2).text();
+  shared_->bounds.store({{key, Rect{4, 4, 100, 120}}});
+  log::Capture capture;
+  EXPECT_TRUE(update(state, SlotBoundsMeasured{key, std::nullopt}).empty());
+  EXPECT_EQ(shared_->bounds.load()->at(key), (Rect{4, 4, 100, 120}));
+  const auto lines = capture.lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(" WARN tessaron::shelf: [bounds] NONE for id=02000000... expanded_container=true "
+                          "expanded_group=Some(\"03000000\")"),
+            std::string::npos)
+      << lines[0];
+}
+
+TEST_F(SlotMeasurement, EntriesOfGroupsThatWentAwayStay) {
+  ShelfState state = make_state();
+  state.groups = testing::test_groups(2);
+  const std::string gone = state.groups[1].id.text();
+  update(state, SlotBoundsMeasured{gone, ui::Rectangle{1, 1, 5, 5}});
+  update(state, UpdateGroups{{state.groups[0]}});
+  update(state, SlotBoundsMeasured{state.groups[0].id.text(), ui::Rectangle{1, 1, 5, 5}});
+  EXPECT_EQ(shared_->bounds.load()->count(gone), 1u);
+}
+
+TEST_F(SlotMeasurement, APoisonedMapStoresNothing) {
+  ShelfState state = make_state();
+  EXPECT_THROW(shared_->bounds.modify([](SlotBounds&) { throw std::runtime_error("worker failed"); }),
+               std::runtime_error);
+  update(state, SlotBoundsMeasured{"k-1", ui::Rectangle{1, 1, 5, 5}});
+  EXPECT_FALSE(shared_->bounds.load().has_value());
+}
+
+TEST(SaturatingPixels, TowardZeroWithinTheLimits) {
+  struct Case {
+    float value;
+    std::int32_t pixels;
+  };
+  const std::vector<Case> cases = {
+      {10.9f, 10},
+      {-0.9f, 0},
+      {-10.9f, -10},
+      {3e9f, std::numeric_limits<std::int32_t>::max()},
+      {-3e9f, std::numeric_limits<std::int32_t>::min()},
+      {std::numeric_limits<float>::infinity(), std::numeric_limits<std::int32_t>::max()},
+      {std::numeric_limits<float>::quiet_NaN(), 0},
+      {2147483520.0f, 2147483520},  // the largest float below 2^31
+  };
+  for (const auto& c : cases) EXPECT_EQ(saturating_pixels(c.value), c.pixels) << c.value;
+}
+
+TEST(LogText, ShortKeysAndWholeNumbers) {
+  EXPECT_EQ(short_key("abc-1"), "abc-1");
+  EXPECT_EQ(short_key("123456789012"), "123456789012");
+  EXPECT_EQ(short_key("1234567890123"), "12345678...");
+  EXPECT_EQ(whole(883.5f), "884");
+  EXPECT_EQ(whole(-0.2f), "0");
+  EXPECT_EQ(whole(-200.5f), "-201");
+  EXPECT_EQ(quoted_list({}), "[]");
+  EXPECT_EQ(quoted_list({"a\"b", "c"}), "[\"a\\\"b\", \"c\"]");
+  EXPECT_EQ(optional_short_id(std::nullopt), "None");
+}
+
+}  // namespace
+}  // namespace tessaron::shelf

@@ -1,0 +1,514 @@
+#include "shelf/update.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "core/log.h"
+#include "float_compare.h"
+#include "shelf/windows.h"
+#include "shelf_fixture.h"
+
+namespace tessaron::shelf {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::moves;
+using testing::queried_ids;
+using testing::resizes;
+using testing::same;
+using testing::shelf_lines;
+
+class ShelfUpdate : public testing::ShelfFixture {
+ protected:
+  ShelfState with_groups(AppConfig config, std::size_t count, std::size_t windows = 1) {
+    ShelfState state = make_state(std::move(config));
+    state.groups = testing::test_groups(count, windows);
+    return state;
+  }
+  static AppConfig docked(std::string edge, bool icon_only = false) {
+    AppConfig config;
+    config.dock_position = std::move(edge);
+    config.icon_only_mode = icon_only;
+    return config;
+  }
+};
+
+// --- Group clicks -----------------------------------------------------------
+
+TEST_F(ShelfUpdate, FirstClickExpandsActivatesAndSwitches) {
+  ShelfState state = with_groups({}, 3, 2);
+  const GroupId a = state.groups[0].id;
+  log::Capture capture;
+  const ShelfTask task = update(state, GroupClicked{a});
+  EXPECT_TRUE(state.expanded);
+  EXPECT_EQ(state.expanded_group, a);
+  EXPECT_EQ(state.expand_started, now());
+  EXPECT_TRUE(state.groups[0].is_active);
+  EXPECT_FALSE(state.groups[1].is_active);
+  EXPECT_EQ(sent(), std::vector<WorkerCommand>{SwitchToGroup{a}});
+  EXPECT_EQ(shared_->expanded.load().value(), a);
+  // Only a resize to the unchanged docked size, so that the view is laid out again.
+  ASSERT_EQ(task.actions().size(), 1u);
+  EXPECT_TRUE(same(resizes(task).at(0), {200, 1080}));
+  const std::string k = a.text();
+  EXPECT_EQ(shelf_lines(capture.messages(), "[expand]"),
+            (std::vector<std::string>{
+                "[expand] GroupClicked id=01000000, was_expanded=false, collapsing=false",
+                "[expand] Current bounds keys: []",
+                "[expand] Forcing resize to 200x1080 to trigger layout recalc (bounds query deferred to next tick)",
+                "[expand] Expected expanded container IDs: [\"" + k + "-0\", \"" + k + "-1\"]",
+            }));
+}
+
+TEST_F(ShelfUpdate, ClickingTheExpandedGroupCollapsesItWithoutSending) {
+  ShelfState state = with_groups({}, 2);
+  const GroupId a = state.groups[0].id;
+  update(state, GroupClicked{a});
+  sent();
+  shared_->bounds.store({{"k2", Rect{}}, {"k1", Rect{}}});
+  log::Capture capture;
+  update(state, GroupClicked{a});
+  EXPECT_FALSE(state.expanded);
+  EXPECT_FALSE(state.expand_started.has_value());
+  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(shared_->expanded.load().value(), std::nullopt);
+  EXPECT_EQ(shelf_lines(capture.messages(), "[expand] "),
+            (std::vector<std::string>{
+                "[expand] GroupClicked id=01000000, was_expanded=true, collapsing=true",
+                "[expand] Current bounds keys: [\"k1\", \"k2\"]",
+                "[expand] Forcing resize to 200x1080 to trigger layout recalc (bounds query deferred to next tick)",
+            }));
+}
+
+TEST_F(ShelfUpdate, ClickingAnotherGroupSwitchesToIt) {
+  ShelfState state = with_groups({}, 2);
+  const GroupId a = state.groups[0].id;
+  const GroupId b = state.groups[1].id;
+  update(state, GroupClicked{a});
+  log::Capture capture;
+  update(state, GroupClicked{b});
+  EXPECT_TRUE(state.expanded);
+  EXPECT_EQ(state.expanded_group, b);
+  EXPECT_FALSE(state.groups[0].is_active);
+  EXPECT_TRUE(state.groups[1].is_active);
+  EXPECT_EQ(sent(), (std::vector<WorkerCommand>{SwitchToGroup{a}, SwitchToGroup{b}}));
+  EXPECT_TRUE(capture.contains("[expand] GroupClicked id=02000000, was_expanded=true, collapsing=false"));
+}
+
+TEST_F(ShelfUpdate, WithoutAWorkerClicksOnlyChangeTheShelf) {
+  ShelfState state = make_state({}, testing::kFullHd, /*with_commands=*/false);
+  state.groups = testing::test_groups(1);
+  update(state, GroupClicked{state.groups[0].id});
+  EXPECT_TRUE(update(state, WindowClicked{42}).empty());
+  EXPECT_TRUE(state.expanded);
+}
+
+TEST_F(ShelfUpdate, ClicksToAGoneWorkerAreDropped) {
+  ShelfState state = with_groups({}, 1);
+  commands_.reset();
+  update(state, GroupClicked{state.groups[0].id});
+  EXPECT_TRUE(state.expanded);
+}
+
+TEST_F(ShelfUpdate, WindowClickActivatesThatWindow) {
+  ShelfState state = make_state();
+  EXPECT_TRUE(update(state, WindowClicked{-77}).empty());
+  EXPECT_EQ(sent(), std::vector<WorkerCommand>{ActivateWindow{-77}});
+}
+
+TEST_F(ShelfUpdate, IconOnlyClicksChangeTheThicknessAndMeasureAtOnce) {
+  struct Case {
+    const char* name;
+    std::string edge;
+    std::size_t groups;
+    ui::Size expand;
+    ui::Size collapse;
+    std::optional<ui::Point> collapse_move;
+  };
+  const std::vector<Case> cases = {
+      {"right", "right", 3, {200, 1080}, {50, 1080}, std::nullopt},
+      {"left", "left", 3, {200, 1080}, {50, 1080}, std::nullopt},
+      {"top, three groups", "top", 3, {1920, 200}, {153, 50}, ui::Point{883.5f, 0}},
+      {"top, one group", "top", 1, {1920, 200}, {60, 50}, ui::Point{930, 0}},
+  };
+  for (const auto& c : cases) {
+    ShelfState state = with_groups(docked(c.edge, true), c.groups);
+    const GroupId a = state.groups[0].id;
+    const ShelfTask expand = update(state, GroupClicked{a});
+    EXPECT_EQ(resizes(expand).size(), 1u) << c.name;
+    EXPECT_TRUE(same(resizes(expand).at(0), c.expand)) << c.name;
+    EXPECT_TRUE(moves(expand).empty()) << c.name;
+    // The other cards and the expanded group's one window row.
+    EXPECT_EQ(queried_ids(expand).size(), c.groups) << c.name;
+
+    const ShelfTask collapse = update(state, GroupClicked{a});
+    EXPECT_TRUE(same(resizes(collapse).at(0), c.collapse)) << c.name;
+    EXPECT_EQ(moves(collapse).size(), c.collapse_move ? 1u : 0u) << c.name;
+    if (c.collapse_move) {
+      EXPECT_TRUE(same(moves(collapse).at(0), *c.collapse_move)) << c.name;
+    }
+    EXPECT_EQ(queried_ids(collapse).size(), c.groups) << c.name;
+  }
+}
+
+TEST_F(ShelfUpdate, IconOnlySwitchBetweenGroupsKeepsTheSizeAndDefersMeasuring) {
+  ShelfState state = with_groups(docked("right", true), 2);
+  update(state, GroupClicked{state.groups[0].id});
+  const ShelfTask task = update(state, GroupClicked{state.groups[1].id});
+  EXPECT_TRUE(queried_ids(task).empty());
+  EXPECT_TRUE(same(resizes(task).at(0), {200, 1080}));
+}
+
+TEST_F(ShelfUpdate, TopDockClickResizesToTheFullWidth) {
+  ShelfState state = with_groups(docked("top"), 2);
+  const ShelfTask task = update(state, GroupClicked{state.groups[0].id});
+  EXPECT_TRUE(same(resizes(task).at(0), {1920, 200}));
+}
+
+// --- Groups from the worker ---------------------------------------------------
+
+TEST_F(ShelfUpdate, TopStripFollowsTheGroupCount) {
+  ShelfState state = with_groups(docked("top"), 2);
+  log::Capture capture;
+  const ShelfTask task = update(state, UpdateGroups{testing::test_groups(5)});
+  EXPECT_EQ(state.groups.size(), 5u);
+  EXPECT_TRUE(same(resizes(task).at(0), {1268, 200}));
+  EXPECT_TRUE(same(moves(task).at(0), {326, 0}));
+  EXPECT_EQ(shelf_lines(capture.messages(), "[move]"),
+            std::vector<std::string>{"[move] UpdateGroups → (326,0) auto_hide=false visible=true"});
+}
+
+TEST_F(ShelfUpdate, AHiddenTopStripFollowsTheCountOutOfSight) {
+  AppConfig config = docked("top", true);
+  config.auto_hide = true;
+  ShelfState state = make_state(config);
+  const ShelfTask task = update(state, UpdateGroups{testing::test_groups(3)});
+  EXPECT_TRUE(same(resizes(task).at(0), {153, 50}));
+  EXPECT_TRUE(same(moves(task).at(0), {883.5f, -50}));
+}
+
+TEST_F(ShelfUpdate, GroupsAloneChangeNothingElse) {
+  struct Case {
+    const char* name;
+    std::string edge;
+    std::size_t before;
+    std::size_t after;
+    bool expanded;
+  };
+  const std::vector<Case> cases = {
+      {"top, same count", "top", 3, 3, false},
+      {"side dock", "left", 1, 4, false},
+      {"top, a group expanded", "top", 1, 4, true},
+  };
+  for (const auto& c : cases) {
+    ShelfState state = with_groups(docked(c.edge), c.before);
+    state.expanded = c.expanded;
+    log::Capture capture;
+    auto fresh = testing::test_groups(c.after, 2);
+    EXPECT_TRUE(update(state, UpdateGroups{fresh}).empty()) << c.name;
+    EXPECT_EQ(state.groups, fresh) << c.name;
+    EXPECT_EQ(state.expanded, c.expanded) << c.name;
+    EXPECT_TRUE(capture.lines().empty()) << c.name;
+  }
+}
+
+// --- Visibility toggle --------------------------------------------------------
+
+TEST_F(ShelfUpdate, ToggleVisibilityMovesAtOnceBetweenHiddenAndShown) {
+  ShelfState state = make_state(docked("right"));
+  const ShelfTask hide = update(state, ToggleVisibility{});
+  EXPECT_FALSE(state.visible);
+  ASSERT_EQ(hide.actions().size(), 1u);
+  EXPECT_TRUE(same(moves(hide).at(0), {2120, 0}));
+  const ShelfTask show = update(state, ToggleVisibility{});
+  EXPECT_TRUE(state.visible);
+  EXPECT_TRUE(same(moves(show).at(0), {1720, 0}));
+  EXPECT_FALSE(state.anim_x.running());
+}
+
+// --- Tick -------------------------------------------------------------------------
+
+TEST_F(ShelfUpdate, TickHandlesWorkerMessagesInOrderThenMeasures) {
+  ShelfState state = make_state(docked("top"));
+  post(UpdateGroups{testing::test_groups(2)});
+  post(ToggleVisibility{});
+  const ShelfTask task = update(state, Tick{});
+  EXPECT_EQ(state.groups.size(), 2u);
+  EXPECT_FALSE(state.visible);
+  // The strip's resize and move, the toggle's move, then one query per card.
+  EXPECT_EQ(resizes(task).size(), 1u);
+  EXPECT_EQ(moves(task).size(), 2u);
+  EXPECT_EQ(queried_ids(task).size(), 2u);
+  EXPECT_TRUE(std::holds_alternative<ui::QueryVisibleBounds>(task.actions().back()));
+  // Drained: the next tick only measures.
+  EXPECT_EQ(update(state, Tick{}).actions().size(), 2u);
+}
+
+TEST_F(ShelfUpdate, TickWithADisconnectedInboxStillRuns) {
+  ShelfState state = with_groups({}, 1);
+  post(ToggleVisibility{});
+  worker_.reset();
+  const ShelfTask task = update(state, Tick{});
+  EXPECT_FALSE(state.visible);
+  EXPECT_EQ(queried_ids(task).size(), 1u);
+}
+
+TEST_F(ShelfUpdate, ExpansionPulseIsLoggedForThreeSeconds) {
+  ShelfState state = with_groups({}, 2);
+  update(state, GroupClicked{state.groups[1].id});
+  shared_->bounds.store({{"a", Rect{}}, {"b", Rect{}}});
+  advance(250ms);
+  log::Capture capture;
+  update(state, Tick{});
+  advance(2749ms);
+  update(state, Tick{});
+  advance(1ms);
+  update(state, Tick{});
+  EXPECT_EQ(shelf_lines(capture.messages(), "[tick]"),
+            (std::vector<std::string>{
+                "[tick] expand_pulse age=250ms, bounds_count=2, expanded=Some(\"02000000\")",
+                "[tick] expand_pulse age=2999ms, bounds_count=2, expanded=Some(\"02000000\")",
+            }));
+}
+
+TEST_F(ShelfUpdate, ExpansionPulseCountsAPoisonedMapAsEmpty) {
+  ShelfState state = with_groups({}, 1);
+  update(state, GroupClicked{state.groups[0].id});
+  EXPECT_THROW(shared_->bounds.modify([](SlotBounds&) { throw std::runtime_error("failed"); }), std::runtime_error);
+  log::Capture capture;
+  update(state, Tick{});
+  EXPECT_TRUE(capture.contains("[tick] expand_pulse age=0ms, bounds_count=0, expanded=Some(\"01000000\")"));
+}
+
+TEST_F(ShelfUpdate, SnapToTheRightAnimatesIntoTheSnapRectangle) {
+  ShelfState state = with_groups({}, 2);
+  const Rect second{1920, 0, 2560, 1440};
+  drag_.record_snap(SnapEdge::Right, second, Rect{4280, 0, 200, 1440});
+  log::Capture capture;
+  const ShelfTask task = update(state, Tick{});
+  EXPECT_EQ(state.dock, DockPosition::Right);
+  EXPECT_EQ(state.config.dock_position, "right");
+  EXPECT_EQ(shared_->dock.load(), 1);
+  EXPECT_EQ(state.monitor, second);
+  EXPECT_EQ(state.monitor_height, 1440);
+  EXPECT_EQ(shared_->monitor.load(), second);
+  // The animations start now and are stepped from the next tick on.
+  EXPECT_TRUE(moves(task).empty());
+  EXPECT_EQ(state.anim_x, ShelfAnimation::run(now(), 300ms, 4280, 4280, kEaseSnap));
+  EXPECT_EQ(state.anim_y, ShelfAnimation::run(now(), 300ms, 0, 0, kEaseSnap));
+  EXPECT_EQ(state.anim_width, ShelfAnimation::run(now(), 300ms, 200, 200, kEaseSnap));
+  EXPECT_EQ(state.anim_height, ShelfAnimation::run(now(), 300ms, 1440, 1440, kEaseSnap));
+  EXPECT_EQ(shelf_lines(capture.messages(), "[s"),
+            (std::vector<std::string>{"[snap] Monitor updated to (1920,0,2560,1440)",
+                                      "[shelf] Dock position updated to Right via snap"}));
+  // Taken once.
+  EXPECT_EQ(drag_.take_pending_dock(), 0);
+  advance(300ms);
+  const ShelfTask landed = update(state, Tick{});
+  EXPECT_TRUE(same(moves(landed).at(0), {4280, 0}));
+  EXPECT_TRUE(same(resizes(landed).at(0), {200, 1440}));
+  EXPECT_FALSE(state.anim_width.running());
+}
+
+TEST_F(ShelfUpdate, SnapFromOneSideToTheOtherStartsFromTheDockedGeometry) {
+  AppConfig config = docked("right");
+  config.animation_speed = 0;  // counts as 0.1: 3000 ms
+  ShelfState state = with_groups(config, 1);
+  drag_.record_snap(SnapEdge::Left, testing::kFullHd, Rect{0, 0, 200, 1080});
+  update(state, Tick{});
+  EXPECT_EQ(state.dock, DockPosition::Left);
+  // Start values come from the new state: the shown position on the left edge.
+  EXPECT_EQ(state.anim_x, ShelfAnimation::run(now(), 3000ms, 0, 0, kEaseSnap));
+  EXPECT_EQ(state.anim_width, ShelfAnimation::run(now(), 3000ms, 200, 200, kEaseSnap));
+}
+
+TEST_F(ShelfUpdate, SnapToTheTopAnimatesToTheCentredStrip) {
+  AppConfig config = docked("left", true);
+  ShelfState state = with_groups(config, 3);
+  drag_.record_snap(SnapEdge::Top, testing::kFullHd, Rect{0, 0, 1920, 50});
+  update(state, Tick{});
+  EXPECT_EQ(state.config.dock_position, "top");
+  EXPECT_EQ(shared_->dock.load(), 2);
+  EXPECT_EQ(state.anim_x.from, 883.5f);
+  EXPECT_EQ(state.anim_x.to, 883.5f);
+  EXPECT_EQ(state.anim_width.from, 1920);
+  EXPECT_EQ(state.anim_width.to, 153);
+  EXPECT_EQ(state.anim_height.from, 50);
+  EXPECT_EQ(state.anim_height.to, 50);
+}
+
+TEST_F(ShelfUpdate, ASnapToTheTopWithoutARectangleIsPlacedAtOnce) {
+  ShelfState state = with_groups(docked("left"), 5);
+  drag_.record_snap(SnapEdge::Top, testing::kFullHd, Rect{});
+  (void)drag_.take_pending_snap_rect();
+  const ShelfTask task = update(state, Tick{});
+  EXPECT_FALSE(state.anim_x.running());
+  EXPECT_TRUE(same(resizes(task).at(0), {1268, 200}));
+  EXPECT_TRUE(same(moves(task).at(0), {326, 0}));
+}
+
+// --- Settings window ------------------------------------------------------------------
+
+void write_png(const std::filesystem::path& path) {
+  const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 9, 9, 9, 9};
+  ASSERT_NE(stbi_write_png(path.string().c_str(), 2, 2, 4, rgba.data(), 8), 0);
+}
+
+TEST_F(ShelfUpdate, OpenSettingsOpensOnceAndThenFocuses) {
+  ShelfState state = make_state();
+  write_png(dir_ / "icon.png");
+  const ShelfTask open = update(state, OpenSettings{});
+  ASSERT_TRUE(state.settings_window.has_value());
+  ASSERT_TRUE(state.settings.has_value());
+  EXPECT_EQ(*state.settings, make_settings_form(state.config));
+  ASSERT_EQ(open.actions().size(), 1u);
+  const auto& opened = std::get<ui::OpenWindow>(open.actions()[0]);
+  EXPECT_EQ(opened.id, *state.settings_window);
+  EXPECT_EQ(opened.settings.size, (ui::Size{480, 620}));
+  EXPECT_EQ(opened.settings.position, ui::WindowPosition::centered());
+  ASSERT_TRUE(opened.settings.icon.has_value());
+  EXPECT_EQ(opened.settings.icon->width(), 2u);
+  EXPECT_EQ(opened.settings.icon->pixels()[7], 128);
+  EXPECT_EQ(window_title(state, *state.settings_window), "Tessaron Settings");
+  EXPECT_EQ(window_title(state, state.shelf_window), "Tessaron Shelf");
+
+  const ShelfTask again = update(state, OpenSettings{});
+  ASSERT_EQ(again.actions().size(), 1u);
+  EXPECT_EQ(std::get<ui::FocusWindow>(again.actions()[0]).id, *state.settings_window);
+}
+
+TEST_F(ShelfUpdate, AnUnreadableIconOpensWithoutOne) {
+  for (const std::string& content : {std::string(), std::string("not a png at all")}) {
+    ShelfState state = make_state();
+    if (!content.empty()) std::ofstream(dir_ / "icon.png", std::ios::binary) << content;
+    const ShelfTask open = update(state, OpenSettings{});
+    EXPECT_FALSE(std::get<ui::OpenWindow>(open.actions()[0]).settings.icon.has_value());
+  }
+}
+
+TEST_F(ShelfUpdate, ClosingTheSettingsWindowForgetsItAndReopensFresh) {
+  ShelfState state = make_state();
+  update(state, OpenSettings{});
+  const ui::WindowId first = *state.settings_window;
+  EXPECT_TRUE(update(state, WindowClosed{state.shelf_window}).empty());
+  EXPECT_TRUE(state.settings.has_value());
+  update(state, WindowClosed{first});
+  EXPECT_FALSE(state.settings_window.has_value());
+  EXPECT_FALSE(state.settings.has_value());
+  EXPECT_EQ(window_title(state, first), "Tessaron Shelf");
+
+  state.config.shelf_width = 260;
+  post(OpenSettings{});
+  const ShelfTask reopen = update(state, Tick{});
+  ASSERT_TRUE(state.settings_window.has_value());
+  EXPECT_NE(*state.settings_window, first);
+  EXPECT_EQ(state.settings->shelf_width, "260");
+  EXPECT_EQ(testing::count_of<ui::OpenWindow>(reopen), 1u);
+}
+
+TEST_F(ShelfUpdate, SettingsMessagesGoToTheSettingsHandler) {
+  ShelfState state = make_state();
+  EXPECT_TRUE(update(state, Settings{HotkeyCaptured{"Ctrl+K"}}).empty());  // no handler yet
+
+  std::vector<SettingsMessage> handled;
+  state.services.settings = [&](ShelfState& s, SettingsMessage m) {
+    handled.push_back(m);
+    return ShelfTask(ui::window::focus(s.shelf_window));
+  };
+  EXPECT_EQ(update(state, Settings{HotkeyCaptured{"Ctrl+K"}}).actions().size(), 1u);
+  EXPECT_TRUE(update(state, KeyPressed{ui::Key::of_character("k"), {}}).empty());
+  EXPECT_EQ(update(state, KeyPressed{ui::Key::of_character("k"), {.control = true, .alt = true}}).actions().size(), 1u);
+  EXPECT_EQ(handled, (std::vector<SettingsMessage>{HotkeyCaptured{"Ctrl+K"}, HotkeyCaptured{"Ctrl+Alt+K"}}));
+}
+
+TEST(HotkeyText, ModifiersInOrderThenTheKeyName) {
+  struct Case {
+    ui::Key key;
+    ui::Modifiers modifiers;
+    std::optional<std::string> text;
+  };
+  const ui::Modifiers none{};
+  const ui::Modifiers all{.control = true, .alt = true, .shift = true, .logo = true};
+  const std::vector<Case> cases = {
+      {ui::Key::of_character("k"), {.control = true, .alt = true}, "Ctrl+Alt+K"},
+      {ui::Key::of_character("k"), none, std::nullopt},
+      {ui::Key::of(ui::NamedKey::F5), {.shift = true}, "Shift+F5"},
+      {ui::Key::of(ui::NamedKey::F12), {.logo = true}, "Win+F12"},
+      {ui::Key::of(ui::NamedKey::F13), {.control = true}, std::nullopt},
+      {ui::Key::of_character("é"), {.alt = true}, "Alt+É"},
+      {ui::Key::of_character("7"), all, "Ctrl+Alt+Shift+Win+7"},
+      {ui::Key::of(ui::NamedKey::ArrowDown), {.control = true}, "Ctrl+Down"},
+      {ui::Key::of(ui::NamedKey::ArrowLeft), {.control = true}, "Ctrl+Left"},
+      {ui::Key::of(ui::NamedKey::PageUp), {.alt = true}, "Alt+PageUp"},
+      {ui::Key::of(ui::NamedKey::Escape), {.alt = true}, "Alt+Escape"},
+      {ui::Key::of(ui::NamedKey::Space), {.control = true}, "Ctrl+Space"},
+      {ui::Key::of(ui::NamedKey::Control), {.control = true}, std::nullopt},
+      {ui::Key::of(ui::NamedKey::Insert), {.control = true}, std::nullopt},
+      {ui::Key::of_character(""), {.control = true}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(hotkey_text(c.key, c.modifiers), c.text) << c.key.character << " " << int(c.key.named);
+  }
+}
+
+// --- Welcome ------------------------------------------------------------------------
+
+TEST_F(ShelfUpdate, DismissWelcomeClearsTheCardAndPersistsTheFlag) {
+  std::ofstream(dir_ / "config.toml") << "shelf_width = 180\nfirst_run_complete = false\n";
+  ShelfState state = make_state();
+  state.show_welcome = true;
+  EXPECT_TRUE(update(state, DismissWelcome{}).empty());
+  EXPECT_FALSE(state.show_welcome);
+  EXPECT_TRUE(state.config.first_run_complete);
+  std::stringstream text;
+  text << std::ifstream(dir_ / "config.toml").rdbuf();
+  EXPECT_EQ(text.str().rfind("shelf_width = 180\nfirst_run_complete = true", 0), 0u) << text.str();
+}
+
+TEST_F(ShelfUpdate, DismissWelcomeKeepsTheFlagWhenTheFileCannotBeWritten) {
+  ShelfState state = make_state();
+  state.services.program_directory = dir_ / "missing" / "folder";
+  log::Capture capture;
+  update(state, DismissWelcome{});
+  EXPECT_TRUE(state.config.first_run_complete);
+  EXPECT_TRUE(capture.contains("ERROR tessaron::shelf: Failed to persist first_run_complete"));
+}
+
+// --- Boot state -------------------------------------------------------------------
+
+TEST_F(ShelfUpdate, BootStateFollowsTheConfiguration) {
+  AppConfig config = docked("Top");
+  config.auto_hide = true;
+  const ShelfState state = make_state(config, {-1920, 0, 1920, 1200});
+  EXPECT_EQ(state.dock, DockPosition::Top);
+  EXPECT_FALSE(state.revealed);
+  EXPECT_TRUE(state.visible);
+  EXPECT_FALSE(state.expanded);
+  EXPECT_FALSE(state.show_welcome);
+  EXPECT_EQ(state.monitor_height, 1200);
+  EXPECT_EQ(state.shelf_window, shelf_window_);
+  EXPECT_FALSE(state.anim_x.running() || state.anim_y.running() || state.anim_width.running() ||
+               state.anim_height.running());
+}
+
+TEST(ShelfWindow, OpensAsABorderlessTopmostStripThatIgnoresClose) {
+  AppConfig config;
+  config.auto_hide = true;
+  const ui::WindowSettings s = shelf_window_settings(config, Rect{0, 0, 1920, 1080}, DockPosition::Left);
+  EXPECT_EQ(s.position, ui::WindowPosition::at({-200, 0}));
+  EXPECT_EQ(s.size, (ui::Size{200, 1080}));
+  EXPECT_FALSE(s.decorations);
+  EXPECT_FALSE(s.resizable);
+  EXPECT_TRUE(s.transparent);
+  EXPECT_EQ(s.level, ui::WindowLevel::AlwaysOnTop);
+  EXPECT_FALSE(s.shown_in_taskbar);
+  EXPECT_FALSE(s.close_on_request);
+  EXPECT_FALSE(s.accepts_file_drops);
+}
+
+}  // namespace
+}  // namespace tessaron::shelf
