@@ -375,6 +375,19 @@ TEST_F(WorkerTest, FullScreenWithAutoHideOnHidesOnEntryAndSaysNothingOnExit) {
   EXPECT_TRUE(poll().empty());
 }
 
+TEST_F(WorkerTest, FullScreenHideComesAfterTheCursorsPeekSoTheShelfHides) {
+  shared->auto_hide.store(true);
+  cursor.move_to({2, 500});  // at the edge: peeks on every poll
+  open_shelf();
+  start();
+  EXPECT_EQ(signals(), std::vector<std::string>{"Peek"});
+  desktop.window(notepad).rect = kMonitor;
+  desktop.set_foreground(notepad);
+  // The shelf acts on the last signal it drains.
+  EXPECT_EQ(signals(), (std::vector<std::string>{"Peek", "Hide"}));
+  EXPECT_EQ(signals(), std::vector<std::string>{"Peek"});
+}
+
 TEST_F(WorkerTest, CursorTestRunsOnlyWithAutoHide) {
   open_shelf();
   start();
