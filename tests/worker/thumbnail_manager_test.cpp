@@ -112,6 +112,21 @@ TEST_F(ThumbnailManagerTest, EmptyBoundsKeepListedSlotsAndDropUnlistedOnes) {
   EXPECT_TRUE(capture.contains("tessaron::shelf::thumbnail: [thumb_mgr] Slots: 2 -> 1 after retain"));
 }
 
+TEST_F(ThumbnailManagerTest, UnmeasuredSlotKeepsItsThumbnailsWhereTheyWere) {
+  compositor.set_source_size(1, {100, 50});
+  compositor.set_source_size(2, {100, 50});
+  compositor.set_source_size(3, {100, 50});
+  update({{kGroupA, {1, 2}}, {kGroupB, {3}}}, {{kGroupA, {0, 0, 112, 58}}, {kGroupB, {0, 60, 112, 58}}});
+  compositor.clear_records();
+
+  // Other slots are measured, this one is not: its shorter list changes nothing yet.
+  update({{kGroupA, {2}}, {kGroupB, {3}}}, {{kGroupB, {0, 60, 112, 58}}});
+  EXPECT_EQ(manager->sources_in(kGroupA), (std::vector<WindowHandle>{1, 2}));
+  EXPECT_TRUE(compositor.unregistered().empty());
+  EXPECT_EQ(compositor.placement_calls(), 0u);
+  EXPECT_EQ(compositor.size_queries(), 1u);  // only the measured slot's thumbnail
+}
+
 TEST_F(ThumbnailManagerTest, ShortKeysAreLoggedWhole) {
   update({{"123456789012", {1}}}, {{"123456789012", {0, 0, 112, 58}}});
   update({}, {});

@@ -286,6 +286,69 @@ TEST_F(WorkerTest, PicturesOfClosedWindowsLeaveTheCache) {
   EXPECT_TRUE(capture.contains("[capture] captured=1, failed=0, cache=1, with_pixels=1"));
 }
 
+TEST_F(WorkerTest, AFailedCaptureKeepsTheWindowsOlderPicture) {
+  config.thumbnail_refresh_ms = 1000;
+  config.poll_interval_ms = 500;
+  open_shelf();
+  start();
+  poll();
+  const auto before = worker->captures().at(notepad);
+  desktop.window(notepad).pixels_unreadable = true;
+  poll();
+  poll();  // a second later: the refresh pass
+  EXPECT_TRUE(capture.contains("tessaron: [capture] captured=1, failed=1, cache=2, with_pixels=1"));
+  EXPECT_EQ(worker->captures().at(notepad), before);
+}
+
+TEST_F(WorkerTest, EveryChangeOfTheExpandedGroupRecapturesAndFlushesTheFrame) {
+  open_shelf();
+  start();
+  poll();
+  const auto notes = group_of(notepad).id;
+  const auto edits = group_of(editor).id;
+  shared->bounds.store({{window_slot_key(notes, 0), {8, 40, 184, 60}}, {window_slot_key(edits, 0), {8, 40, 184, 60}}});
+  const auto flushes_and_captures = [&](std::optional<GroupId> expanded) {
+    shared->expanded.store(expanded);
+    compositor.clear_records();
+    const auto captures_before = lines_with("[capture]");
+    poll();
+    return std::make_pair(compositor.frame_refreshes().size(), lines_with("[capture]") - captures_before);
+  };
+  EXPECT_EQ(flushes_and_captures(notes), std::make_pair(std::size_t{1}, std::size_t{1}));
+  EXPECT_EQ(flushes_and_captures(notes), std::make_pair(std::size_t{0}, std::size_t{0}));
+  EXPECT_EQ(flushes_and_captures(edits), std::make_pair(std::size_t{1}, std::size_t{1}));
+  EXPECT_EQ(flushes_and_captures(std::nullopt), std::make_pair(std::size_t{1}, std::size_t{1}));
+  EXPECT_EQ(flushes_and_captures(std::nullopt), std::make_pair(std::size_t{0}, std::size_t{0}));
+}
+
+TEST_F(WorkerTest, TheLastExpandedGroupIsRememberedProcessWide) {
+  last_expanded_cell().store(std::nullopt);
+  open_shelf();
+  start();
+  poll();
+  const auto id = group_of(notepad).id;
+  shared->expanded.store(id);
+  // Without a cell of its own a worker uses the process-wide one, so a second
+  // worker sees the expansion the first one already saw.
+  const auto poll_with_process_cell = [&] {
+    WorkerServices services{desktop.platform(), hotkeys, compositor, cursor, clock};
+    services.install_drag_subclass = [](WindowHandle, Rect, std::int32_t, bool) { return true; };
+    services.is_dragging = [] { return false; };
+    services.new_group_id = counting_ids();
+    Worker worker(config, persisted, inbox_sender, make_channel<WorkerCommand>().second, shared, kMonitor,
+                  std::move(services));
+    worker.start();
+    compositor.clear_records();
+    worker.poll();
+    return compositor.frame_refreshes().size();
+  };
+  EXPECT_EQ(poll_with_process_cell(), 1u);
+  EXPECT_EQ(poll_with_process_cell(), 0u);
+  // The fixture's own cell stays apart.
+  EXPECT_EQ(last_expanded.load().value(), std::nullopt);
+  last_expanded_cell().store(std::nullopt);
+}
+
 TEST_F(WorkerTest, FullScreenWithAutoHideOffTogglesOnEntryAndOnExit) {
   open_shelf();
   start();
@@ -310,6 +373,19 @@ TEST_F(WorkerTest, FullScreenWithAutoHideOnHidesOnEntryAndSaysNothingOnExit) {
   EXPECT_EQ(poll_kinds(), std::vector<std::string>{"Hide"});
   desktop.set_foreground(std::nullopt);
   EXPECT_TRUE(poll().empty());
+}
+
+TEST_F(WorkerTest, FullScreenHideComesAfterTheCursorsPeekSoTheShelfHides) {
+  shared->auto_hide.store(true);
+  cursor.move_to({2, 500});  // at the edge: peeks on every poll
+  open_shelf();
+  start();
+  EXPECT_EQ(signals(), std::vector<std::string>{"Peek"});
+  desktop.window(notepad).rect = kMonitor;
+  desktop.set_foreground(notepad);
+  // The shelf acts on the last signal it drains.
+  EXPECT_EQ(signals(), (std::vector<std::string>{"Peek", "Hide"}));
+  EXPECT_EQ(signals(), std::vector<std::string>{"Peek"});
 }
 
 TEST_F(WorkerTest, CursorTestRunsOnlyWithAutoHide) {
