@@ -51,11 +51,10 @@ spdlog::level::level_enum to_spdlog(Level level) {
 class LineFormatter final : public spdlog::formatter {
  public:
   void format(const spdlog::details::log_msg& msg, spdlog::memory_buf_t& dest) override {
-    const auto micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(msg.time.time_since_epoch()).count();
-    const auto line = format_line(micros, from_spdlog(msg.level),
-                                  std::string_view(msg.logger_name.data(), msg.logger_name.size()),
-                                  std::string_view(msg.payload.data(), msg.payload.size()));
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(msg.time.time_since_epoch()).count();
+    const auto line =
+        format_line(micros, from_spdlog(msg.level), std::string_view(msg.logger_name.data(), msg.logger_name.size()),
+                    std::string_view(msg.payload.data(), msg.payload.size()));
     // The level is what a colour sink paints: it sits right after the 27-character time stamp.
     msg.color_range_start = 28;
     msg.color_range_end = 33;
@@ -134,8 +133,8 @@ Destination init(const std::filesystem::path& log_file) {
   } catch (const spdlog::spdlog_ex&) {
     const char* no_color = std::getenv("NO_COLOR");
     const bool colour = no_color == nullptr || *no_color == '\0';
-    auto sink = std::make_shared<spdlog::sinks::ansicolor_stdout_sink_mt>(
-        colour ? spdlog::color_mode::always : spdlog::color_mode::never);
+    auto sink = std::make_shared<spdlog::sinks::ansicolor_stdout_sink_mt>(colour ? spdlog::color_mode::always
+                                                                                 : spdlog::color_mode::never);
     install(sink);
     return Destination::StandardOutput;
   }

@@ -60,7 +60,8 @@ inline void error(std::string_view target, std::string_view message, std::initia
 }
 
 // The line layout, without the trailing line feed. `unix_micros` is UTC.
-std::string format_line(std::int64_t unix_micros, Level level, std::string_view target, std::string_view message_and_fields);
+std::string format_line(std::int64_t unix_micros, Level level, std::string_view target,
+                        std::string_view message_and_fields);
 
 // For tests: while alive, every event goes into memory instead of the log.
 class Capture {

@@ -17,9 +17,7 @@ TEST(Channel, DeliversInOrderAndTellsEmptyFromDisconnected) {
   auto first = rx.try_receive();
   ASSERT_EQ(first.status, ReceiveStatus::Item);
   EXPECT_EQ(*first.item, 1);
-  {
-    auto gone = std::move(tx);
-  }
+  { auto gone = std::move(tx); }
   // Items sent before the last sender left are still delivered.
   EXPECT_EQ(*rx.try_receive().item, 2);
   EXPECT_EQ(rx.try_receive().status, ReceiveStatus::Disconnected);

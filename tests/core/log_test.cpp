@@ -26,7 +26,8 @@ TEST(Log, FieldsFollowTheMessageAsNameValue) {
             {{"monitor_index", 0u}, {"x", -1920}, {"flag", true}, {"speed", 1.5}, {"e", "broken pipe"}});
   log::write(log::Level::Trace, log::kCore, "below the threshold");
   ASSERT_EQ(capture.messages().size(), 1u);
-  EXPECT_EQ(capture.messages()[0], "tessaron: Target monitor monitor_index=0 x=-1920 flag=true speed=1.5 e=broken pipe");
+  EXPECT_EQ(capture.messages()[0],
+            "tessaron: Target monitor monitor_index=0 x=-1920 flag=true speed=1.5 e=broken pipe");
   const std::regex layout(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{6}Z  INFO tessaron: Target monitor .*$)");
   EXPECT_TRUE(std::regex_match(capture.lines()[0], layout)) << capture.lines()[0];
 }

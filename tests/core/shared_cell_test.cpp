@@ -45,8 +45,8 @@ TEST(DockFromConfigText, ComparesExactly) {
     const char* text;
     DockPosition expected;
   };
-  const Case cases[] = {{"top", DockPosition::Top},    {"right", DockPosition::Right}, {"left", DockPosition::Left},
-                        {"Top", DockPosition::Left},   {"RIGHT", DockPosition::Left},  {"", DockPosition::Left},
+  const Case cases[] = {{"top", DockPosition::Top},   {"right", DockPosition::Right}, {"left", DockPosition::Left},
+                        {"Top", DockPosition::Left},  {"RIGHT", DockPosition::Left},  {"", DockPosition::Left},
                         {" top", DockPosition::Left}, {"bottom", DockPosition::Left}};
   for (const auto& c : cases) EXPECT_EQ(dock_from_config_text(c.text), c.expected) << c.text;
 }

@@ -10,8 +10,8 @@
 namespace tessaron {
 
 void os_random_bytes(std::span<std::uint8_t> out) {
-  const auto status = BCryptGenRandom(nullptr, out.data(), static_cast<ULONG>(out.size()),
-                                      BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+  const auto status =
+      BCryptGenRandom(nullptr, out.data(), static_cast<ULONG>(out.size()), BCRYPT_USE_SYSTEM_PREFERRED_RNG);
   if (status < 0) throw std::runtime_error("BCryptGenRandom failed");
 }
 
