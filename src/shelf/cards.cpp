@@ -1,0 +1,350 @@
+#include "shelf/cards.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "config/text.h"
+#include "core/utf8.h"
+
+namespace tessaron::shelf {
+namespace {
+
+using ui::Color;
+
+constexpr Color kWhite = Color::white();
+constexpr Color kCardFill{0.05f, 0.05f, 0.08f, 1};
+constexpr Color kRowFill{0.08f, 0.08f, 0.1f, 1};
+constexpr Color kRowBorder{0.25f, 0.25f, 0.25f, 0.5f};
+constexpr Color kBadgeFill{0.22f, 0.22f, 0.28f, 0.85f};
+constexpr Color kUnread{1.0f, 0.42f, 0.21f, 1};
+constexpr Color kHeaderFill{0.16f, 0.16f, 0.2f, 0.95f};
+
+Color with_alpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+
+// Non-ASCII code points that are neither letters nor digits: punctuation,
+// symbols, arrows, shapes, dingbats, emoji, spaces and joiners. Everything
+// else outside ASCII (the scripts of the world) counts as a letter or digit.
+bool is_non_ascii_symbol(char32_t c) {
+  if (c >= 0x80 && c <= 0xBF) {
+    // Latin-1's feminine and masculine ordinals, micro sign, superscripts and fractions are letters and digits.
+    return !(c == 0xAA || c == 0xB2 || c == 0xB3 || c == 0xB5 || c == 0xB9 || c == 0xBA || (c >= 0xBC && c <= 0xBE));
+  }
+  if (c == 0xD7 || c == 0xF7) return true;
+  if (c >= 0x2000 && c <= 0x206F) return true;  // general punctuation, spaces, joiners
+  if (c >= 0x20A0 && c <= 0x20FF) return true;  // currency, combining marks for symbols
+  if (c >= 0x2190 && c <= 0x2BFF) return true;  // arrows, maths, technical, boxes, shapes, dingbats
+  if (c >= 0x2E00 && c <= 0x2E7F) return true;  // supplemental punctuation
+  if (c >= 0x3000 && c <= 0x3004) return true;  // ideographic space and punctuation
+  if (c >= 0x3008 && c <= 0x3020) return true;
+  if (c >= 0xE000 && c <= 0xF8FF) return true;  // private use
+  if (c >= 0xFE00 && c <= 0xFE0F) return true;  // variation selectors
+  if (c >= 0xFE30 && c <= 0xFE6F) return true;  // compatibility and small forms
+  if (c == 0xFEFF) return true;
+  if (c >= 0xFF01 && c <= 0xFF0F) return true;  // full-width punctuation
+  if (c >= 0xFF1A && c <= 0xFF20) return true;
+  if (c >= 0xFF3B && c <= 0xFF40) return true;
+  if (c >= 0xFF5B && c <= 0xFF65) return true;
+  if (c >= 0xFFF0 && c <= 0xFFFF) return true;    // specials
+  if (c >= 0x1F000 && c <= 0x1FBFF) return true;  // tiles, cards, emoji, pictographs
+  if (c >= 0xE0000 && c <= 0xE007F) return true;  // tags
+  return false;
+}
+
+bool is_ascii_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+ui::Border card_border(const WindowGroup& group, const AppConfig& config, Color inactive) {
+  if (group.is_active) return {accent_color(config), 2, ui::Radius(config.border_radius)};
+  return {inactive, 1, ui::Radius(config.border_radius)};
+}
+
+float row_radius(const AppConfig& config) { return std::max(config.border_radius - 2, 0.0f); }
+float row_opacity(const AppConfig& config) { return std::min(config.card_opacity + 0.1f, 1.0f); }
+
+ShelfElement dot(float size, Color color) {
+  return ui::container<ShelfMessage>(ui::space())
+      .width(size)
+      .height(size)
+      .background(color)
+      .border({Color::transparent(), 0, ui::Radius(size / 2)});
+}
+
+// The icon, label and dots heading a collapsed card.
+ShelfElement collapsed_header(const WindowGroup& group, const AppConfig& config, float icon_size, float text_size) {
+  auto header = ui::row<ShelfMessage>(
+                    {group_icon(group, icon_size), ui::text(truncate_label(card_label(group), config.title_max_length))
+                                                       .size(text_size)
+                                                       .color(label_color(group.activity_age_secs))})
+                    .spacing(4)
+                    .align_items(ui::Alignment::Center);
+  if (config.show_activity_dots) {
+    if (auto color = activity_dot_color(group.activity_age_secs)) header.push(dot(6, *color));
+  }
+  if (config.show_unread_dots && group.has_unread) header.push(dot(7, kUnread));
+  return header;
+}
+
+std::optional<ShelfElement> count_badge(const WindowGroup& group, const AppConfig& config, float text_size,
+                                        ui::Padding padding) {
+  if (!config.show_window_count) return std::nullopt;
+  auto text = count_text(group.window_count);
+  if (!text) return std::nullopt;
+  return ui::container<ShelfMessage>(ui::text(*text).size(text_size).color(kWhite))
+      .padding(padding)
+      .background(kBadgeFill)
+      .border({Color::transparent(), 0, ui::Radius(8)});
+}
+
+struct CollapsedLook {
+  float icon_size;
+  float text_size;
+  Color inactive_border;
+  float badge_text_size;
+  ui::Padding badge_padding;
+  float spacing;
+  float padding;
+  ui::Length width;
+};
+
+ShelfElement collapsed(const WindowGroup& group, const AppConfig& config, const CollapsedLook& look) {
+  auto body = ui::column<ShelfMessage>({collapsed_header(group, config, look.icon_size, look.text_size),
+                                        ui::container<ShelfMessage>(ui::space())
+                                            .width(ui::Length::fill())
+                                            .height(static_cast<float>(config.collapsed_slot_height))
+                                            .id(group_slot_key(group.id))})
+                  .spacing(look.spacing)
+                  .padding(look.padding);
+  if (auto badge = count_badge(group, config, look.badge_text_size, look.badge_padding)) body.push(*badge);
+  auto card = ui::container<ShelfMessage>(body)
+                  .background(with_alpha(kCardFill, config.card_opacity))
+                  .border(card_border(group, config, look.inactive_border))
+                  .width(look.width);
+  return ui::button<ShelfMessage>(card)
+      .on_press(GroupClicked{group.id})
+      .padding(0)
+      .style(card_button_style())
+      .width(look.width);
+}
+
+// The box around a window's slot and title, and the button that activates the window.
+ShelfElement window_row(const WindowEntry& window, const AppConfig& config, ShelfElement content, float padding,
+                        ui::Length width) {
+  auto box = ui::container<ShelfMessage>(content)
+                 .padding(padding)
+                 .background(with_alpha(kRowFill, row_opacity(config)))
+                 .border({kRowBorder, 1, ui::Radius::top(row_radius(config))})
+                 .width(width);
+  return ui::button<ShelfMessage>(box)
+      .on_press(WindowClicked{window.hwnd})
+      .padding(0)
+      .style(plain_button_style())
+      .width(width);
+}
+
+}  // namespace
+
+std::optional<std::string> count_text(std::uint64_t windows) {
+  if (windows == 0) return std::nullopt;
+  if (windows == 1) return "1 window";
+  return std::to_string(windows) + " windows";
+}
+
+std::string card_label(const WindowGroup& group) { return text::upper_first(group.label); }
+
+std::string clean_title(std::string_view title) {
+  std::string kept;
+  kept.reserve(title.size());
+  for (std::size_t i = 0; i < title.size();) {
+    const Utf8Step step = decode_utf8(title, i);
+    if (step.code < 0x80 && step.valid) {
+      kept.push_back(title[i]);
+    } else if (step.valid && !is_non_ascii_symbol(step.code)) {
+      kept.append(title.substr(i, step.length));
+    }  // bytes that are not UTF-8 go too
+    i += step.length;
+  }
+  std::size_t begin = 0;
+  std::size_t end = kept.size();
+  while (begin < end && is_ascii_space(kept[begin])) ++begin;
+  while (end > begin && is_ascii_space(kept[end - 1])) --end;
+  if (begin == end) return "(untitled)";
+  return kept.substr(begin, end - begin);
+}
+
+std::string truncate_chars(std::string_view text, std::size_t limit, std::size_t keep) {
+  std::size_t count = 0;
+  std::size_t keep_bytes = 0;
+  for (std::size_t i = 0; i < text.size(); i += decode_utf8(text, i).length) {
+    if (count == keep) keep_bytes = i;
+    ++count;
+  }
+  if (count <= limit) return std::string(text);
+  if (keep >= count) return std::string(text) + "...";
+  return std::string(text.substr(0, keep_bytes)) + "...";
+}
+
+std::string truncate_label(std::string_view label, std::uint32_t max_length) {
+  return truncate_chars(label, max_length, max_length >= 2 ? max_length - 2 : 0);
+}
+
+ui::Color accent_color(const AppConfig& config) {
+  const Rgb rgb = accent_rgb(config.accent_color);
+  return {rgb.red, rgb.green, rgb.blue, 1};
+}
+
+std::optional<ui::Color> activity_dot_color(std::uint64_t age) {
+  if (age <= 5) return Color{0.2f, 0.85f, 0.35f, 1};
+  if (age <= 30) return Color{0.95f, 0.75f, 0.1f, 1};
+  return std::nullopt;
+}
+
+ui::Color label_color(std::uint64_t age) { return age <= 30 ? kWhite : Color{0.5f, 0.5f, 0.55f, 1}; }
+
+ui::ButtonStyle card_button_style() {
+  ui::ButtonStyle style;
+  style.normal.border = {Color::transparent(), 0, ui::Radius(6)};
+  style.normal.text_color = kWhite;
+  style.hovered.background = Color{0.25f, 0.28f, 0.35f, 0.25f};
+  style.hovered.border = {Color{0.35f, 0.55f, 0.95f, 0.35f}, 1, ui::Radius(6)};
+  style.hovered.text_color = kWhite;
+  style.pressed.background = Color{0.2f, 0.22f, 0.3f, 0.35f};
+  style.pressed.border = {Color{0.29f, 0.62f, 1.0f, 0.5f}, 1.5f, ui::Radius(6)};
+  style.pressed.text_color = kWhite;
+  return style;
+}
+
+ui::ButtonStyle plain_button_style() {
+  ui::Appearance plain;
+  plain.text_color = kWhite;
+  return {plain, plain, plain, plain};
+}
+
+ShelfElement group_icon(const WindowGroup& group, float size) {
+  if (group.icon && !group.icon->empty()) {
+    return ui::image(*group.icon).width(size).height(size);
+  }
+  return ui::space(size, size);
+}
+
+float compact_tile_size(const AppConfig& config, bool top) {
+  const float side = std::max(static_cast<float>(config.icon_size) + 20, 38.0f);
+  return top ? side : side - 6;
+}
+
+std::uint32_t window_slot_height(std::size_t windows, std::uint32_t available) {
+  const std::uint64_t slots = std::max<std::uint64_t>(windows, 1);
+  const std::uint64_t after_header = available > 34 ? available - 34 : 0;
+  const std::uint64_t room = after_header > 4 * slots ? after_header - 4 * slots : 0;
+  return static_cast<std::uint32_t>(std::clamp<std::uint64_t>(room / slots, 50, 200));
+}
+
+float collapsed_top_card_width(const AppConfig& config) {
+  return std::min(std::max(1.2f * static_cast<float>(config.shelf_width), 120.0f), 300.0f);
+}
+
+float top_panel_slot_width(const AppConfig& config) {
+  return std::min(std::max(1.4f * static_cast<float>(config.shelf_width), 100.0f), 250.0f);
+}
+
+ShelfElement compact_tile(const WindowGroup& group, const AppConfig& config, bool top) {
+  const float side = compact_tile_size(config, top);
+  ui::Border border{Color::transparent(), 0, ui::Radius(config.border_radius)};
+  if (group.is_active) border = {accent_color(config), 2, ui::Radius(config.border_radius)};
+  auto tile = ui::container<ShelfMessage>(group_icon(group, static_cast<float>(config.icon_size)))
+                  .width(side)
+                  .height(side)
+                  .center()
+                  .border(border);
+  return ui::button<ShelfMessage>(tile).on_press(GroupClicked{group.id}).padding(0).style(card_button_style());
+}
+
+ShelfElement collapsed_card(const WindowGroup& group, const AppConfig& config) {
+  return collapsed(group, config,
+                   {std::min(static_cast<float>(config.icon_size), 20.0f), 13, Color{0.2f, 0.2f, 0.2f, 0.3f}, 10,
+                    ui::Padding(2, 6), 4, 6, ui::Length::fill()});
+}
+
+ShelfElement collapsed_top_card(const WindowGroup& group, const AppConfig& config) {
+  return collapsed(group, config,
+                   {std::min(static_cast<float>(config.icon_size), 18.0f), 11, Color{0.2f, 0.2f, 0.2f, 1}, 9,
+                    ui::Padding(1, 5), 2, 4, collapsed_top_card_width(config)});
+}
+
+ShelfElement expanded_card(const WindowGroup& group, const AppConfig& config, std::uint32_t available) {
+  const Color accent = accent_color(config);
+  auto header_box = ui::container<ShelfMessage>(
+                        ui::row<ShelfMessage>({group_icon(group, std::min(static_cast<float>(config.icon_size), 20.0f)),
+                                               ui::text(card_label(group)).size(14).color(kWhite)})
+                            .spacing(4)
+                            .align_items(ui::Alignment::Center))
+                        .padding(ui::Padding(6, 8))
+                        .background(kHeaderFill)
+                        .border({accent, 1, ui::Radius::top(row_radius(config))})
+                        .width(ui::Length::fill());
+  auto body = ui::column<ShelfMessage>({ui::button<ShelfMessage>(header_box)
+                                            .on_press(GroupClicked{group.id})
+                                            .padding(0)
+                                            .style(plain_button_style())
+                                            .width(ui::Length::fill())})
+                  .spacing(4)
+                  .padding(6);
+  const float slot_height = static_cast<float>(window_slot_height(group.windows.size(), available));
+  const std::size_t title_keep = config.title_max_length >= 1 ? config.title_max_length - 1 : 0;
+  for (std::size_t i = 0; i < group.windows.size(); ++i) {
+    const WindowEntry& window = group.windows[i];
+    auto content = ui::column<ShelfMessage>(
+                       {ui::container<ShelfMessage>(ui::space())
+                            .width(ui::Length::fill())
+                            .height(slot_height)
+                            .id(window_slot_key(group.id, i)),
+                        ui::text(truncate_chars(clean_title(window.title), config.title_max_length, title_keep))
+                            .size(11)
+                            .color(kWhite)})
+                       .spacing(3);
+    body.push(window_row(window, config, content, 5, ui::Length::fill()));
+  }
+  return ui::container<ShelfMessage>(body)
+      .width(ui::Length::fill())
+      .height(static_cast<float>(available))
+      .clip()
+      .background(with_alpha(kCardFill, config.card_opacity))
+      .border({accent, 2, ui::Radius(config.border_radius)});
+}
+
+ShelfElement expanded_top_panel(const WindowGroup& group, const AppConfig& config) {
+  const Color accent = accent_color(config);
+  auto header = ui::container<ShelfMessage>(
+                    ui::column<ShelfMessage>({group_icon(group, std::min(static_cast<float>(config.icon_size), 18.0f)),
+                                              ui::text(card_label(group)).size(10).color(kWhite)})
+                        .spacing(2))
+                    .padding(ui::Padding(4, 6))
+                    .background(accent)
+                    .border({Color::transparent(), 0, ui::Radius(3)});
+  // The header is already in the accent colour; hovering only brightens its edge.
+  ui::ButtonStyle header_style = plain_button_style();
+  header_style.hovered.border = {Color{1, 1, 1, 0.5f}, 1, ui::Radius(3)};
+  header_style.pressed.border = {Color{1, 1, 1, 0.8f}, 1.5f, ui::Radius(3)};
+  auto items = ui::row<ShelfMessage>(
+                   {ui::button<ShelfMessage>(header).on_press(GroupClicked{group.id}).padding(0).style(header_style)})
+                   .spacing(4)
+                   .padding(4);
+  const float slot_width = top_panel_slot_width(config);
+  for (std::size_t i = 0; i < group.windows.size(); ++i) {
+    const WindowEntry& window = group.windows[i];
+    auto content =
+        ui::column<ShelfMessage>({ui::container<ShelfMessage>(ui::space())
+                                      .width(slot_width)
+                                      .height(ui::Length::fill())
+                                      .id(window_slot_key(group.id, i)),
+                                  ui::text(truncate_chars(clean_title(window.title), config.title_max_length + 3,
+                                                          std::size_t{config.title_max_length} + 1))
+                                      .size(10)
+                                      .color(kWhite)})
+            .spacing(2);
+    items.push(window_row(window, config, content, 4, ui::Length::shrink()));
+  }
+  return ui::container<ShelfMessage>(items)
+      .background(with_alpha(kCardFill, config.card_opacity))
+      .border({accent, 2, ui::Radius(config.border_radius)});
+}
+
+}  // namespace tessaron::shelf

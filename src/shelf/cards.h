@@ -1,0 +1,61 @@
+#pragma once
+// The group cards: one element per group in each of its five looks, with the
+// identified, empty thumbnail slots the compositor paints windows into.
+// Pure functions of a group and the configuration.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "config/app_config.h"
+#include "core/model.h"
+#include "shelf/messages.h"
+#include "ui/widgets.h"
+
+namespace tessaron::shelf {
+
+using ShelfElement = ui::Element<ShelfMessage>;
+
+// --- Pieces ------------------------------------------------------------------
+// "1 window", "12 windows"; nothing for none.
+std::optional<std::string> count_text(std::uint64_t windows);
+// The label with its first character upper-cased.
+std::string card_label(const WindowGroup& group);
+// The title without non-ASCII symbols and punctuation, trimmed; "(untitled)" when nothing is left.
+std::string clean_title(std::string_view title);
+// The first `keep` characters followed by "..." when the text has more than `limit` characters.
+std::string truncate_chars(std::string_view text, std::size_t limit, std::size_t keep);
+// A label longer than `max_length`: its first max_length - 2 characters and "...".
+std::string truncate_label(std::string_view label, std::uint32_t max_length);
+
+ui::Color accent_color(const AppConfig& config);
+// Green up to 5 s of inactivity, yellow up to 30 s, none after.
+std::optional<ui::Color> activity_dot_color(std::uint64_t activity_age_secs);
+// White while the group was active in the last 30 s, grey after.
+ui::Color label_color(std::uint64_t activity_age_secs);
+// The looks shared by every group card and compact tile.
+ui::ButtonStyle card_button_style();
+// Window rows and headers: no chrome in any state.
+ui::ButtonStyle plain_button_style();
+
+// The group's icon `size` square, or empty space of that size.
+ShelfElement group_icon(const WindowGroup& group, float size);
+
+// --- Cards ---------------------------------------------------------------------
+// Side of the compact tile: max(icon + 20, 38), 6 less on a side dock.
+float compact_tile_size(const AppConfig& config, bool top);
+// Height of each window's slot in an expanded card of `available` length.
+std::uint32_t window_slot_height(std::size_t windows, std::uint32_t available);
+// Width of a collapsed card at the top dock.
+float collapsed_top_card_width(const AppConfig& config);
+// Width of each window's slot in the top dock's expanded panel.
+float top_panel_slot_width(const AppConfig& config);
+
+ShelfElement compact_tile(const WindowGroup& group, const AppConfig& config, bool top);
+ShelfElement collapsed_card(const WindowGroup& group, const AppConfig& config);
+ShelfElement collapsed_top_card(const WindowGroup& group, const AppConfig& config);
+ShelfElement expanded_card(const WindowGroup& group, const AppConfig& config, std::uint32_t available);
+ShelfElement expanded_top_panel(const WindowGroup& group, const AppConfig& config);
+
+}  // namespace tessaron::shelf
