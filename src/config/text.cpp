@@ -301,4 +301,17 @@ std::string debug_quoted(std::string_view text) {
   return out;
 }
 
+std::string quoted_list(const std::vector<std::string>& items) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += debug_quoted(items[i]);
+  }
+  return out + "]";
+}
+
+std::string optional_short_id(const std::optional<GroupId>& id) {
+  return id ? "Some(" + debug_quoted(id->short_text()) + ")" : "None";
+}
+
 }  // namespace tessaron::text

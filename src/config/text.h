@@ -3,8 +3,12 @@
 // white-space trimming and the quoted rendering used in error messages.
 // Bytes that are not valid UTF-8 pass through unchanged.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/group_id.h"
 
 namespace tessaron::text {
 
@@ -23,5 +27,10 @@ std::string_view trim_start(std::string_view text);
 // The text in double quotation marks, with backslash escapes for quotation
 // marks, backslashes and control characters: a"b gives "a\"b".
 std::string debug_quoted(std::string_view text);
+
+// How diagnostic lines spell lists and optional group ids:
+// ["a", "b"] with each item debug-quoted, and Some("1b4e28ba") or None.
+std::string quoted_list(const std::vector<std::string>& items);
+std::string optional_short_id(const std::optional<GroupId>& id);
 
 }  // namespace tessaron::text

@@ -14,19 +14,6 @@ std::string whole(float value) {
   return fmt::format("{:.0f}", rounded == 0 ? 0.0 : rounded);
 }
 
-std::string quoted_list(const std::vector<std::string>& items) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += text::debug_quoted(items[i]);
-  }
-  return out + "]";
-}
-
-std::string optional_short_id(const std::optional<GroupId>& id) {
-  return id ? "Some(" + text::debug_quoted(id->short_text()) + ")" : "None";
-}
-
 std::string short_key(std::string_view key) {
   // Keys are ASCII (hex digits, hyphens and a decimal position), so bytes are characters.
   if (key.size() < 13) return std::string(key);

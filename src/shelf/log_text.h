@@ -6,16 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "config/text.h"
 #include "core/group_id.h"
 
 namespace tessaron::shelf {
 
 // A float rounded to a whole number, halves away from zero: 883.5 gives "884", -0.2 gives "0".
 std::string whole(float value);
-// ["a", "b"]: each item quoted with backslash escapes.
-std::string quoted_list(const std::vector<std::string>& items);
-// Some("1b4e28ba") for a group id, None for none.
-std::string optional_short_id(const std::optional<GroupId>& id);
+// ["a", "b"] and Some("1b4e28ba") / None, as the worker spells them too.
+using text::optional_short_id;
+using text::quoted_list;
 // A slot key shorter than 13 characters as it is, else its first 8 and "...".
 std::string short_key(std::string_view key);
 

@@ -73,19 +73,6 @@ bool has_pixels(const RgbaImage& image) {
   return false;
 }
 
-std::string quoted_list(const std::vector<std::string>& items) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += text::debug_quoted(items[i]);
-  }
-  return out + "]";
-}
-
-std::string expanded_text(const std::optional<GroupId>& expanded) {
-  return expanded ? "Some(" + text::debug_quoted(expanded->short_text()) + ")" : "None";
-}
-
 Worker::Worker(AppConfig config, std::vector<PersistedGroup> persisted, Sender<InboxMessage> shelf,
                Receiver<WorkerCommand> commands, std::shared_ptr<SharedState> shared, Rect target_monitor,
                WorkerServices services)

@@ -16,6 +16,7 @@
 #include "config/app_config.h"
 #include "config/groups_file.h"
 #include "config/persisted_group.h"
+#include "config/text.h"
 #include "core/channel.h"
 #include "core/model.h"
 #include "core/result.h"
@@ -137,8 +138,8 @@ void run_worker(AppConfig config, std::vector<PersistedGroup> persisted, Sender<
 // A picture with more than 100 non-zero bytes: a capture that painted something.
 bool has_pixels(const RgbaImage& image);
 // ["a", "b"], each item quoted with backslash escapes.
-std::string quoted_list(const std::vector<std::string>& items);
+using text::quoted_list;
 // Some("1b4e28ba") or None.
-std::string expanded_text(const std::optional<GroupId>& expanded);
+inline std::string expanded_text(const std::optional<GroupId>& expanded) { return text::optional_short_id(expanded); }
 
 }  // namespace tessaron
