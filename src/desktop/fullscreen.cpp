@@ -4,7 +4,9 @@ namespace tessaron {
 
 bool foreground_is_fullscreen(WindowSystem& windows, MonitorSystem& monitors) {
   const auto foreground = windows.foreground_window();
-  if (!foreground) return false;
+  // Clicking the wallpaper (or, under Wine, losing the active window) puts
+  // the desktop in the foreground; the shelf stays.
+  if (!foreground || windows.is_desktop(*foreground)) return false;
   const auto window = windows.window_rect(*foreground);
   if (!window) return false;
   const auto monitor = monitors.monitor_of_window(*foreground);

@@ -41,6 +41,10 @@ class WindowSystem {
   virtual std::optional<Rect> window_rect(WindowHandle window) = 0;
   // GetForegroundWindow, or nothing when no window is in the foreground.
   virtual std::optional<WindowHandle> foreground_window() = 0;
+  // The desktop itself or the shell's wallpaper window (GetDesktopWindow,
+  // GetShellWindow, class "Progman" or "WorkerW"): it covers the monitor, and
+  // is in the foreground when nothing else is, but is no full-screen program.
+  virtual bool is_desktop(WindowHandle window) = 0;
   // GetCurrentProcessId.
   virtual ProcessId current_process_id() = 0;
 };

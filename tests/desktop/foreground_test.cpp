@@ -31,6 +31,20 @@ TEST(FullScreen, OnlyAWindowCoveringItsWholeMonitorCounts) {
   }
 }
 
+TEST(FullScreen, TheDesktopInTheForegroundIsNoFullScreenProgram) {
+  FakeDesktop desktop;
+  desktop.set_monitors({Rect{0, 0, 1920, 1080}});
+  FakeWindow wallpaper;
+  wallpaper.rect = {0, 0, 1920, 1080};
+  wallpaper.desktop = true;
+  desktop.set_foreground(desktop.add_window(wallpaper));
+  EXPECT_FALSE(foreground_is_fullscreen(desktop, desktop));
+  FakeWindow game = wallpaper;
+  game.desktop = false;
+  desktop.set_foreground(desktop.add_window(game));
+  EXPECT_TRUE(foreground_is_fullscreen(desktop, desktop));
+}
+
 TEST(FullScreen, FailuresGiveFalse) {
   FakeDesktop desktop;
   desktop.set_monitors({std::nullopt});  // the monitor cannot be read

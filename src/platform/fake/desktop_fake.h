@@ -31,6 +31,7 @@ struct FakeWindow {
   // paints nothing and a capture sees the bitmap's untouched (zero) content.
   std::vector<std::uint8_t> pixels;
   bool pixels_unreadable = false;  // GetDIBits fails on its capture
+  bool desktop = false;            // the desktop or the shell's wallpaper window
 };
 
 enum class DesktopAction { Minimize, Restore, ShowNoActivate, SetForeground };
@@ -97,6 +98,7 @@ class FakeDesktop final : public WindowSystem,
   std::u16string title(WindowHandle window, std::size_t capacity) override;
   std::optional<Rect> window_rect(WindowHandle window) override;
   std::optional<WindowHandle> foreground_window() override { return foreground_; }
+  bool is_desktop(WindowHandle window) override;
   ProcessId current_process_id() override { return current_pid_; }
 
   // ProcessSystem

@@ -2,6 +2,7 @@
 // windows.h must come first.
 #include <dwmapi.h>
 
+#include <string_view>
 #include <vector>
 
 #include "platform/win32/desktop_handles.h"
@@ -70,6 +71,15 @@ std::optional<WindowHandle> Win32WindowSystem::foreground_window() {
   const HWND window = GetForegroundWindow();
   if (!window) return std::nullopt;
   return from_hwnd(window);
+}
+
+bool Win32WindowSystem::is_desktop(WindowHandle window) {
+  const HWND hwnd = to_hwnd(window);
+  if (hwnd == GetDesktopWindow() || hwnd == GetShellWindow()) return true;
+  wchar_t name[16] = {};
+  const int length = GetClassNameW(hwnd, name, 16);
+  const std::wstring_view window_class(name, length > 0 ? static_cast<std::size_t>(length) : 0);
+  return window_class == L"Progman" || window_class == L"WorkerW";
 }
 
 ProcessId Win32WindowSystem::current_process_id() { return GetCurrentProcessId(); }
