@@ -1,7 +1,7 @@
 #pragma once
 // The shelf's messages: one struct per message, gathered in ShelfMessage.
-// The worker's five (UpdateGroups, ToggleVisibility, OpenSettings, Peek,
-// Hide) are core's records; they reach the shelf through its inbox.
+// The worker's six (UpdateGroups, ToggleVisibility, OpenSettings, Peek,
+// Hide, ShowShelf) are core's records; they reach the shelf through its inbox.
 
 #include <optional>
 #include <string>
@@ -61,7 +61,8 @@ struct KeyPressed {
   friend bool operator==(const KeyPressed&, const KeyPressed&) = default;
 };
 
-using ShelfMessage = std::variant<GroupClicked, WindowClicked, Tick, UpdateGroups, ToggleVisibility, SlotBoundsMeasured,
-                                  OpenSettings, Settings, WindowClosed, Peek, Hide, DismissWelcome, KeyPressed>;
+using ShelfMessage =
+    std::variant<GroupClicked, WindowClicked, Tick, UpdateGroups, ToggleVisibility, SlotBoundsMeasured, OpenSettings,
+                 Settings, WindowClosed, Peek, Hide, DismissWelcome, KeyPressed, ShowShelf>;
 
 }  // namespace tessaron::shelf

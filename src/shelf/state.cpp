@@ -31,6 +31,7 @@ ShelfState make_shelf_state(ShelfParams params, ui::WindowId shelf_window, Shelf
       .revealed = !auto_hide,
       .show_welcome = false,
       .dock = dock,
+      .logged_bounds = {},
       .services = std::move(services),
   };
 }
