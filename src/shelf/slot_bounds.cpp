@@ -12,6 +12,15 @@ namespace {
 
 std::atomic<std::uint32_t> query_counter{0};
 
+// Whether this answer differs from the last one logged for the key; remembers it if so.
+bool answer_changed(ShelfState& state, const std::string& key, const std::optional<std::string>& answer) {
+  const auto [entry, inserted] = state.logged_bounds.try_emplace(key, answer);
+  if (inserted) return true;
+  if (entry->second == answer) return false;
+  entry->second = answer;
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> slot_keys(const ShelfState& state) {
@@ -54,19 +63,6 @@ std::int32_t saturating_pixels(float value) {
   if (value <= static_cast<float>(low)) return low;
   return static_cast<std::int32_t>(value);
 }
-
-namespace {
-
-// Whether this answer differs from the last one logged for the key; remembers it if so.
-bool answer_changed(ShelfState& state, const std::string& key, const std::optional<std::string>& answer) {
-  const auto [entry, inserted] = state.logged_bounds.try_emplace(key, answer);
-  if (inserted) return true;
-  if (entry->second == answer) return false;
-  entry->second = answer;
-  return true;
-}
-
-}  // namespace
 
 void handle_slot_bounds(ShelfState& state, const std::string& key, const std::optional<ui::Rectangle>& rect) {
   const char* container = is_window_slot_key(key) ? "true" : "false";
