@@ -12,7 +12,7 @@
 #include "config/app_config.h"
 #include "core/files.h"
 #include "core/log.h"
-#include "platform/drag_state.h"
+#include "desktop/drag_state.h"
 #include "platform/win32/drag_subclass.h"
 
 namespace tessaron {

@@ -15,7 +15,7 @@
 #include "config/groups_file.h"
 #include "core/files.h"
 #include "core/log.h"
-#include "platform/drag_state.h"
+#include "desktop/drag_state.h"
 #include "worker/worker.h"
 
 namespace tessaron {
