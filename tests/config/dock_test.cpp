@@ -14,9 +14,9 @@ TEST(DockPositionText, ReadsAnyCaseAndFallsBackToLeft) {
     DockPosition dock;
   };
   const std::vector<Case> cases = {
-      {"left", DockPosition::Left},   {"Left", DockPosition::Left}, {"RIGHT", DockPosition::Right},
-      {"right", DockPosition::Right}, {"top", DockPosition::Top},   {"Top", DockPosition::Top},
-      {"tOp", DockPosition::Top},     {" top", DockPosition::Left}, {"top ", DockPosition::Left},
+      {"left", DockPosition::Left},   {"Left", DockPosition::Left},   {"RIGHT", DockPosition::Right},
+      {"right", DockPosition::Right}, {"top", DockPosition::Top},     {"Top", DockPosition::Top},
+      {"tOp", DockPosition::Top},     {" top", DockPosition::Left},   {"top ", DockPosition::Left},
       {"", DockPosition::Left},       {"bottom", DockPosition::Left},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_dock_position(c.text), c.dock) << '"' << c.text << '"';

@@ -4,11 +4,11 @@
 // After windows.h.
 #include <objbase.h>
 
+#include "app/win32/tray.h"
 #include "platform/win32/compositor_dwm.h"
 #include "platform/win32/cursor_win32.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/hotkey_win32.h"
-#include "app/win32/tray.h"
 #include "worker/worker.h"
 
 namespace tessaron {

@@ -45,8 +45,8 @@ LRESULT CALLBACK drag_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
 
 bool install_drag_procedure(WindowHandle shelf, DragHandler& handler, Rect monitor_for_log) {
   const auto& m = monitor_for_log;
-  log::info(log::kDrag,
-            fmt::format("[drag] Installing subclass on hwnd={}, monitor=({},{},{},{})", shelf, m.x, m.y, m.width, m.height));
+  log::info(log::kDrag, fmt::format("[drag] Installing subclass on hwnd={}, monitor=({},{},{},{})", shelf, m.x, m.y,
+                                    m.width, m.height));
   const BOOL result =
       SetWindowSubclass(to_hwnd(shelf), drag_procedure, kDragSubclassId, reinterpret_cast<DWORD_PTR>(&handler));
   log::info(log::kDrag, fmt::format("[drag] Subclass installed, result={}", result != FALSE ? 1 : 0));
