@@ -85,12 +85,8 @@ struct WindowHandle {
   }
 };
 
-// The colour a colour-keyed window shows as a hole. An odd magenta that
-// premultiplied drawing of the program's colours does not produce.
-constexpr COLORREF kColourKey = RGB(0xFF, 0x00, 0xFE);
-constexpr Pixel kKeyPixel = 0x00FF00FEu;  // the same colour as a BGRA pixel of the DIB
-
-// A top-down 32-bit DIB section selected into a memory DC: the frame as GDI reads it.
+// A top-down 32-bit DIB section selected into a memory DC: the frame as GDI
+// and UpdateLayeredWindow read it.
 class Surface {
  public:
   Surface() = default;
@@ -100,8 +96,7 @@ class Surface {
     if (dc_.handle && old_) SelectObject(dc_.handle, old_);
   }
 
-  // `keyed`: fully transparent pixels become the colour key.
-  bool fill(const Canvas& frame, bool keyed) {
+  bool fill(const Canvas& frame) {
     if (frame.width() != width_ || frame.height() != height_) {
       if (dc_.handle && old_) SelectObject(dc_.handle, old_);
       old_ = nullptr;
@@ -123,13 +118,7 @@ class Surface {
       height_ = frame.height();
     }
     GdiFlush();
-    const auto pixels = frame.pixels();
-    if (!keyed) {
-      std::memcpy(bits_, pixels.data(), pixels.size() * sizeof(Pixel));
-      return true;
-    }
-    auto* out = static_cast<Pixel*>(bits_);
-    for (std::size_t i = 0; i < pixels.size(); ++i) out[i] = (pixels[i] >> 24) == 0 ? kKeyPixel : pixels[i];
+    std::memcpy(bits_, frame.pixels().data(), frame.pixels().size() * sizeof(Pixel));
     return true;
   }
 
@@ -506,11 +495,6 @@ struct Win32Host::Impl final : WindowBackend {
     }
     raw->hwnd = hwnd;
     by_handle[hwnd] = raw;
-    // Holes where the view leaves the window clear. (A per-pixel-alpha
-    // UpdateLayeredWindow window would blend better, but under Wine the
-    // system's move loop then never sees the button come up, so a drag by
-    // the grab strip never ends; without a compositor nothing blends anyway.)
-    if (raw->layered) SetLayeredWindowAttributes(hwnd, kColourKey, 0, LWA_COLORKEY);
     if (s.transparent && !raw->layered) {
       // The compositor blends the client area by the alpha we paint.
       const MARGINS margins{-1, -1, -1, -1};
@@ -583,9 +567,17 @@ struct Win32Host::Impl final : WindowBackend {
 
   void present(WindowId id, const Canvas& frame) override {
     auto* w = find(id);
-    if (!w || frame.empty() || !w->surface.fill(frame, w->layered)) return;
+    if (!w || frame.empty() || !w->surface.fill(frame)) return;
     w->has_frame = true;
-    InvalidateRect(w->hwnd, nullptr, FALSE);
+    if (w->layered) {
+      ScreenDc screen;
+      POINT origin{0, 0};
+      SIZE size{frame.width(), frame.height()};
+      BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+      UpdateLayeredWindow(w->hwnd, screen.handle, nullptr, &size, w->surface.dc(), &origin, 0, &blend, ULW_ALPHA);
+    } else {
+      InvalidateRect(w->hwnd, nullptr, FALSE);
+    }
   }
 
   std::optional<std::int64_t> native_handle(WindowId id) const override {
@@ -633,10 +625,6 @@ struct Win32Host::Impl final : WindowBackend {
     const HDC dc = BeginPaint(w.hwnd, &ps);
     if (dc && w.has_frame) {
       BitBlt(dc, 0, 0, w.surface.width(), w.surface.height(), w.surface.dc(), 0, 0, SRCCOPY);
-    } else if (dc && w.layered) {
-      // Nothing drawn yet: all hole.
-      GdiObject key(CreateSolidBrush(kColourKey));
-      FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(key.handle));
     } else if (dc) {
       // Black with zero alpha: clear where the compositor blends by alpha.
       FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));

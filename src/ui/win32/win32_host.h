@@ -7,9 +7,8 @@
 // undecorated) whose client area the compositor blends by the alpha of the
 // painted pixels (DwmExtendFrameIntoClientArea with margins -1, blur-behind
 // with an empty region). Unlike UpdateLayeredWindow windows they can receive
-// compositor thumbnails. Without composition (as under Wine) a colour-keyed
-// layered window is used instead: fully transparent pixels are holes, and
-// there are no thumbnails then.
+// compositor thumbnails. Without composition (as under Wine) a layered window
+// is used instead, since there are no thumbnails then.
 
 #include <cstdint>
 #include <memory>
