@@ -1,17 +1,58 @@
 #!/usr/bin/env bash
-# Runs the Windows build of Tessaron under Wine: on $DISPLAY when one is set,
-# otherwise on a virtual 1920 x 1080 display.
+# Runs the Windows build of Tessaron under Wine from a program folder of its
+# own (build/run/Tessaron), as a person would run the release folder.
+#
+# With $DISPLAY set, the shelf appears there. Without one, it runs on a
+# virtual 1920 x 1080 display beside a few of Wine's own programs (so the
+# shelf has groups to show) and writes a screenshot of the display every few
+# seconds to the path it prints, until Ctrl+C.
 set -euo pipefail
 
-exe=${1:-build/windows-cross/tessaron.exe}
+build_dir=${1:-build/windows-cross}
+root=$(cd "$(dirname "$0")/.." && pwd)
+folder="$root/build/run/Tessaron"
 export WINEDEBUG=${WINEDEBUG:--all}
+
+# The program folder: the fresh build and its images; the starter config.toml
+# only when there is none yet, so the person's own edits survive a rebuild.
+mkdir -p "$folder"
+cp "$build_dir/tessaron.exe" "$build_dir/tessaron-probe.exe" "$folder/"
+cp "$root"/assets/icon.ico "$root"/assets/icon.png "$root"/assets/tessaron_logo.png "$folder/" 2>/dev/null || true
+[[ -f "$folder/config.toml" ]] || cp "$root/assets/config.toml" "$folder/config.toml" 2>/dev/null || true
 
 # A first run creates the Wine prefix; do it quietly and up front.
 if [[ ! -d "${WINEPREFIX:-$HOME/.wine}" ]]; then
   wineboot -i >/dev/null 2>&1 || true
 fi
 
-if [[ -z "${DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s '-screen 0 1920x1080x24' wine "$exe"
+if [[ -n "${DISPLAY:-}" ]]; then
+  cd "$folder"
+  exec wine "$folder/tessaron.exe"
 fi
-exec wine "$exe"
+
+if [[ -z "${TESSARON_IN_XVFB:-}" ]]; then
+  export TESSARON_IN_XVFB=1
+  exec xvfb-run -a -s '-screen 0 1920x1080x24' "$0" "$@"
+fi
+
+shots="$root/build/run/screens"
+mkdir -p "$shots"
+stop() {
+  wineserver -k >/dev/null 2>&1 || true
+  exit 0
+}
+trap stop INT TERM
+
+# Something for the shelf to group.
+(cd "$folder" && wine notepad.exe >/dev/null 2>&1 &)
+(cd "$folder" && wine notepad.exe >/dev/null 2>&1 &)
+(cd "$folder" && wine regedit.exe >/dev/null 2>&1 &)
+(cd "$folder" && wine winemine.exe >/dev/null 2>&1 &)
+(cd "$folder" && wine "$folder/tessaron.exe" &)
+
+echo "Tessaron is running on a virtual display ($DISPLAY)."
+echo "Screenshots every 5 s: $shots/screen.png (Ctrl+C to stop)"
+while true; do
+  sleep 5
+  import -window root "$shots/screen.png.tmp.png" 2>/dev/null && mv "$shots/screen.png.tmp.png" "$shots/screen.png"
+done

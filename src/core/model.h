@@ -147,6 +147,8 @@ struct SharedState {
   std::atomic<std::uint8_t> dock{0};
   std::atomic<bool> icon_only{false};
   SharedCell<Rect> monitor{Rect{0, 0, 1920, 1080}};
+  // The shelf window, handed over by the shelf once it has opened.
+  SharedCell<std::optional<WindowHandle>> shelf_window;
 };
 
 }  // namespace tessaron

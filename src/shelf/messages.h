@@ -3,6 +3,7 @@
 // The worker's five (UpdateGroups, ToggleVisibility, OpenSettings, Peek,
 // Hide) are core's records; they reach the shelf through its inbox.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -55,6 +56,11 @@ struct WindowClosed {
 struct DismissWelcome {
   friend bool operator==(const DismissWelcome&, const DismissWelcome&) = default;
 };
+// The shelf window's native handle, once it exists; the worker paints thumbnails into it.
+struct ShelfWindowReady {
+  std::optional<std::int64_t> handle;
+  friend bool operator==(const ShelfWindowReady&, const ShelfWindowReady&) = default;
+};
 struct KeyPressed {
   ui::Key key;
   ui::Modifiers modifiers;
@@ -62,6 +68,7 @@ struct KeyPressed {
 };
 
 using ShelfMessage = std::variant<GroupClicked, WindowClicked, Tick, UpdateGroups, ToggleVisibility, SlotBoundsMeasured,
-                                  OpenSettings, Settings, WindowClosed, Peek, Hide, DismissWelcome, KeyPressed>;
+                                  OpenSettings, Settings, WindowClosed, Peek, Hide, DismissWelcome, KeyPressed,
+                                  ShelfWindowReady>;
 
 }  // namespace tessaron::shelf

@@ -6,6 +6,7 @@ namespace tessaron::shelf {
 
 ShelfState make_shelf_state(ShelfParams params, ui::WindowId shelf_window, ShelfServices services) {
   const bool auto_hide = params.config.auto_hide;
+  const bool first_run_complete = params.config.first_run_complete;
   const DockPosition dock = parse_dock_position(params.config.dock_position);
   const Rect monitor = params.monitor.rect();
   return ShelfState{
@@ -29,7 +30,8 @@ ShelfState make_shelf_state(ShelfParams params, ui::WindowId shelf_window, Shelf
       .expanded = false,
       .expanded_group = GroupId{},
       .revealed = !auto_hide,
-      .show_welcome = false,
+      // The welcome card greets a person until they dismiss it once.
+      .show_welcome = !first_run_complete,
       .dock = dock,
       .services = std::move(services),
   };

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,32 @@ ShelfTask handle_settings(ShelfState& state, SettingsMessage message) {
   return state.services.settings(state, std::move(message));
 }
 
+// The window's size after a group click, `g` being the new state. At the top
+// a collapsed shelf goes back to its strip of cards.
+ui::Size size_after_click(const ShelfState& state, const ShelfGeometry& g, bool icon_only_change) {
+  if (icon_only_change) return size_after_group_click(g);
+  if (state.dock == DockPosition::Top && !state.expanded) return top_strip_size(g);
+  return docked_size(g);
+}
+
+// Where the resized window must go to stay on its monitor, when it moves:
+// at the top a full-width expanded panel starts at the monitor's left edge
+// and a collapsed strip is centred; on the right the bar keeps its right
+// edge on the monitor's when its thickness changes.
+std::optional<ui::Point> position_after_click(const ShelfState& state, const ShelfGeometry& g, ui::Size size,
+                                              bool icon_only_change) {
+  const ui::Point resting = resting_position(state);
+  if (state.dock == DockPosition::Top) {
+    const float x = state.expanded ? static_cast<float>(state.monitor.x) : centred_x(g, size.width);
+    return ui::Point{x, resting.y};
+  }
+  const bool slid_out = state.config.auto_hide && !state.revealed;
+  if (state.dock == DockPosition::Right && icon_only_change && !slid_out) {
+    return ui::Point{static_cast<float>(state.monitor.x + state.monitor.width) - size.width, resting.y};
+  }
+  return std::nullopt;
+}
+
 ShelfTask group_clicked(ShelfState& state, const GroupId& id) {
   const bool was_expanded = state.expanded;
   const bool collapsing = was_expanded && id == state.expanded_group;
@@ -67,19 +94,17 @@ ShelfTask group_clicked(ShelfState& state, const GroupId& id) {
   }
 
   const ShelfGeometry g = state.geometry();
-  if (state.config.icon_only_mode && state.expanded != was_expanded) {
+  const bool icon_only_change = state.config.icon_only_mode && state.expanded != was_expanded;
+  const ui::Size size = size_after_click(state, g, icon_only_change);
+  std::vector<ShelfTask> tasks{resize_window(state, size)};
+  if (const auto at = position_after_click(state, g, size, icon_only_change)) tasks.push_back(move_window(state, *at));
+  if (icon_only_change) {
     // The bar changes thickness; measure the new layout with the resize.
-    const ui::Size size = size_after_group_click(g);
-    std::vector<ShelfTask> tasks{resize_window(state, size)};
-    if (collapsing && state.dock == DockPosition::Top) {
-      tasks.push_back(move_window(state, {centred_x(g, size.width), static_cast<float>(state.monitor.y)}));
-    }
     tasks.push_back(query_bounds(state));
     return ShelfTask::batch(std::move(tasks));
   }
 
-  // The size does not change, but a resize makes the toolkit lay the new view out.
-  const ui::Size size = docked_size(g);
+  // Even an unchanged size makes the toolkit lay the new view out.
   log::info(log::kShelf, "[expand] Forcing resize to " + number(size.width) + "x" + number(size.height) +
                              " to trigger layout recalc (bounds query deferred to next tick)");
   if (state.expanded) {
@@ -91,7 +116,7 @@ ShelfTask group_clicked(ShelfState& state, const GroupId& id) {
       break;
     }
   }
-  return resize_window(state, size);
+  return ShelfTask::batch(std::move(tasks));
 }
 
 ShelfTask update_groups(ShelfState& state, GroupsSnapshot groups) {
@@ -339,6 +364,10 @@ ShelfTask update(ShelfState& state, ShelfMessage message) {
           return {};
         } else if constexpr (std::is_same_v<T, DismissWelcome>) {
           dismiss_welcome(state);
+          return {};
+        } else if constexpr (std::is_same_v<T, ShelfWindowReady>) {
+          // A window without a handle (no platform window) has nothing to hand over.
+          if (m.handle) state.shared->shelf_window.store(static_cast<WindowHandle>(*m.handle));
           return {};
         } else {
           static_assert(std::is_same_v<T, KeyPressed>);

@@ -105,10 +105,12 @@ void Worker::start() {
   // 4.
   if (services_.start_tray) tray_ = services_.start_tray();
 
-  // 5. The shelf window appears once the main thread has opened it.
+  // 5. The shelf hands its window over once the main thread has opened it. A
+  // shelf that does not (the probe's stand-in) is found by its title instead.
   for (int attempt = 0; attempt < kShelfSearchAttempts && !shelf_window_; ++attempt) {
     services_.clock.sleep_for(kShelfSearchPause);
-    shelf_window_ = find_shelf_window(desktop.windows);
+    shelf_window_ = shared_->shelf_window.load().value_or(std::nullopt);
+    if (!shelf_window_) shelf_window_ = find_shelf_window(desktop.windows);
   }
   if (shelf_window_) {
     log::info(log::kCore, "Found shelf HWND for DWM thumbnails", {{"hwnd", *shelf_window_}});

@@ -121,19 +121,22 @@ TEST_F(ShelfUpdate, WindowClickActivatesThatWindow) {
 }
 
 TEST_F(ShelfUpdate, IconOnlyClicksChangeTheThicknessAndMeasureAtOnce) {
+  // The window stays on its monitor: a right bar keeps its right edge, and a
+  // full-width panel at the top starts at the monitor's left edge.
   struct Case {
     const char* name;
     std::string edge;
     std::size_t groups;
     ui::Size expand;
+    std::optional<ui::Point> expand_move;
     ui::Size collapse;
     std::optional<ui::Point> collapse_move;
   };
   const std::vector<Case> cases = {
-      {"right", "right", 3, {200, 1080}, {50, 1080}, std::nullopt},
-      {"left", "left", 3, {200, 1080}, {50, 1080}, std::nullopt},
-      {"top, three groups", "top", 3, {1920, 200}, {153, 50}, ui::Point{883.5f, 0}},
-      {"top, one group", "top", 1, {1920, 200}, {60, 50}, ui::Point{930, 0}},
+      {"right", "right", 3, {200, 1080}, ui::Point{1720, 0}, {50, 1080}, ui::Point{1870, 0}},
+      {"left", "left", 3, {200, 1080}, std::nullopt, {50, 1080}, std::nullopt},
+      {"top, three groups", "top", 3, {1920, 200}, ui::Point{0, 0}, {153, 50}, ui::Point{883.5f, 0}},
+      {"top, one group", "top", 1, {1920, 200}, ui::Point{0, 0}, {60, 50}, ui::Point{930, 0}},
   };
   for (const auto& c : cases) {
     ShelfState state = with_groups(docked(c.edge, true), c.groups);
@@ -141,7 +144,10 @@ TEST_F(ShelfUpdate, IconOnlyClicksChangeTheThicknessAndMeasureAtOnce) {
     const ShelfTask expand = update(state, GroupClicked{a});
     EXPECT_EQ(resizes(expand).size(), 1u) << c.name;
     EXPECT_TRUE(same(resizes(expand).at(0), c.expand)) << c.name;
-    EXPECT_TRUE(moves(expand).empty()) << c.name;
+    EXPECT_EQ(moves(expand).size(), c.expand_move ? 1u : 0u) << c.name;
+    if (c.expand_move) {
+      EXPECT_TRUE(same(moves(expand).at(0), *c.expand_move)) << c.name;
+    }
     // The other cards and the expanded group's one window row.
     EXPECT_EQ(queried_ids(expand).size(), c.groups) << c.name;
 
@@ -163,10 +169,17 @@ TEST_F(ShelfUpdate, IconOnlySwitchBetweenGroupsKeepsTheSizeAndDefersMeasuring) {
   EXPECT_TRUE(same(resizes(task).at(0), {200, 1080}));
 }
 
-TEST_F(ShelfUpdate, TopDockClickResizesToTheFullWidth) {
-  ShelfState state = with_groups(docked("top"), 2);
-  const ShelfTask task = update(state, GroupClicked{state.groups[0].id});
-  EXPECT_TRUE(same(resizes(task).at(0), {1920, 200}));
+TEST_F(ShelfUpdate, TopDockExpandsToTheFullWidthFromTheLeftEdgeAndCollapsesToTheCentredStrip) {
+  ShelfState state = with_groups(docked("top"), 5);
+  const ShelfTask expand = update(state, GroupClicked{state.groups[0].id});
+  EXPECT_TRUE(same(resizes(expand).at(0), {1920, 200}));
+  ASSERT_EQ(moves(expand).size(), 1u);
+  EXPECT_TRUE(same(moves(expand).at(0), {0, 0}));
+  const ShelfTask collapse = update(state, GroupClicked{state.groups[0].id});
+  // Five 240-pixel cards and their gaps: 1268 wide, 326 from the left.
+  EXPECT_TRUE(same(resizes(collapse).at(0), {1268, 200}));
+  ASSERT_EQ(moves(collapse).size(), 1u);
+  EXPECT_TRUE(same(moves(collapse).at(0), {326, 0}));
 }
 
 // --- Groups from the worker ---------------------------------------------------
@@ -488,7 +501,10 @@ TEST_F(ShelfUpdate, BootStateFollowsTheConfiguration) {
   EXPECT_FALSE(state.revealed);
   EXPECT_TRUE(state.visible);
   EXPECT_FALSE(state.expanded);
-  EXPECT_FALSE(state.show_welcome);
+  // A first start greets the person; once dismissed, the card stays away.
+  EXPECT_TRUE(state.show_welcome);
+  config.first_run_complete = true;
+  EXPECT_FALSE(make_state(config).show_welcome);
   EXPECT_EQ(state.monitor_height, 1200);
   EXPECT_EQ(state.shelf_window, shelf_window_);
   EXPECT_FALSE(state.anim_x.running() || state.anim_y.running() || state.anim_width.running() ||

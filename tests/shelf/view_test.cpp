@@ -25,6 +25,7 @@ class ShelfView : public testing::ShelfFixture {
   ShelfState state_with(std::size_t groups, std::size_t windows, DockPosition dock, bool icon_only = false) {
     AppConfig config;
     config.icon_only_mode = icon_only;
+    config.first_run_complete = true;  // the shelf, not the welcome card
     ShelfState state = make_state(config);
     state.dock = dock;
     state.monitor_height = 1080;
@@ -166,8 +167,14 @@ class ShelfViewLayout : public testing::ShelfFixture {
   std::unique_ptr<ui::Runtime<ShelfState, ShelfMessage>> app_;
 };
 
+AppConfig welcomed() {
+  AppConfig config;
+  config.first_run_complete = true;
+  return config;
+}
+
 TEST_F(ShelfViewLayout, CollapsedSlotsLieInsideTheirCards) {
-  ShelfState state = make_state();
+  ShelfState state = make_state(welcomed());
   state.monitor_height = 1080;
   state.groups = test_groups(3, 2);
   const auto groups = state.groups;
@@ -185,7 +192,7 @@ TEST_F(ShelfViewLayout, CollapsedSlotsLieInsideTheirCards) {
 }
 
 TEST_F(ShelfViewLayout, ExpandedWindowSlotsAndThePreview) {
-  ShelfState state = make_state();
+  ShelfState state = make_state(welcomed());
   state.monitor_height = 1080;
   state.groups = test_groups(3, 2);
   const std::uint8_t colours[3][3] = {{90, 140, 255}, {255, 140, 60}, {80, 200, 120}};

@@ -8,6 +8,7 @@
 
 #include "app/startup.h"
 #include "app/win32/background.h"
+#include "app/win32/shelf_runner.h"
 #include "platform/win32/desktop_win32.h"
 
 // A GUI-subsystem program: no console window, no command-line arguments used.
@@ -24,8 +25,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   tessaron::StartupServices services{
       monitors,
       tessaron::run_background_worker,
-      // The shelf window is not built yet: its event loop ends at once.
-      [](tessaron::ShelfLaunch) { return tessaron::success(); },
+      tessaron::run_shelf,
   };
   const int code = tessaron::run_tessaron(services);
 

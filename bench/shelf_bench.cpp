@@ -1,0 +1,89 @@
+// What one frame of the real shelf costs: its view with ten groups at
+// 200 x 1080, laid out and painted in full, against a memset of the same frame
+// (the floor any software repaint of that many pixels has to pay).
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shelf/state.h"
+#include "shelf/view.h"
+#include "ui/display_list.h"
+#include "ui/fake/headless_host.h"
+
+namespace shelf = tessaron::shelf;
+namespace ui = tessaron::ui;
+
+namespace {
+
+ui::Fonts& fonts() {
+  static ui::Fonts f = [] {
+    std::vector<std::unique_ptr<ui::GlyphRasterizer>> faces;
+    if (auto face = ui::load_truetype_file(ui::kDefaultFontPath)) faces.push_back(std::move(face));
+    return ui::Fonts(std::move(faces));
+  }();
+  return f;
+}
+
+tessaron::RgbaImage icon(std::uint8_t shade) {
+  std::vector<std::uint8_t> px(32 * 32 * 4);
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    px[i] = shade;
+    px[i + 1] = static_cast<std::uint8_t>(i % 251);
+    px[i + 2] = 220;
+    px[i + 3] = 255;
+  }
+  return tessaron::RgbaImage(32, 32, std::move(px));
+}
+
+shelf::ShelfState ten_groups() {
+  auto [inbox_sender, inbox] = tessaron::make_channel<tessaron::InboxMessage>();
+  tessaron::AppConfig config;
+  config.first_run_complete = true;
+  shelf::ShelfState state = shelf::make_shelf_state(
+      {tessaron::MonitorInfo{0, 0, 0, 1920, 1080}, std::move(inbox), std::nullopt, config,
+       std::make_shared<tessaron::SharedState>(), 1},
+      ui::WindowId::unique());
+  for (std::uint8_t g = 0; g < 10; ++g) {
+    tessaron::WindowGroup group;
+    group.id = tessaron::GroupId::random();
+    group.label = "application" + std::to_string(g) + ".exe";
+    group.icon = icon(static_cast<std::uint8_t>(25 * g));
+    group.is_active = g == 0;
+    for (int w = 0; w < 1 + g % 3; ++w) {
+      group.windows.push_back({"Document " + std::to_string(w) + " \u2014 Application " + std::to_string(g),
+                               std::nullopt, static_cast<tessaron::WindowHandle>(100 * g + w)});
+    }
+    group.window_count = group.windows.size();
+    state.groups.push_back(std::move(group));
+  }
+  return state;
+}
+
+void BM_ShelfViewFullRepaint(benchmark::State& state) {
+  const shelf::ShelfState shelf_state = ten_groups();
+  ui::Renderer renderer(fonts());
+  ui::Canvas canvas(200, 1080);
+  const ui::Theme theme = ui::Theme::dark();
+  for (auto _ : state) {
+    const auto root = shelf::view(shelf_state, shelf_state.shelf_window);
+    const ui::LayoutTree tree = ui::layout(root.node(), {200, 1080}, fonts(), {}, {});
+    renderer.paint(ui::build_display_list(tree, {}, theme, fonts(), ui::Color::transparent()), canvas);
+    benchmark::DoNotOptimize(canvas.pixels().data());
+  }
+}
+BENCHMARK(BM_ShelfViewFullRepaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_MemsetOfTheSameFrame(benchmark::State& state) {
+  ui::Canvas canvas(200, 1080);
+  for (auto _ : state) {
+    std::memset(static_cast<void*>(canvas.row(0)), 0, canvas.pixels().size() * sizeof(ui::Pixel));
+    benchmark::DoNotOptimize(canvas.row(0));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MemsetOfTheSameFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,31 @@
+#include "app/win32/shelf_runner.h"
+
+#include <utility>
+
+#include "config/app_config.h"
+#include "shelf/program.h"
+#include "ui/win32/win32_host.h"
+
+namespace tessaron {
+
+Status run_shelf(ShelfLaunch launch) {
+  ui::Win32Host host;
+  shelf::ShelfServices services;
+  // Beside the executable, never the working directory.
+  services.program_directory = program_dir();
+  shelf::Boot booted = shelf::boot(
+      shelf::ShelfParams{
+          .monitor = launch.monitor,
+          .inbox = std::move(launch.inbox),
+          .worker_commands = std::move(launch.commands),
+          .config = std::move(launch.config),
+          .shared = std::move(launch.shared),
+          .monitor_count = launch.monitor_count,
+      },
+      std::move(services));
+  ui::Runtime<shelf::ShelfState, shelf::ShelfMessage> runtime(host, shelf::program(), std::move(booted.state),
+                                                              std::move(booted.task));
+  return host.run();
+}
+
+}  // namespace tessaron

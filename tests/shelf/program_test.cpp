@@ -1,0 +1,222 @@
+// The shelf program itself on the headless host: boot, titles, subscription,
+// the welcome flow, and what a person's clicks do to the real window.
+#include "shelf/program.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "config/app_config.h"
+#include "core/log.h"
+#include "shelf/update.h"
+#include "shelf_fixture.h"
+#include "ui/fake/headless_host.h"
+
+namespace tessaron::shelf {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The centre of the first laid-out node that satisfies `match`.
+std::optional<ui::Point> centre_of(const ui::LayoutNode& node, const std::function<bool(const ui::Node&)>& match) {
+  if (node.node && match(*node.node)) {
+    return ui::Point{node.bounds.x + node.bounds.width / 2, node.bounds.y + node.bounds.height / 2};
+  }
+  for (const auto& child : node.children) {
+    if (auto found = centre_of(child, match)) return found;
+  }
+  return std::nullopt;
+}
+
+class ShelfProgramTest : public testing::ShelfFixture {
+ protected:
+  // Boots the real program; the services are the fixture's, as make_state wires them.
+  void start(AppConfig config, Rect monitor = testing::kFullHd) {
+    ShelfState wired = make_state(config, monitor);
+    auto [sender, inbox] = make_channel<InboxMessage>();
+    worker_.emplace(std::move(sender));
+    ShelfServices services = wired.services;
+    services.now = [this] { return host_.now(); };
+    services.settings = [this](ShelfState&, SettingsMessage m) {
+      settings_messages_.push_back(std::move(m));
+      return ShelfTask{};
+    };
+    Boot booted = boot(ShelfParams{MonitorInfo{0, monitor.x, monitor.y, monitor.width, monitor.height},
+                                   std::move(inbox), std::move(*wired.worker_commands), std::move(config), shared_, 2},
+                       std::move(services));
+    shelf_window_ = booted.state.shelf_window;
+    app_ = std::make_unique<ui::Runtime<ShelfState, ShelfMessage>>(host_, program(), std::move(booted.state),
+                                                                   std::move(booted.task));
+  }
+
+  ShelfState& state() { return app_->state(); }
+  const ui::HeadlessHost::WindowRecord& shelf() { return *host_.window(shelf_window_); }
+  ui::Rectangle shelf_rect() {
+    const auto at = shelf().position.value_or(shelf().settings.position.point);
+    return {at.x, at.y, shelf().size.width, shelf().size.height};
+  }
+  void click_where(ui::WindowId window, const std::function<bool(const ui::Node&)>& match) {
+    const auto* layout = app_->core().layout(window);
+    ASSERT_NE(layout, nullptr);
+    const auto at = centre_of(layout->root, match);
+    ASSERT_TRUE(at.has_value());
+    host_.click(window, *at);
+  }
+  // The group's card, tile or expanded header: whatever button sends its click.
+  void click_card(const WindowGroup& group) {
+    click_where(shelf_window_, [&](const ui::Node& n) {
+      const auto* button = n.as<ui::ButtonData>();
+      return button && button->on_press &&
+             std::any_cast<ShelfMessage>(*button->on_press) == ShelfMessage(GroupClicked{group.id});
+    });
+  }
+
+  ui::HeadlessHost host_;
+  std::unique_ptr<ui::Runtime<ShelfState, ShelfMessage>> app_;
+  std::vector<SettingsMessage> settings_messages_;
+};
+
+AppConfig welcomed() {
+  AppConfig config;
+  config.first_run_complete = true;
+  return config;
+}
+
+TEST_F(ShelfProgramTest, BootOpensTheShelfStripAndHandsItsWindowToTheWorker) {
+  start(welcomed());
+  ASSERT_EQ(host_.open_windows().size(), 1u);
+  EXPECT_EQ(shelf().title, "Tessaron Shelf");
+  EXPECT_EQ(shelf().settings.position, ui::WindowPosition::at({0, 0}));
+  EXPECT_EQ(shelf().size, (ui::Size{200, 1080}));
+  EXPECT_EQ(shelf().settings.level, ui::WindowLevel::AlwaysOnTop);
+  EXPECT_FALSE(shelf().settings.decorations);
+  EXPECT_FALSE(shelf().settings.shown_in_taskbar);
+  EXPECT_FALSE(shelf().settings.close_on_request);
+  // The headless host's handle of the window, as the worker will read it.
+  const auto handed = shared_->shelf_window.load().value_or(std::nullopt);
+  ASSERT_TRUE(handed.has_value());
+  EXPECT_EQ(*handed, 0x10000 + static_cast<std::int64_t>(shelf_window_.value()));
+}
+
+TEST_F(ShelfProgramTest, CloseRequestsLeaveTheShelfOpenWhileTheSettingsWindowCloses) {
+  start(welcomed());
+  post(OpenSettings{});
+  host_.advance(250ms);
+  ASSERT_TRUE(state().settings_window.has_value());
+  const ui::WindowId settings = *state().settings_window;
+  EXPECT_EQ(host_.window(settings)->title, "Tessaron Settings");
+  EXPECT_EQ(host_.window(settings)->size, (ui::Size{480, 620}));
+
+  host_.request_close(shelf_window_);  // Alt+F4 on the shelf
+  EXPECT_TRUE(shelf().open);
+
+  host_.request_close(settings);
+  EXPECT_FALSE(host_.window(settings)->open);
+  EXPECT_FALSE(state().settings_window.has_value());
+  EXPECT_FALSE(state().settings.has_value());
+  EXPECT_TRUE(shelf().open);
+  EXPECT_EQ(shelf().title, "Tessaron Shelf");
+
+  // A fresh window opens on the next request.
+  post(OpenSettings{});
+  host_.advance(250ms);
+  ASSERT_TRUE(state().settings_window.has_value());
+  EXPECT_NE(*state().settings_window, settings);
+}
+
+TEST_F(ShelfProgramTest, KeyPressesReachTheRecorderOnlyWhileItRecords) {
+  start(welcomed());
+  const auto listens_to_keys = [&] {
+    const auto listeners = subscription(state()).listeners();
+    return std::any_of(listeners.begin(), listeners.end(),
+                       [](const ui::Listener& l) { return std::holds_alternative<ui::KeyPressListener>(l); });
+  };
+  const ui::KeyPress ctrl_k{ui::Key::of_character("k"), ui::Modifiers{.control = true}};
+  host_.key(shelf_window_, ctrl_k);
+  EXPECT_FALSE(listens_to_keys());
+
+  post(OpenSettings{});
+  host_.advance(250ms);
+  const ui::WindowId settings = *state().settings_window;
+  host_.key(settings, ctrl_k);
+  EXPECT_FALSE(listens_to_keys());
+  EXPECT_TRUE(settings_messages_.empty());
+
+  state().settings->recording = "toggle";
+  host_.advance(250ms);  // the subscription is recomputed after an update
+  EXPECT_TRUE(listens_to_keys());
+  host_.key(settings, {ui::Key::of(ui::NamedKey::Control), ui::Modifiers{.control = true}});
+  EXPECT_TRUE(settings_messages_.empty());
+  host_.key(settings, ctrl_k);
+  ASSERT_EQ(settings_messages_.size(), 1u);
+  EXPECT_EQ(settings_messages_[0], SettingsMessage(HotkeyCaptured{"Ctrl+K"}));
+}
+
+TEST_F(ShelfProgramTest, TheWelcomeCardGreetsAFirstStartAndGotItIsRemembered) {
+  {
+    std::ofstream file(dir_ / "config.toml");
+    file << "shelf_width = 200\nfirst_run_complete = false\n";
+  }
+  start(AppConfig{});
+  ASSERT_TRUE(state().show_welcome);
+  host_.advance(250ms);
+  click_where(shelf_window_, [](const ui::Node& n) { return n.as<ui::ButtonData>() != nullptr; });
+  EXPECT_FALSE(state().show_welcome);
+  EXPECT_TRUE(state().config.first_run_complete);
+  std::ifstream file(dir_ / "config.toml");
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_EQ(text.str(), "shelf_width = 200\nfirst_run_complete = true");
+}
+
+TEST_F(ShelfProgramTest, ClicksOnCardsSwitchExpandAndCollapse) {
+  start(welcomed());
+  auto groups = testing::test_groups(2, 2);
+  post(UpdateGroups{groups});
+  host_.advance(250ms);
+
+  click_card(groups[1]);
+  EXPECT_TRUE(state().expanded);
+  EXPECT_EQ(state().expanded_group, groups[1].id);
+  click_card(groups[0]);
+  EXPECT_EQ(state().expanded_group, groups[0].id);
+  EXPECT_EQ(sent(), (std::vector<WorkerCommand>{SwitchToGroup{groups[1].id}, SwitchToGroup{groups[0].id}}));
+  // The expanded group is drawn as window rows under a header that collapses it.
+  host_.advance(250ms);
+  click_card(groups[0]);
+  EXPECT_FALSE(state().expanded);
+  EXPECT_EQ(sent().size(), 0u);
+}
+
+TEST_F(ShelfProgramTest, AtTheTopAnExpandedPanelStartsAtTheMonitorsLeftEdge) {
+  AppConfig config = welcomed();
+  config.dock_position = "top";
+  start(config, {0, 0, 1920, 1080});
+  const auto groups = testing::test_groups(5);
+  post(UpdateGroups{groups});
+  host_.advance(250ms);
+  const ui::Rectangle strip = shelf_rect();
+  EXPECT_GT(strip.x, 0);
+  EXPECT_FLOAT_EQ(strip.x + strip.width / 2, 960);
+
+  ShelfTask expand = update(state(), GroupClicked{groups[2].id});
+  EXPECT_EQ(testing::resizes(expand), (std::vector<ui::Size>{{1920, 200}}));
+  EXPECT_EQ(testing::moves(expand), (std::vector<ui::Point>{{0, 0}}));
+  ShelfTask collapse = update(state(), GroupClicked{groups[2].id});
+  EXPECT_EQ(testing::resizes(collapse), (std::vector<ui::Size>{{strip.width, strip.height}}));
+  EXPECT_EQ(testing::moves(collapse), (std::vector<ui::Point>{{strip.x, 0}}));
+}
+
+TEST_F(ShelfProgramTest, AnIdleShelfPresentsNoFrames) {
+  start(welcomed());
+  post(UpdateGroups{testing::test_groups(3, 2)});
+  host_.advance(1s);
+  const auto settled = host_.presents();
+  EXPECT_GT(settled, 0u);
+  host_.advance(10s);  // forty ticks, each re-measuring every slot
+  EXPECT_EQ(host_.presents(), settled);
+}
+
+}  // namespace
+}  // namespace tessaron::shelf
