@@ -39,6 +39,8 @@ class WindowSystem {
   // GetWindowTextW into a buffer of `capacity` units (terminator included): the
   // units it reported, empty when it reported 0 or less.
   virtual std::u16string title(WindowHandle window, std::size_t capacity) = 0;
+  // GetClassNameW; empty when the window is gone.
+  virtual std::u16string class_name(WindowHandle window) = 0;
   // GetWindowRect, or nothing on failure.
   virtual std::optional<Rect> window_rect(WindowHandle window) = 0;
   // GetForegroundWindow, or nothing when no window is in the foreground.

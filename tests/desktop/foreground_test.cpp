@@ -2,6 +2,7 @@
 
 #include "desktop/fullscreen.h"
 #include "desktop/shelf_window.h"
+#include "platform/desktop_text.h"
 #include "platform/fake/desktop_fake.h"
 
 namespace tessaron {
@@ -28,6 +29,30 @@ TEST(FullScreen, OnlyAWindowCoveringItsWholeMonitorCounts) {
     window.rect = c.window;
     desktop.set_foreground(desktop.add_window(window));
     EXPECT_EQ(foreground_is_fullscreen(desktop, desktop), c.fullscreen) << c.what;
+  }
+}
+
+TEST(FullScreen, TheDesktopInTheForegroundIsNoFullScreenProgram) {
+  struct Case {
+    std::u16string class_name;
+    bool fullscreen;
+  };
+  const Case cases[] = {
+      {u"#32769", false},   // the desktop window (Wine puts it in front after a click on the shelf)
+      {u"Progman", false},  // the shell's desktop
+      {u"WorkerW", false},  // the shell's desktop behind a wallpaper slide show
+      {u"progman", true},   // class names are compared exactly
+      {u"Chrome_WidgetWin_1", true},
+      {u"", true},  // the class could not be read
+  };
+  for (const auto& c : cases) {
+    FakeDesktop desktop;
+    desktop.set_monitors({Rect{0, 0, 1920, 1080}});
+    FakeWindow window;
+    window.class_name = c.class_name;
+    window.rect = {0, 0, 1920, 1080};
+    desktop.set_foreground(desktop.add_window(window));
+    EXPECT_EQ(foreground_is_fullscreen(desktop, desktop), c.fullscreen) << utf8_from_utf16(c.class_name);
   }
 }
 

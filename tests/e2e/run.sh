@@ -154,8 +154,7 @@ step_shelf_window() {
 got_it_button() {
   local shot box
   shot=$(screenshot welcome) || return 1
-  box=$(convert "$shot" -crop 200x1080+0+0 +repage -fuzz 8% -fill white -opaque '#5C8AFF' -fuzz 0 \
-    -fill black +opaque white -format '%@' info: 2>/dev/null)
+  box=$(convert "$shot" -crop 200x1080+0+0 +repage -fuzz 8% -fill black +opaque '#5C8AFF' -format '%@' info: 2>/dev/null)
   SEEN="no patch of the button's blue in the shelf's area (trim box '$box')"
   [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
   local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
@@ -196,6 +195,10 @@ cards_measured() {
 
 step_cards() {
   need_program || return 1
+  # The program's first grouping saw the groups the probe saw (later groups,
+  # such as explorer's tray window, come after them).
+  expect 10 "the first grouping with ${#GROUP_LABELS[@]} groups" \
+    log_has "Initial groups built groups=${#GROUP_LABELS[@]}" || return 1
   expect 15 "a measured card for each of the ${#GROUP_LABELS[@]} groups" cards_measured || return 1
   local index=0 id x y w h label previous_bottom=30
   while read -r id x y w h; do
@@ -324,10 +327,15 @@ step_open_config() {
   need_program || return 1
   tray_menu "Open Config" || return 1
   expect 10 "a window titled \"$SETTINGS\"" window_count_is "$SETTINGS" 1 || return 1
-  local line
+  local line size
   line=$(window_lines "$SETTINGS" | head -n 1)
   say "$line"
-  [[ $(cut -d' ' -f4-5 <<<"$line") == "480 620" ]] || { fail "\"$SETTINGS\" 480 x 620" "$line"; return 1; }
+  # 480 x 620 is the size of its content. The window rectangle adds Wine's frame;
+  # the X window that Wine made for it is the content alone.
+  size=$(xdotool search --onlyvisible --name "^$SETTINGS\$" getwindowgeometry --shell 2>/dev/null |
+    awk -F= '/^WIDTH/ { w = $2 } /^HEIGHT/ { h = $2 } END { print w "x" h }')
+  say "content ${size}"
+  [[ "$size" == "480x620" ]] || { fail "\"$SETTINGS\" with content of 480 x 620" "$size; window $line"; return 1; }
   say "screenshot: $(screenshot settings)"
   # Closed as a person would: Alt+F4 over it.
   local x y
@@ -353,7 +361,7 @@ step_drag() {
 step_second_start() {
   need_program || return 1
   local started=$SECONDS code
-  (cd "$FIRST" && timeout 30 wine "$FIRST/tessaron.exe" >>"$OUT/tessaron-output.txt" 2>&1)
+  (cd "$FIRST" && timeout 15 wine "$FIRST/tessaron.exe" >>"$OUT/tessaron-output.txt" 2>&1)
   code=$?
   local took=$((SECONDS - started))
   say "the second start ended with code $code after $took s"

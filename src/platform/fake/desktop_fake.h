@@ -19,6 +19,7 @@ inline constexpr std::uint32_t kFakeAppStyle = 0x14CF0000;  // WS_OVERLAPPEDWIND
 
 struct FakeWindow {
   std::u16string title;
+  std::u16string class_name = u"FakeWindow";
   ProcessId pid = 0;
   bool visible = true;
   bool minimized = false;
@@ -95,6 +96,7 @@ class FakeDesktop final : public WindowSystem,
   std::optional<std::uint32_t> cloaked(WindowHandle window) override;
   ProcessId process_id(WindowHandle window) override;
   std::u16string title(WindowHandle window, std::size_t capacity) override;
+  std::u16string class_name(WindowHandle window) override;
   std::optional<Rect> window_rect(WindowHandle window) override;
   std::optional<WindowHandle> foreground_window() override { return foreground_; }
   ProcessId current_process_id() override { return current_pid_; }

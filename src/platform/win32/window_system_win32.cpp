@@ -60,6 +60,14 @@ std::u16string Win32WindowSystem::title(WindowHandle window, std::size_t capacit
   return std::u16string(buffer.begin(), buffer.begin() + length);
 }
 
+std::u16string Win32WindowSystem::class_name(WindowHandle window) {
+  // Class names are at most 256 characters.
+  wchar_t buffer[257] = {};
+  const int length = GetClassNameW(to_hwnd(window), buffer, 257);
+  if (length <= 0) return {};
+  return std::u16string(buffer, buffer + length);
+}
+
 std::optional<Rect> Win32WindowSystem::window_rect(WindowHandle window) {
   RECT r{};
   if (!GetWindowRect(to_hwnd(window), &r)) return std::nullopt;
