@@ -1,5 +1,5 @@
 # Entry points for people and CI. Every target installs what it needs first.
-.PHONY: all deps linux windows test test-linux test-wine test-e2e run bench format tidy clean
+.PHONY: all deps linux windows dist test test-linux test-wine test-e2e run bench format tidy clean
 
 all: linux windows
 
@@ -13,6 +13,10 @@ linux: deps
 windows: deps
 	cmake --preset windows-cross
 	cmake --build --preset windows-cross
+
+# The release folder build/dist/Tessaron/ and build/dist/Tessaron.zip.
+dist: windows
+	tools/dist.sh build/windows-cross build/dist
 
 test-linux: linux
 	ctest --preset linux

@@ -46,19 +46,26 @@ std::vector<std::uint8_t> to_rgba(const Canvas& canvas) {
   return out;
 }
 
-Status write_png(const Canvas& canvas, const std::filesystem::path& path) {
-  if (canvas.empty()) return Error{"empty frame"};
+std::vector<std::uint8_t> encode_png(const Canvas& canvas) {
+  std::vector<std::uint8_t> png;
+  if (canvas.empty()) return png;
   const auto rgba = to_rgba(canvas);
-  std::vector<char> png;
   const auto append = [](void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<char>*>(context);
-    out->insert(out->end(), static_cast<char*>(data), static_cast<char*>(data) + size);
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
   };
   if (!stbi_write_png_to_func(append, &png, canvas.width(), canvas.height(), 4, rgba.data(), canvas.width() * 4)) {
-    return Error{"cannot encode PNG"};
+    png.clear();
   }
+  return png;
+}
+
+Status write_png(const Canvas& canvas, const std::filesystem::path& path) {
+  if (canvas.empty()) return Error{"empty frame"};
+  const auto png = encode_png(canvas);
+  if (png.empty()) return Error{"cannot encode PNG"};
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(png.data(), static_cast<std::streamsize>(png.size()));
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   if (!out) return Error{"cannot write " + path.string()};
   return success();
 }

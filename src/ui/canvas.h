@@ -57,6 +57,8 @@ class Canvas {
 
 // Straight RGBA rows, as PNG files and RgbaImage hold them.
 std::vector<std::uint8_t> to_rgba(const Canvas& canvas);
+// The frame as PNG file bytes (straight RGBA); empty for an empty frame.
+std::vector<std::uint8_t> encode_png(const Canvas& canvas);
 Status write_png(const Canvas& canvas, const std::filesystem::path& path);
 
 }  // namespace tessaron::ui

@@ -213,6 +213,21 @@ TEST_F(WorkerTest, StartBuildsGroupsRegistersHotkeysAndInstallsTheDragOnTheShelf
   EXPECT_EQ(clock.slept(), 100ms);  // found at the first look, after its pause
 }
 
+TEST_F(WorkerTest, TheWindowTheShelfHandsOverWinsOverATitleMatch) {
+  // The settings window also carries the program's name and may come first.
+  FakeWindow settings;
+  settings.pid = kOwnPid;
+  settings.title = u"Tessaron Settings";
+  settings.rect = {720, 230, 480, 620};
+  desktop.add_window(settings);
+  open_shelf();
+  shared->shelf_window.store(shelf_window);
+  start();
+  EXPECT_EQ(worker->shelf_window(), shelf_window);
+  EXPECT_TRUE(capture.contains("tessaron: Found shelf HWND for DWM thumbnails hwnd=" + std::to_string(shelf_window)));
+  EXPECT_EQ(clock.slept(), 100ms);
+}
+
 TEST_F(WorkerTest, WithoutAShelfWindowThereAreNoDragAndNoThumbnailsButEverythingElseRuns) {
   start();
   EXPECT_EQ(clock.slept(), 2000ms);  // 20 looks, 100 ms apart
