@@ -74,8 +74,10 @@ expect() {
 
 # screenshot NAME: saves the whole display as OUT/NN-NAME.png and prints the path.
 screenshot() {
-  local path
-  path=$(printf '%s/%02d-%s.png' "$OUT" "$STEP_NUMBER" "$1")
+  local path number=$STEP_NUMBER
+  # 1 becomes 01, 1a becomes 01a, so the files sort in step order.
+  [[ $number =~ ^[0-9]($|[a-z]) ]] && number=0$number
+  path="$OUT/$number-$1.png"
   import -window root "$path" 2>/dev/null && echo "$path"
 }
 
@@ -247,19 +249,22 @@ tray_window_placed() {
   SEEN="'Wine System Tray' at ($X, $Y)"
 }
 
-# The visible windows of tessaron.exe that have no title: its popup menu.
-untitled_program_windows() {
-  local window
-  for window in $(xdotool search --onlyvisible --classname '^tessaron.exe$' 2>/dev/null); do
-    [[ -z "$(xdotool getwindowname "$window" 2>/dev/null)" ]] && echo "$window"
-  done
-}
-
+# The tray menu: a visible window of tessaron.exe without a title and of a
+# menu's size (the snap zones are untitled too, but 40 pixels thin and long).
 MENU_WINDOW=""
 menu_shown() {
-  MENU_WINDOW=$(untitled_program_windows | head -n 1)
-  SEEN="no untitled window of tessaron.exe (its tray menu)"
-  [[ -n "$MENU_WINDOW" ]]
+  local window
+  MENU_WINDOW=""
+  SEEN="no untitled window of tessaron.exe of a menu's size (its tray menu)"
+  for window in $(xdotool search --onlyvisible --classname '^tessaron.exe$' 2>/dev/null); do
+    [[ -z "$(xdotool getwindowname "$window" 2>/dev/null)" ]] || continue
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    if ((WIDTH > 60 && WIDTH < 400 && HEIGHT > 50 && HEIGHT < 300)); then
+      MENU_WINDOW=$window
+      return 0
+    fi
+  done
+  return 1
 }
 
 # Offsets of the items from the menu's top edge, measured on screenshots of
