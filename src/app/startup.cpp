@@ -42,6 +42,7 @@ int run_tessaron(StartupServices& services) {
 
   // 8. The worker keeps its own copy of the configuration and its own sending end.
   WorkerLaunch worker{config, std::move(persisted_groups), inbox_sender, std::move(command_receiver), shared, {}};
+  worker.show_requested = services.show_requested;
 
   // 9. Logs "Target monitor".
   const MonitorInfo target_monitor = choose_target_monitor(monitors, config);

@@ -27,6 +27,8 @@ struct WorkerLaunch {
   Receiver<WorkerCommand> commands;
   std::shared_ptr<SharedState> shared;
   Rect target_monitor;
+  // Whether another start from the program's folder asked for the shelf.
+  std::function<bool()> show_requested = [] { return false; };
 };
 
 // What the shelf receives.
@@ -46,6 +48,9 @@ struct StartupServices {
   std::function<void(WorkerLaunch)> run_worker;
   // Runs the shelf on the main thread until its event loop ends.
   std::function<Status(ShelfLaunch)> run_shelf;
+  // Handed to the worker: whether another start from the program's folder has
+  // asked for the shelf since it last looked.
+  std::function<bool()> show_requested = [] { return false; };
 };
 
 // Runs the program from the first log line to the end of the shelf's event

@@ -5,11 +5,13 @@
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/ansicolor_sink.h>
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <system_error>
 
 namespace tessaron::log {
 namespace {
@@ -126,9 +128,18 @@ std::string format_line(std::int64_t unix_micros, Level level, std::string_view 
                      target, message_and_fields);
 }
 
-Destination init(const std::filesystem::path& log_file) {
+std::filesystem::path backup_path(const std::filesystem::path& log_file) {
+  return spdlog::sinks::rotating_file_sink_mt::calc_filename(log_file.string(), 1);
+}
+
+Destination init(const std::filesystem::path& log_file, std::size_t max_bytes) {
   try {
-    install(std::make_shared<spdlog::sinks::basic_file_sink_mt>(log_file.string(), /*truncate=*/true));
+    // The rotating sink appends to what it finds; each run's log starts empty,
+    // and a backup left by an earlier run would only mislead.
+    { std::ofstream truncate(log_file, std::ios::binary | std::ios::trunc); }
+    std::error_code ignored;
+    std::filesystem::remove(backup_path(log_file), ignored);
+    install(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(log_file.string(), max_bytes, /*max_files=*/1));
     return Destination::File;
   } catch (const spdlog::spdlog_ex&) {
     const char* no_color = std::getenv("NO_COLOR");
@@ -153,9 +164,14 @@ void write(Level level, std::string_view target, std::string_view message, std::
   }
   spdlog::details::log_msg record(spdlog::string_view_t(target.data(), target.size()), to_spdlog(level),
                                   spdlog::string_view_t(payload.data(), payload.size()));
-  sink->log(record);
-  // Lines must survive a sudden exit (the tray's Quit ends the process at once).
-  sink->flush();
+  try {
+    sink->log(record);
+    // Lines must survive a sudden exit (the tray's Quit ends the process at once).
+    sink->flush();
+  } catch (const spdlog::spdlog_ex&) {
+    // A failed write or rotation (a full disk, a backup held open by another
+    // program) loses this line, never the caller's work.
+  }
 }
 
 struct Capture::Impl {

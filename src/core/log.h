@@ -3,6 +3,7 @@
 //   2026-12-16T07:49:27.123456Z  INFO tessaron: Config loaded shelf_width=200
 // written to "tessaron.log" or, when that cannot be opened, to standard output.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -38,9 +39,18 @@ struct Field {
 
 enum class Destination { File, StandardOutput };
 
-// Opens (truncating) `log_file` and installs the process-wide logger once.
-// Falls back silently to standard output, coloured unless NO_COLOR is non-empty.
-Destination init(const std::filesystem::path& log_file);
+// Past this size the log moves once to its backup and starts again.
+inline constexpr std::size_t kMaxLogBytes = 10 * 1024 * 1024;
+
+// Opens `log_file` empty (dropping the previous run's backup too) and installs
+// the process-wide logger. Past `max_bytes` the file is rotated into one backup,
+// "tessaron.1.log" beside "tessaron.log", so the log never holds much more than
+// twice that. Falls back silently to standard output, coloured unless NO_COLOR
+// is non-empty.
+Destination init(const std::filesystem::path& log_file, std::size_t max_bytes = kMaxLogBytes);
+
+// The backup a log file is rotated into: "tessaron.log" gives "tessaron.1.log".
+std::filesystem::path backup_path(const std::filesystem::path& log_file);
 
 // Writes one event. Trace events are below the threshold and dropped.
 // Before init() events are dropped.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -94,7 +95,7 @@ struct ActivateWindow {
 };
 using WorkerCommand = std::variant<SwitchToGroup, ActivateWindow>;
 
-// The five messages the worker sends to the shelf's inbox.
+// The six messages the worker sends to the shelf's inbox.
 struct UpdateGroups {
   GroupsSnapshot groups;
   friend bool operator==(const UpdateGroups&, const UpdateGroups&) = default;
@@ -111,7 +112,12 @@ struct Peek {
 struct Hide {
   friend bool operator==(const Hide&, const Hide&) = default;
 };
-using InboxMessage = std::variant<UpdateGroups, ToggleVisibility, OpenSettings, Peek, Hide>;
+// Another start from the program's folder asked for the shelf: shown as the
+// tray's Toggle Shelf shows a hidden one; a shown shelf stays as it is.
+struct ShowShelf {
+  friend bool operator==(const ShowShelf&, const ShowShelf&) = default;
+};
+using InboxMessage = std::variant<UpdateGroups, ToggleVisibility, OpenSettings, Peek, Hide, ShowShelf>;
 
 // Docked edge as stored in `shared_dock`.
 enum class DockPosition : std::uint8_t { Left = 0, Right = 1, Top = 2 };
@@ -135,6 +141,8 @@ DockPosition dock_from_config_text(const std::string& text);
 // Slot keys name the places where live thumbnails are drawn.
 std::string group_slot_key(const GroupId& id);
 std::string window_slot_key(const GroupId& id, std::size_t position);
+// Whether a slot key names a window row of the expanded group rather than a group's card.
+bool is_window_slot_key(std::string_view key);
 
 using SlotBounds = std::map<std::string, Rect>;
 

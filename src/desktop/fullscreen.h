@@ -7,8 +7,7 @@
 namespace tessaron {
 
 // True when there is a foreground window whose rectangle equals the full
-// rectangle (not the work area) of its nearest monitor; the desktop itself in the
-// foreground never counts; any failure gives false.
+// rectangle (not the work area) of its nearest monitor; any failure gives false.
 bool foreground_is_fullscreen(WindowSystem& windows, MonitorSystem& monitors);
 
 }  // namespace tessaron

@@ -39,12 +39,14 @@ class WindowSystem {
   // GetWindowTextW into a buffer of `capacity` units (terminator included): the
   // units it reported, empty when it reported 0 or less.
   virtual std::u16string title(WindowHandle window, std::size_t capacity) = 0;
-  // GetClassNameW; empty when the window is gone.
-  virtual std::u16string class_name(WindowHandle window) = 0;
   // GetWindowRect, or nothing on failure.
   virtual std::optional<Rect> window_rect(WindowHandle window) = 0;
   // GetForegroundWindow, or nothing when no window is in the foreground.
   virtual std::optional<WindowHandle> foreground_window() = 0;
+  // The desktop itself or the shell's wallpaper window (GetDesktopWindow,
+  // GetShellWindow, class "Progman" or "WorkerW"): it covers the monitor, and
+  // is in the foreground when nothing else is, but is no full-screen program.
+  virtual bool is_desktop(WindowHandle window) = 0;
   // GetCurrentProcessId.
   virtual ProcessId current_process_id() = 0;
 };

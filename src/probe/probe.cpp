@@ -263,6 +263,7 @@ std::string describe_inbox_message(const InboxMessage& message) {
     std::string operator()(const OpenSettings&) const { return "OpenSettings"; }
     std::string operator()(const Peek&) const { return "Peek"; }
     std::string operator()(const Hide&) const { return "Hide"; }
+    std::string operator()(const ShowShelf&) const { return "ShowShelf"; }
   };
   return std::visit(Describe{}, message);
 }

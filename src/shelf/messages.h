@@ -1,7 +1,7 @@
 #pragma once
 // The shelf's messages: one struct per message, gathered in ShelfMessage.
-// The worker's five (UpdateGroups, ToggleVisibility, OpenSettings, Peek,
-// Hide) are core's records; they reach the shelf through its inbox.
+// The worker's six (UpdateGroups, ToggleVisibility, OpenSettings, Peek,
+// Hide, ShowShelf) are core's records; they reach the shelf through its inbox.
 
 #include <cstdint>
 #include <optional>
@@ -67,8 +67,14 @@ struct KeyPressed {
   friend bool operator==(const KeyPressed&, const KeyPressed&) = default;
 };
 
+<<<<<<< HEAD
 using ShelfMessage = std::variant<GroupClicked, WindowClicked, Tick, UpdateGroups, ToggleVisibility, SlotBoundsMeasured,
                                   OpenSettings, Settings, WindowClosed, Peek, Hide, DismissWelcome, KeyPressed,
                                   ShelfWindowReady>;
+=======
+using ShelfMessage =
+    std::variant<GroupClicked, WindowClicked, Tick, UpdateGroups, ToggleVisibility, SlotBoundsMeasured, OpenSettings,
+                 Settings, WindowClosed, Peek, Hide, DismissWelcome, KeyPressed, ShowShelf>;
+>>>>>>> inst
 
 }  // namespace tessaron::shelf

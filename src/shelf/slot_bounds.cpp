@@ -12,6 +12,15 @@ namespace {
 
 std::atomic<std::uint32_t> query_counter{0};
 
+// Whether this answer differs from the last one logged for the key; remembers it if so.
+bool answer_changed(ShelfState& state, const std::string& key, const std::optional<std::string>& answer) {
+  const auto [entry, inserted] = state.logged_bounds.try_emplace(key, answer);
+  if (inserted) return true;
+  if (entry->second == answer) return false;
+  entry->second = answer;
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> slot_keys(const ShelfState& state) {
@@ -56,16 +65,21 @@ std::int32_t saturating_pixels(float value) {
 }
 
 void handle_slot_bounds(ShelfState& state, const std::string& key, const std::optional<ui::Rectangle>& rect) {
-  const bool expanded_container = key.find('-') != std::string::npos;
-  const char* container = expanded_container ? "true" : "false";
+  const char* container = is_window_slot_key(key) ? "true" : "false";
+  // Every tick measures every slot again; only a changed answer is worth a line.
   if (!rect) {
-    log::warn(log::kShelf, "[bounds] NONE for id=" + short_key(key) + " expanded_container=" + container +
-                               " expanded_group=" + optional_short_id(state.expanded_id()));
+    if (answer_changed(state, key, std::nullopt)) {
+      log::warn(log::kShelf, "[bounds] NONE for id=" + short_key(key) + " expanded_container=" + container +
+                                 " expanded_group=" + optional_short_id(state.expanded_id()));
+    }
     return;
   }
-  log::info(log::kShelf, "[bounds] MEASURED id=" + short_key(key) + " rect=(" + whole(rect->x) + "," + whole(rect->y) +
-                             "," + whole(rect->width) + "x" + whole(rect->height) +
-                             ") expanded_container=" + container);
+  const std::string logged_rect =
+      "(" + whole(rect->x) + "," + whole(rect->y) + "," + whole(rect->width) + "x" + whole(rect->height) + ")";
+  if (answer_changed(state, key, logged_rect)) {
+    log::info(log::kShelf,
+              "[bounds] MEASURED id=" + short_key(key) + " rect=" + logged_rect + " expanded_container=" + container);
+  }
   const Rect pixels{saturating_pixels(rect->x), saturating_pixels(rect->y), saturating_pixels(rect->width),
                     saturating_pixels(rect->height)};
   // A poisoned map stores nothing.

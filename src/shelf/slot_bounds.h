@@ -21,7 +21,8 @@ std::vector<std::string> slot_keys(const ShelfState& state);
 ShelfTask query_bounds(const ShelfState& state);
 
 // Stores a measured rectangle (truncated to whole pixels) under its key; a
-// slot that is not visible keeps its last rectangle.
+// slot that is not visible keeps its last rectangle. The "[bounds]" line is
+// written only when the answer differs from the last one logged for the key.
 void handle_slot_bounds(ShelfState& state, const std::string& key, const std::optional<ui::Rectangle>& rect);
 
 // Float to signed 32-bit: toward zero, saturating, NaN giving 0.

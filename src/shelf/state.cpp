@@ -33,6 +33,7 @@ ShelfState make_shelf_state(ShelfParams params, ui::WindowId shelf_window, Shelf
       // The welcome card greets a person until they dismiss it once.
       .show_welcome = !first_run_complete,
       .dock = dock,
+      .logged_bounds = {},
       .services = std::move(services),
   };
 }

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "config/app_config.h"
@@ -66,6 +68,9 @@ struct ShelfState {
   bool revealed = true;
   bool show_welcome = false;
   DockPosition dock = DockPosition::Left;
+  // The last "[bounds]" answer logged for each slot key: the rectangle as the
+  // line printed it, or nothing for NONE. An unchanged answer is not logged again.
+  std::map<std::string, std::optional<std::string>> logged_bounds;
   ShelfServices services;
 
   // The placement inputs of the current state.

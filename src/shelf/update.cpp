@@ -139,6 +139,11 @@ ShelfTask toggle_visibility(ShelfState& state) {
   return move_window(state, was_visible ? hidden_position(g) : shown_position(g));
 }
 
+ShelfTask show_shelf(ShelfState& state) {
+  if (state.visible) return {};
+  return toggle_visibility(state);
+}
+
 ShelfTask open_settings(ShelfState& state) {
   if (state.settings_window) return ui::window::focus(*state.settings_window);
   auto [id, open] = ui::window::open(settings_window_settings(load_png(state.services.program_directory / "icon.png")));
@@ -183,6 +188,8 @@ void drain_inbox(ShelfState& state, std::vector<ShelfTask>& tasks) {
             tasks.push_back(update_groups(state, std::move(m.groups)));
           } else if constexpr (std::is_same_v<T, ToggleVisibility>) {
             tasks.push_back(toggle_visibility(state));
+          } else if constexpr (std::is_same_v<T, ShowShelf>) {
+            tasks.push_back(show_shelf(state));
           } else if constexpr (std::is_same_v<T, OpenSettings>) {
             tasks.push_back(open_settings(state));
           } else if constexpr (std::is_same_v<T, Peek>) {
@@ -347,6 +354,8 @@ ShelfTask update(ShelfState& state, ShelfMessage message) {
           return update_groups(state, std::move(m.groups));
         } else if constexpr (std::is_same_v<T, ToggleVisibility>) {
           return toggle_visibility(state);
+        } else if constexpr (std::is_same_v<T, ShowShelf>) {
+          return show_shelf(state);
         } else if constexpr (std::is_same_v<T, SlotBoundsMeasured>) {
           handle_slot_bounds(state, m.key, m.rect);
           return {};

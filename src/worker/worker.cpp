@@ -150,6 +150,7 @@ void Worker::poll() {
   // 5.
   drain_tray_commands(auto_hide);
   if (ended_) return;
+  if (services_.show_requested()) send(ShowShelf{});
   // 6.
   drain_worker_commands();
   // 7.

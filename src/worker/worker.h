@@ -56,6 +56,9 @@ struct WorkerServices {
   std::function<bool(WindowHandle shelf, Rect monitor, std::int32_t shelf_width, bool icon_only)>
       install_drag_subclass = [](WindowHandle, Rect, std::int32_t, bool) { return false; };
   std::function<bool()> is_dragging = tessaron::is_dragging;
+  // Whether another start from the program's folder has asked for the shelf
+  // since the last poll; asked once per poll.
+  std::function<bool()> show_requested = [] { return false; };
   // groups.json beside the program.
   std::function<Status(const std::vector<PersistedGroup>&)> save_groups = tessaron::save_groups;
   // Ends the process at once with the code, without tearing down what other

@@ -4,6 +4,8 @@
 
 #include <regex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/model.h"
 
@@ -37,6 +39,27 @@ TEST(SlotKeys, GroupKeyIsTheIdTextAndWindowKeysAddThePosition) {
   EXPECT_EQ(window_slot_key(id, 0), "12345678-9abc-4def-8123-456789abcdef-0");
   EXPECT_EQ(window_slot_key(id, 12), "12345678-9abc-4def-8123-456789abcdef-12");
   EXPECT_EQ(id.short_text(), "12345678");
+}
+
+TEST(SlotKeys, WindowRowsAreToldFromGroupCardsAlthoughIdsHaveHyphens) {
+  // An id whose last part is all digits looks like "<id>-<position>" to a naive reader.
+  std::array<std::uint8_t, 16> digits{};
+  digits.fill(0x11);
+  const GroupId id = GroupId::from_random_bytes(digits);
+  struct Case {
+    std::string key;
+    bool window_row;
+  };
+  const std::vector<Case> cases = {
+      {group_slot_key(id), false},
+      {window_slot_key(id, 0), true},
+      {window_slot_key(id, 12), true},
+      {group_slot_key(GroupId{}), false},
+      {id.text() + "-", false},
+      {"", false},
+      {"k-1", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_window_slot_key(c.key), c.window_row) << c.key;
 }
 
 }  // namespace

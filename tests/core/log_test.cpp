@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
+#include <string>
 
 namespace tessaron {
 namespace {
@@ -47,6 +49,36 @@ TEST(Log, InitTruncatesTheFileAndWritesPlainLines) {
   EXPECT_EQ(content.find("left over"), std::string::npos);
   EXPECT_NE(content.find(" INFO tessaron: Tessaron starting\n"), std::string::npos);
   EXPECT_EQ(content.find('\x1b'), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Log, PastItsLimitTheFileMovesOnceToItsBackup) {
+  const auto dir = std::filesystem::temp_directory_path() / "tessaron-log-rotation-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "tessaron.log";
+  const auto backup = dir / "tessaron.1.log";
+  EXPECT_EQ(log::backup_path(file), backup);
+  // A backup left by an earlier run goes with the truncated log.
+  std::ofstream(backup) << "an earlier run\n";
+  constexpr std::size_t kLimit = 4096;
+  ASSERT_EQ(log::init(file, kLimit), log::Destination::File);
+  EXPECT_FALSE(std::filesystem::exists(backup));
+  const std::string filler(100, 'x');
+  for (int i = 0; i < 200; ++i) log::info(log::kCore, "line " + std::to_string(i) + " " + filler);
+  // 200 lines of about 150 bytes: far past the limit, twice over.
+  EXPECT_LE(std::filesystem::file_size(file), kLimit);
+  ASSERT_TRUE(std::filesystem::exists(backup));
+  EXPECT_LE(std::filesystem::file_size(backup), kLimit);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
+  // The newest line is in the log, whole and flushed; the backup holds the lines just before.
+  std::ifstream in(file);
+  const std::string content((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(content.find(" INFO tessaron: line 199 " + filler + "\n"), std::string::npos);
+  std::ifstream old(backup);
+  const std::string previous((std::istreambuf_iterator<char>(old)), {});
+  EXPECT_EQ(previous.find("an earlier run"), std::string::npos);
+  EXPECT_EQ(previous.back(), '\n');
   std::filesystem::remove_all(dir);
 }
 

@@ -2,7 +2,6 @@
 
 #include "desktop/fullscreen.h"
 #include "desktop/shelf_window.h"
-#include "platform/desktop_text.h"
 #include "platform/fake/desktop_fake.h"
 
 namespace tessaron {
@@ -33,27 +32,17 @@ TEST(FullScreen, OnlyAWindowCoveringItsWholeMonitorCounts) {
 }
 
 TEST(FullScreen, TheDesktopInTheForegroundIsNoFullScreenProgram) {
-  struct Case {
-    std::u16string class_name;
-    bool fullscreen;
-  };
-  const Case cases[] = {
-      {u"#32769", false},   // the desktop window (Wine puts it in front after a click on the shelf)
-      {u"Progman", false},  // the shell's desktop
-      {u"WorkerW", false},  // the shell's desktop behind a wallpaper slide show
-      {u"progman", true},   // class names are compared exactly
-      {u"Chrome_WidgetWin_1", true},
-      {u"", true},  // the class could not be read
-  };
-  for (const auto& c : cases) {
-    FakeDesktop desktop;
-    desktop.set_monitors({Rect{0, 0, 1920, 1080}});
-    FakeWindow window;
-    window.class_name = c.class_name;
-    window.rect = {0, 0, 1920, 1080};
-    desktop.set_foreground(desktop.add_window(window));
-    EXPECT_EQ(foreground_is_fullscreen(desktop, desktop), c.fullscreen) << utf8_from_utf16(c.class_name);
-  }
+  FakeDesktop desktop;
+  desktop.set_monitors({Rect{0, 0, 1920, 1080}});
+  FakeWindow wallpaper;
+  wallpaper.rect = {0, 0, 1920, 1080};
+  wallpaper.desktop = true;
+  desktop.set_foreground(desktop.add_window(wallpaper));
+  EXPECT_FALSE(foreground_is_fullscreen(desktop, desktop));
+  FakeWindow game = wallpaper;
+  game.desktop = false;
+  desktop.set_foreground(desktop.add_window(game));
+  EXPECT_TRUE(foreground_is_fullscreen(desktop, desktop));
 }
 
 TEST(FullScreen, FailuresGiveFalse) {

@@ -99,10 +99,60 @@ TEST_F(SlotMeasurement, AnInvisibleSlotKeepsItsLastRectangle) {
   EXPECT_EQ(shared_->bounds.load()->at(key), (Rect{4, 4, 100, 120}));
   const auto lines = capture.lines();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find(" WARN tessaron::shelf: [bounds] NONE for id=02000000... expanded_container=true "
+  EXPECT_NE(lines[0].find(" WARN tessaron::shelf: [bounds] NONE for id=02000000... expanded_container=false "
                           "expanded_group=Some(\"03000000\")"),
             std::string::npos)
       << lines[0];
+}
+
+TEST_F(SlotMeasurement, AnAnswerIsLoggedOnlyWhenItDiffersFromTheLastOneLoggedForItsKey) {
+  ShelfState state = make_state();
+  const std::string card = testing::test_id(1).text();
+  const std::string row = window_slot_key(testing::test_id(2), 0);
+  const ui::Rectangle at{10, 20, 180, 120};
+  const ui::Rectangle lower{10, 30, 180, 120};
+  const std::string card_at = "[bounds] MEASURED id=01000000... rect=(10,20,180x120) expanded_container=false";
+  struct Step {
+    std::string key;
+    std::optional<ui::Rectangle> rect;
+    std::optional<std::string> line;  // the one line logged, if any
+    Rect stored;                      // what shared_bounds holds for the key afterwards
+  };
+  const std::vector<Step> steps = {
+      {card, at, card_at, {10, 20, 180, 120}},
+      {card, at, std::nullopt, {10, 20, 180, 120}},
+      // Logged the same, stored differently: the store still happens.
+      {card, ui::Rectangle{9.6f, 20, 180, 120}, std::nullopt, {9, 20, 180, 120}},
+      // Another key, with the same rectangle, has its own memory.
+      {row, at, "[bounds] MEASURED id=02000000... rect=(10,20,180x120) expanded_container=true", {10, 20, 180, 120}},
+      {card,
+       lower,
+       "[bounds] MEASURED id=01000000... rect=(10,30,180x120) expanded_container=false",
+       {10, 30, 180, 120}},
+      {card,
+       std::nullopt,
+       "[bounds] NONE for id=01000000... expanded_container=false expanded_group=None",
+       {10, 30, 180, 120}},
+      {card, std::nullopt, std::nullopt, {10, 30, 180, 120}},
+      {row, at, std::nullopt, {10, 20, 180, 120}},
+      // After NONE the same rectangle as before is news again.
+      {card,
+       lower,
+       "[bounds] MEASURED id=01000000... rect=(10,30,180x120) expanded_container=false",
+       {10, 30, 180, 120}},
+      {row,
+       std::nullopt,
+       "[bounds] NONE for id=02000000... expanded_container=true expanded_group=None",
+       {10, 20, 180, 120}},
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const Step& step = steps[i];
+    log::Capture capture;
+    update(state, SlotBoundsMeasured{step.key, step.rect});
+    const auto expected = step.line ? std::vector<std::string>{*step.line} : std::vector<std::string>{};
+    EXPECT_EQ(shelf_lines(capture.messages(), "[bounds]"), expected) << "step " << i;
+    EXPECT_EQ(shared_->bounds.load()->at(step.key), step.stored) << "step " << i;
+  }
 }
 
 TEST_F(SlotMeasurement, EntriesOfGroupsThatWentAwayStay) {

@@ -243,6 +243,29 @@ TEST_F(ShelfUpdate, ToggleVisibilityMovesAtOnceBetweenHiddenAndShown) {
   EXPECT_FALSE(state.anim_x.running());
 }
 
+TEST_F(ShelfUpdate, ShowShelfShowsAHiddenShelfAndLeavesAShownOneAlone) {
+  // Directly and through the tick's inbox, as the worker posts it.
+  for (const bool through_inbox : {false, true}) {
+    ShelfState state = make_state(docked("right"));
+    const auto show = [&] {
+      if (!through_inbox) return update(state, ShowShelf{});
+      post(ShowShelf{});
+      return update(state, Tick{});
+    };
+    EXPECT_TRUE(moves(show()).empty()) << through_inbox;
+    EXPECT_TRUE(state.visible);
+    update(state, ToggleVisibility{});
+    ASSERT_FALSE(state.visible);
+    const ShelfTask task = show();
+    EXPECT_TRUE(state.visible) << through_inbox;
+    ASSERT_EQ(moves(task).size(), 1u) << through_inbox;
+    EXPECT_TRUE(same(moves(task).at(0), {1720, 0}));
+    // A second request finds it shown.
+    EXPECT_TRUE(moves(show()).empty()) << through_inbox;
+    EXPECT_TRUE(state.visible);
+  }
+}
+
 // --- Tick -------------------------------------------------------------------------
 
 TEST_F(ShelfUpdate, TickHandlesWorkerMessagesInOrderThenMeasures) {

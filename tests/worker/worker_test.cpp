@@ -46,6 +46,7 @@ std::string kind(const InboxMessage& message) {
         if constexpr (std::is_same_v<T, ToggleVisibility>) return "ToggleVisibility";
         if constexpr (std::is_same_v<T, OpenSettings>) return "OpenSettings";
         if constexpr (std::is_same_v<T, Peek>) return "Peek";
+        if constexpr (std::is_same_v<T, ShowShelf>) return "ShowShelf";
         return "Hide";
       },
       message);
@@ -100,6 +101,7 @@ class WorkerTest : public ::testing::Test {
       return true;
     };
     services.is_dragging = [this] { return dragging; };
+    if (show_requested) services.show_requested = show_requested;
     services.save_groups = [this](const std::vector<PersistedGroup>& groups) -> Status {
       saved = groups;
       if (save_error) return Error{*save_error};
@@ -169,6 +171,8 @@ class WorkerTest : public ::testing::Test {
   std::optional<Sender<TrayCommand>> tray;
   bool with_tray = true;
   bool dragging = false;
+  // Unset: the services' default, which never asks for the shelf.
+  std::function<bool()> show_requested;
   std::array<std::int32_t, 3> drag_settings{};
   std::optional<WindowHandle> installed_on;
   Rect install_monitor;
@@ -464,6 +468,37 @@ TEST_F(WorkerTest, OpenConfigFromTheTrayOpensTheSettings) {
   poll();
   tray->send(TrayCommand::OpenConfig);
   EXPECT_EQ(poll_kinds(), std::vector<std::string>{"OpenSettings"});
+}
+
+TEST_F(WorkerTest, AnotherStartsRequestShowsTheShelfOnceAfterTheTrayCommands) {
+  int asked = 0;
+  int pending = 0;
+  show_requested = [&] {
+    ++asked;
+    if (pending == 0) return false;
+    --pending;
+    return true;
+  };
+  open_shelf();
+  start();
+  poll();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(signals().empty());
+  pending = 1;
+  tray->send(TrayCommand::OpenConfig);
+  EXPECT_EQ(poll_kinds(), (std::vector<std::string>{"OpenSettings", "ShowShelf"}));
+  EXPECT_TRUE(signals().empty());
+  EXPECT_EQ(asked, 4);
+  // The shelf decides what a request means under auto-hide; the worker passes each one on.
+  shared->auto_hide.store(true);
+  cursor.move_to({100, 500});  // over the shelf: the cursor test says nothing
+  pending = 1;
+  EXPECT_EQ(signals(), std::vector<std::string>{"ShowShelf"});
+  // Nothing is asked once Quit has ended the process.
+  pending = 1;
+  tray->send(TrayCommand::Quit);
+  EXPECT_TRUE(poll().empty());
+  EXPECT_EQ(asked, 5);
 }
 
 TEST_F(WorkerTest, QuitSavesEveryGroupInOrderAndEndsTheProcessWithZero) {

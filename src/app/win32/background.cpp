@@ -41,6 +41,7 @@ void run_background_worker(WorkerLaunch launch) {
   WorkerServices services{desktop.platform(), hotkeys, compositor, cursor, clock};
   services.start_tray = [] { return start_tray(); };
   services.install_drag_subclass = install_drag_subclass;
+  services.show_requested = std::move(launch.show_requested);
   run_worker(std::move(launch.config), std::move(launch.persisted_groups), std::move(launch.shelf),
              std::move(launch.commands), std::move(launch.shared), launch.target_monitor, std::move(services));
 

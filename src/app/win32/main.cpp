@@ -9,10 +9,17 @@
 #include "app/startup.h"
 #include "app/win32/background.h"
 #include "app/win32/shelf_runner.h"
+#include "app/win32/single_instance.h"
+#include "config/app_config.h"
 #include "platform/win32/desktop_win32.h"
 
 // A GUI-subsystem program: no console window, no command-line arguments used.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // One program per folder: a second start has the running shelf shown and
+  // leaves before it touches any file.
+  const auto instance = tessaron::win32::acquire_single_instance(tessaron::program_dir());
+  if (!instance) return 0;
+
   // Lines on standard error end with a single line feed, as on every other platform.
   // Started without standard handles (the usual case for a GUI program) there is
   // no stream to change, and _setmode must not see an invalid descriptor.
@@ -27,6 +34,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       tessaron::run_background_worker,
       tessaron::run_shelf,
   };
+  services.show_requested = instance->show_requests();
   const int code = tessaron::run_tessaron(services);
 
   // The worker thread is still running: end the process without tearing down

@@ -134,9 +134,9 @@ std::u16string FakeDesktop::title(WindowHandle handle, std::size_t capacity) {
   return w->title.substr(0, capacity - 1);
 }
 
-std::u16string FakeDesktop::class_name(WindowHandle handle) {
+bool FakeDesktop::is_desktop(WindowHandle handle) {
   const auto* w = find(handle);
-  return w ? w->class_name : std::u16string();
+  return w && w->desktop;
 }
 
 std::optional<Rect> FakeDesktop::window_rect(WindowHandle handle) {

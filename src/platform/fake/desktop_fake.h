@@ -19,7 +19,6 @@ inline constexpr std::uint32_t kFakeAppStyle = 0x14CF0000;  // WS_OVERLAPPEDWIND
 
 struct FakeWindow {
   std::u16string title;
-  std::u16string class_name = u"FakeWindow";
   ProcessId pid = 0;
   bool visible = true;
   bool minimized = false;
@@ -32,6 +31,7 @@ struct FakeWindow {
   // paints nothing and a capture sees the bitmap's untouched (zero) content.
   std::vector<std::uint8_t> pixels;
   bool pixels_unreadable = false;  // GetDIBits fails on its capture
+  bool desktop = false;            // the desktop or the shell's wallpaper window
 };
 
 enum class DesktopAction { Minimize, Restore, ShowNoActivate, SetForeground };
@@ -96,9 +96,9 @@ class FakeDesktop final : public WindowSystem,
   std::optional<std::uint32_t> cloaked(WindowHandle window) override;
   ProcessId process_id(WindowHandle window) override;
   std::u16string title(WindowHandle window, std::size_t capacity) override;
-  std::u16string class_name(WindowHandle window) override;
   std::optional<Rect> window_rect(WindowHandle window) override;
   std::optional<WindowHandle> foreground_window() override { return foreground_; }
+  bool is_desktop(WindowHandle window) override;
   ProcessId current_process_id() override { return current_pid_; }
 
   // ProcessSystem

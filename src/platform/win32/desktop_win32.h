@@ -17,9 +17,9 @@ class Win32WindowSystem final : public WindowSystem {
   std::optional<std::uint32_t> cloaked(WindowHandle window) override;
   ProcessId process_id(WindowHandle window) override;
   std::u16string title(WindowHandle window, std::size_t capacity) override;
-  std::u16string class_name(WindowHandle window) override;
   std::optional<Rect> window_rect(WindowHandle window) override;
   std::optional<WindowHandle> foreground_window() override;
+  bool is_desktop(WindowHandle window) override;
   ProcessId current_process_id() override;
 };
 

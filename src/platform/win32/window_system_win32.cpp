@@ -2,6 +2,7 @@
 // windows.h must come first.
 #include <dwmapi.h>
 
+#include <string_view>
 #include <vector>
 
 #include "platform/win32/desktop_handles.h"
@@ -60,14 +61,6 @@ std::u16string Win32WindowSystem::title(WindowHandle window, std::size_t capacit
   return std::u16string(buffer.begin(), buffer.begin() + length);
 }
 
-std::u16string Win32WindowSystem::class_name(WindowHandle window) {
-  // Class names are at most 256 characters.
-  wchar_t buffer[257] = {};
-  const int length = GetClassNameW(to_hwnd(window), buffer, 257);
-  if (length <= 0) return {};
-  return std::u16string(buffer, buffer + length);
-}
-
 std::optional<Rect> Win32WindowSystem::window_rect(WindowHandle window) {
   RECT r{};
   if (!GetWindowRect(to_hwnd(window), &r)) return std::nullopt;
@@ -78,6 +71,15 @@ std::optional<WindowHandle> Win32WindowSystem::foreground_window() {
   const HWND window = GetForegroundWindow();
   if (!window) return std::nullopt;
   return from_hwnd(window);
+}
+
+bool Win32WindowSystem::is_desktop(WindowHandle window) {
+  const HWND hwnd = to_hwnd(window);
+  if (hwnd == GetDesktopWindow() || hwnd == GetShellWindow()) return true;
+  wchar_t name[16] = {};
+  const int length = GetClassNameW(hwnd, name, 16);
+  const std::wstring_view window_class(name, length > 0 ? static_cast<std::size_t>(length) : 0);
+  return window_class == L"Progman" || window_class == L"WorkerW";
 }
 
 ProcessId Win32WindowSystem::current_process_id() { return GetCurrentProcessId(); }

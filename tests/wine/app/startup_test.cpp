@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/win32/single_instance.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -255,6 +257,20 @@ TEST_F(ProgramRun, EachStartEmptiesTheLog) {
   EXPECT_EQ(std::count_if(second.begin(), second.end(),
                           [](const std::string& line) { return line.ends_with("Tessaron starting"); }),
             1);
+}
+
+TEST_F(ProgramRun, ASecondStartFromTheFolderOfARunningOneShowsItsShelfAndTouchesNoFile) {
+  // The test holds the folder as a running copy would.
+  const auto running = tessaron::win32::acquire_single_instance(folder_);
+  ASSERT_TRUE(running.has_value());
+  write_file(folder_ / L"tessaron.log", "the running copy's log\n");
+  const auto run = start_program();
+  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_EQ(run.standard_error, "");
+  EXPECT_EQ(run.standard_output, "");
+  EXPECT_EQ(read_file(folder_ / L"tessaron.log"), "the running copy's log\n");
+  EXPECT_FALSE(fs::exists(folder_ / L"tessaron.1.log"));
+  EXPECT_TRUE(running->show_requests()());
 }
 
 // The probe's `worker` command runs the program's own start-up and the real
