@@ -372,6 +372,9 @@ step_second_start() {
   first=$(head -n 1 "$LOG")
   [[ "$first" == "$FIRST_LOG_LINE" && "$first" == *"Tessaron starting"* ]] ||
     { fail "the log still beginning with '$FIRST_LOG_LINE'" "$first"; return 1; }
+  local starts
+  starts=$(grep -c "Tessaron starting" "$LOG")
+  ((starts == 1)) || { fail "one start in the log, the first instance's" "$starts lines with 'Tessaron starting'"; return 1; }
 }
 
 step_quit() {
