@@ -73,8 +73,6 @@ void BM_WorkerIdlePoll500Windows(benchmark::State& state) {
   AppConfig config;
   config.thumbnail_refresh_ms = 1'000'000'000;  // captures only at the first poll
   WorkerServices services{desktop.platform(), hotkeys, compositor, cursor, clock};
-  services.install_drag_subclass = [](WindowHandle, Rect, std::int32_t, bool) { return true; };
-  services.is_dragging = [] { return false; };
   services.last_expanded = &last_expanded;
   log::Capture quiet;  // keep the lines in memory, as a file would
   Worker worker(config, {}, inbox_sender, std::move(worker_commands), shared, {0, 0, 1920, 1080}, services);

@@ -6,10 +6,12 @@
 #include <thread>
 
 #include "config/app_config.h"
+#include "config/dock.h"
 #include "config/groups_file.h"
 #include "core/channel.h"
 #include "core/log.h"
 #include "core/model.h"
+#include "desktop/drag_state.h"
 #include "desktop/monitors.h"
 
 namespace tessaron {
@@ -37,11 +39,11 @@ int run_tessaron(StartupServices& services) {
   // 7. The cells both threads share, seeded from the configuration.
   auto shared = std::make_shared<SharedState>();
   shared->auto_hide.store(config.auto_hide);
-  shared->dock.store(static_cast<std::uint8_t>(dock_from_config_text(config.dock_position)));
+  shared->dock.store(parse_dock_position(config.dock_position));
   shared->icon_only.store(config.icon_only_mode);
 
   // 8. The worker keeps its own copy of the configuration and its own sending end.
-  WorkerLaunch worker{config, std::move(persisted_groups), inbox_sender, std::move(command_receiver), shared, {}};
+  WorkerLaunch worker{config, std::move(persisted_groups), inbox_sender, std::move(command_receiver), shared, {}, {}};
   worker.show_requested = services.show_requested;
 
   // 9. Logs "Target monitor".
@@ -50,6 +52,9 @@ int run_tessaron(StartupServices& services) {
   // 10.
   shared->monitor.store(target_monitor.rect());
   worker.target_monitor = target_monitor.rect();
+  // The drag starts out on the target monitor; the shelf's window thread drives it.
+  const auto drag = std::make_shared<DragState>(drag_settings(config, target_monitor.rect()));
+  worker.drag = drag;
 
   // 11. Detached: nothing ever waits for the worker; it ends with the process.
   try {
@@ -65,7 +70,7 @@ int run_tessaron(StartupServices& services) {
 
   // 13. Returns when the shelf's event loop ends.
   const Status shelf = services.run_shelf(
-      {target_monitor, std::move(inbox_receiver), std::move(command_sender), shared, monitor_count, config});
+      {target_monitor, std::move(inbox_receiver), std::move(command_sender), shared, monitor_count, config, drag});
   if (!shelf.ok()) log::error(log::kCore, "Shelf exited with error", {{"e", shelf.error()}});
 
   log::info(log::kCore, "Tessaron shutting down");

@@ -14,6 +14,7 @@
 #include "core/channel.h"
 #include "core/model.h"
 #include "core/result.h"
+#include "desktop/drag_state.h"
 
 namespace tessaron {
 
@@ -27,6 +28,8 @@ struct WorkerLaunch {
   Receiver<WorkerCommand> commands;
   std::shared_ptr<SharedState> shared;
   Rect target_monitor;
+  // Only for whether a drag is in progress.
+  std::shared_ptr<DragState> drag;
   // Whether another start from the program's folder asked for the shelf.
   std::function<bool()> show_requested = [] { return false; };
 };
@@ -39,6 +42,8 @@ struct ShelfLaunch {
   std::shared_ptr<SharedState> shared;
   std::uint32_t monitor_count = 0;
   AppConfig config;
+  // For the drag procedure on the shelf window, the snaps it finishes and icon-only changes.
+  std::shared_ptr<DragState> drag;
 };
 
 struct StartupServices {

@@ -10,12 +10,6 @@ TrackedGroup TrackedGroup::named(std::string name, GroupId id) {
   return group;
 }
 
-DockPosition dock_from_config_text(const std::string& text) {
-  if (text == "top") return DockPosition::Top;
-  if (text == "right") return DockPosition::Right;
-  return DockPosition::Left;
-}
-
 std::string group_slot_key(const GroupId& id) { return id.text(); }
 
 std::string window_slot_key(const GroupId& id, std::size_t position) {

@@ -119,7 +119,7 @@ struct ShowShelf {
 };
 using InboxMessage = std::variant<UpdateGroups, ToggleVisibility, OpenSettings, Peek, Hide, ShowShelf>;
 
-// Docked edge as stored in `shared_dock`.
+// The screen edge the shelf docks to; there is no bottom edge.
 enum class DockPosition : std::uint8_t { Left = 0, Right = 1, Top = 2 };
 
 // One entry of the sorted monitor list: its full bounds in physical pixels.
@@ -135,9 +135,6 @@ struct MonitorInfo {
   friend bool operator==(const MonitorInfo&, const MonitorInfo&) = default;
 };
 
-// The worker's reading of `dock_position`: exact, case-sensitive.
-DockPosition dock_from_config_text(const std::string& text);
-
 // Slot keys name the places where live thumbnails are drawn.
 std::string group_slot_key(const GroupId& id);
 std::string window_slot_key(const GroupId& id, std::size_t position);
@@ -152,7 +149,7 @@ struct SharedState {
   SharedCell<std::optional<GroupId>> expanded;
   SharedCell<SlotBounds> bounds;
   std::atomic<bool> auto_hide{false};
-  std::atomic<std::uint8_t> dock{0};
+  std::atomic<DockPosition> dock{DockPosition::Left};
   std::atomic<bool> icon_only{false};
   SharedCell<Rect> monitor{Rect{0, 0, 1920, 1080}};
   // The shelf window, handed over by the shelf once it has opened.

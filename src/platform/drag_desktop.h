@@ -1,9 +1,8 @@
 #pragma once
-// What the drag procedure needs from the desktop: the cursor, monitor bounds,
-// the snap-zone windows, and the configuration line that remembers the edge.
+// What the drag decisions need from the desktop: the cursor, monitor bounds
+// and the snap-zone windows.
 
 #include <optional>
-#include <string_view>
 
 #include "core/geometry.h"
 #include "core/model.h"
@@ -26,8 +25,6 @@ class DragDesktop {
   // Shows the zone topmost at `bounds` without activating it.
   virtual void show_snap_zone(WindowHandle zone, Rect bounds) = 0;
   virtual void hide_snap_zone(WindowHandle zone) = 0;
-  // Rewrites the `dock_position` line of the configuration; failures leave the file as it was.
-  virtual void persist_dock_position(std::string_view edge) = 0;
 };
 
 }  // namespace tessaron

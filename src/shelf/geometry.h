@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "config/app_config.h"
+#include "config/dock.h"
 #include "core/geometry.h"
 #include "core/model.h"
 #include "ui/geometry.h"
@@ -33,14 +34,6 @@ struct ShelfGeometry {
     return {monitor, dock, config.shelf_width, config.icon_only_mode, group_count, expanded};
   }
 };
-
-// The shelf's own reading of `dock_position`: any case, "top" and "right"
-// recognised, everything else left. (The worker reads the text exactly.)
-DockPosition parse_dock_position(std::string_view text);
-// "left", "right", "top": how the edge is written to the configuration.
-std::string_view dock_config_text(DockPosition dock);
-// "Left", "Right", "Top": how log lines name the edge.
-std::string_view dock_display_name(DockPosition dock);
 
 // 50 in icon-only mode, else the shelf width: a side dock's width, the top's height.
 float thickness(const ShelfGeometry& g);

@@ -67,14 +67,8 @@ struct KeyPressed {
   friend bool operator==(const KeyPressed&, const KeyPressed&) = default;
 };
 
-<<<<<<< HEAD
-using ShelfMessage = std::variant<GroupClicked, WindowClicked, Tick, UpdateGroups, ToggleVisibility, SlotBoundsMeasured,
-                                  OpenSettings, Settings, WindowClosed, Peek, Hide, DismissWelcome, KeyPressed,
-                                  ShelfWindowReady>;
-=======
 using ShelfMessage =
     std::variant<GroupClicked, WindowClicked, Tick, UpdateGroups, ToggleVisibility, SlotBoundsMeasured, OpenSettings,
-                 Settings, WindowClosed, Peek, Hide, DismissWelcome, KeyPressed, ShowShelf>;
->>>>>>> inst
+                 Settings, WindowClosed, Peek, Hide, DismissWelcome, KeyPressed, ShowShelf, ShelfWindowReady>;
 
 }  // namespace tessaron::shelf

@@ -14,7 +14,7 @@
 #include "config/settings_form.h"
 #include "core/channel.h"
 #include "core/model.h"
-#include "platform/drag_state.h"
+#include "desktop/drag_state.h"
 #include "shelf/animation.h"
 #include "shelf/geometry.h"
 #include "shelf/messages.h"
@@ -34,8 +34,8 @@ using SettingsHandler = std::function<ShelfTask(ShelfState&, SettingsMessage)>;
 // What the shelf reaches outside itself, injectable for tests.
 struct ShelfServices {
   Clock now = [] { return std::chrono::steady_clock::now(); };
-  // Where the drag procedure leaves a finished snap.
-  DragState* drag = &drag_state();
+  // Where the drag procedure leaves a finished snap; none without the drag module.
+  std::shared_ptr<DragState> drag;
   // Where "icon.png" and config.toml are.
   std::filesystem::path program_directory = ".";
   // None until the settings window exists: its messages are then ignored.

@@ -237,28 +237,21 @@ void expansion_diagnostics(const ShelfState& state) {
                              std::to_string(count) + ", expanded=" + optional_short_id(state.expanded_id()));
 }
 
-void pick_up_snap(ShelfState& state, std::vector<ShelfTask>& tasks) {
-  DragState& drag = *state.services.drag;
-  const std::uint8_t code = drag.take_pending_dock();
-  if (code == 0) return;
+void pick_up_snap(ShelfState& state) {
+  if (!state.services.drag) return;
+  const auto snap = state.services.drag->take_pending_snap();
+  if (!snap) return;
 
-  if (const auto monitor = drag.take_pending_monitor()) {
-    state.monitor = *monitor;
-    state.monitor_height = static_cast<float>(monitor->height);
-    state.shared->monitor.store(*monitor);
-    log::info(log::kShelf, "[snap] Monitor updated to (" + std::to_string(monitor->x) + "," +
-                               std::to_string(monitor->y) + "," + std::to_string(monitor->width) + "," +
-                               std::to_string(monitor->height) + ")");
-  }
+  state.monitor = snap->monitor;
+  state.monitor_height = static_cast<float>(snap->monitor.height);
+  state.shared->monitor.store(snap->monitor);
+  log::info(log::kShelf, "[snap] Monitor updated to (" + std::to_string(snap->monitor.x) + "," +
+                             std::to_string(snap->monitor.y) + "," + std::to_string(snap->monitor.width) + "," +
+                             std::to_string(snap->monitor.height) + ")");
 
-  switch (code) {
-    case 1: state.dock = DockPosition::Left; break;
-    case 2: state.dock = DockPosition::Right; break;
-    case 3: state.dock = DockPosition::Top; break;
-    default: break;  // an unknown code keeps the edge
-  }
-  if (code <= 3) state.config.dock_position = std::string(dock_config_text(state.dock));
-  state.shared->dock.store(static_cast<std::uint8_t>(state.dock));
+  state.dock = snap->dock;
+  state.config.dock_position = std::string(dock_config_text(state.dock));
+  state.shared->dock.store(state.dock);
   // The drag module has already written the edge to config.toml.
   log::info(log::kShelf,
             "[shelf] Dock position updated to " + std::string(dock_display_name(state.dock)) + " via snap");
@@ -268,23 +261,19 @@ void pick_up_snap(ShelfState& state, std::vector<ShelfTask>& tasks) {
   const ui::Size strip = top_strip_size(g);
   const float my = static_cast<float>(state.monitor.y);
   const bool top = state.dock == DockPosition::Top;
-  if (const auto snap = drag.take_pending_snap_rect()) {
-    const MonotonicInstant now = state.now();
-    const auto duration = animation_duration(kSnapBaseMs, state.config.animation_speed);
-    const ui::Point from = shown_position(g);
-    const ui::Size from_size = top ? ui::Size{static_cast<float>(state.monitor.width), t}
-                                   : ui::Size{t, static_cast<float>(state.monitor.height)};
-    const ui::Rectangle to = top ? ui::Rectangle{centred_x(g, strip.width), my, strip.width, t}
-                                 : ui::Rectangle{static_cast<float>(snap->x), static_cast<float>(snap->y),
-                                                 static_cast<float>(snap->width), static_cast<float>(snap->height)};
-    state.anim_x = ShelfAnimation::run(now, duration, from.x, to.x, kEaseSnap);
-    state.anim_y = ShelfAnimation::run(now, duration, from.y, to.y, kEaseSnap);
-    state.anim_width = ShelfAnimation::run(now, duration, from_size.width, to.width, kEaseSnap);
-    state.anim_height = ShelfAnimation::run(now, duration, from_size.height, to.height, kEaseSnap);
-  } else if (top) {
-    tasks.push_back(resize_window(state, strip));
-    tasks.push_back(move_window(state, {centred_x(g, strip.width), my}));
-  }
+  const Rect& rect = snap->shelf_rect;
+  const MonotonicInstant now = state.now();
+  const auto duration = animation_duration(kSnapBaseMs, state.config.animation_speed);
+  const ui::Point from = shown_position(g);
+  const ui::Size from_size = top ? ui::Size{static_cast<float>(state.monitor.width), t}
+                                 : ui::Size{t, static_cast<float>(state.monitor.height)};
+  const ui::Rectangle to = top ? ui::Rectangle{centred_x(g, strip.width), my, strip.width, t}
+                               : ui::Rectangle{static_cast<float>(rect.x), static_cast<float>(rect.y),
+                                               static_cast<float>(rect.width), static_cast<float>(rect.height)};
+  state.anim_x = ShelfAnimation::run(now, duration, from.x, to.x, kEaseSnap);
+  state.anim_y = ShelfAnimation::run(now, duration, from.y, to.y, kEaseSnap);
+  state.anim_width = ShelfAnimation::run(now, duration, from_size.width, to.width, kEaseSnap);
+  state.anim_height = ShelfAnimation::run(now, duration, from_size.height, to.height, kEaseSnap);
 }
 
 ShelfTask tick(ShelfState& state) {
@@ -293,7 +282,7 @@ ShelfTask tick(ShelfState& state) {
   step_animations(state, tasks);
   expansion_diagnostics(state);
   tasks.push_back(query_bounds(state));
-  pick_up_snap(state, tasks);
+  pick_up_snap(state);
   return ShelfTask::batch(std::move(tasks));
 }
 

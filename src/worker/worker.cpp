@@ -41,14 +41,6 @@ class TrackerGroupSwitcher final : public GroupSwitcher {
   WindowActivation& activation_;
 };
 
-DockPosition dock_from_byte(std::uint8_t dock) {
-  switch (dock) {
-    case 1: return DockPosition::Right;
-    case 2: return DockPosition::Top;
-    default: return DockPosition::Left;
-  }
-}
-
 std::string prefix(std::string_view text, std::size_t bytes) { return std::string(text.substr(0, bytes)); }
 
 // How the expanded group's key list names each key: short keys whole, group ids by their start.
@@ -114,13 +106,6 @@ void Worker::start() {
   }
   if (shelf_window_) {
     log::info(log::kCore, "Found shelf HWND for DWM thumbnails", {{"hwnd", *shelf_window_}});
-    services_.configure_drag(static_cast<std::int32_t>(config_.snap_threshold),
-                             static_cast<std::int32_t>(config_.snap_zone_thickness),
-                             static_cast<std::int32_t>(config_.grab_handle_height));
-    if (services_.install_drag_subclass(*shelf_window_, target_monitor_, static_cast<std::int32_t>(config_.shelf_width),
-                                        config_.icon_only_mode)) {
-      log::info(log::kCore, "Drag subclass installed");
-    }
   } else {
     log::warn(log::kCore, "Could not find shelf HWND \u2014 DWM thumbnails disabled");
   }
@@ -218,7 +203,7 @@ void Worker::run_cursor_test() {
   const auto monitor = shared_->monitor.load();
   if (!monitor) return;
   const auto reach = cursor_reach(shared_->icon_only.load(), static_cast<std::int32_t>(config_.shelf_width));
-  const auto signal = cursor_signal(cursor, *monitor, dock_from_byte(shared_->dock.load()),
+  const auto signal = cursor_signal(cursor, *monitor, shared_->dock.load(),
                                     static_cast<std::int32_t>(config_.auto_hide_edge_px), reach);
   if (signal == CursorSignal::Peek) send(Peek{});
   if (signal == CursorSignal::Hide) send(Hide{});

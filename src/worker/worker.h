@@ -23,13 +23,12 @@
 #include "core/shared_cell.h"
 #include "desktop/grouping.h"
 #include "desktop/icon_cache.h"
+#include "desktop/tray_menu.h"
 #include "desktop/window_capture.h"
 #include "platform/compositor.h"
 #include "platform/cursor_source.h"
 #include "platform/desktop_platform.h"
-#include "platform/drag_state.h"
 #include "platform/hotkey_host.h"
-#include "platform/tray_menu.h"
 #include "worker/hotkey_registry.h"
 #include "worker/thumbnail_manager.h"
 #include "worker/worker_clock.h"
@@ -50,12 +49,8 @@ struct WorkerServices {
   WorkerClock& clock;
   // Starts the tray thread; nothing when there is no tray.
   std::function<std::optional<Receiver<TrayCommand>>()> start_tray;
-  // The drag module: its settings, its procedure on the shelf window, its drag-in-progress flag.
-  std::function<void(std::int32_t snap_threshold, std::int32_t zone_thickness, std::int32_t grab_handle_height)>
-      configure_drag = tessaron::configure_drag;
-  std::function<bool(WindowHandle shelf, Rect monitor, std::int32_t shelf_width, bool icon_only)>
-      install_drag_subclass = [](WindowHandle, Rect, std::int32_t, bool) { return false; };
-  std::function<bool()> is_dragging = tessaron::is_dragging;
+  // Whether the shelf is being dragged; the thumbnails wait until it lands.
+  std::function<bool()> is_dragging = [] { return false; };
   // Whether another start from the program's folder has asked for the shelf
   // since the last poll; asked once per poll.
   std::function<bool()> show_requested = [] { return false; };
@@ -81,8 +76,7 @@ class Worker {
   Worker& operator=(const Worker&) = delete;
   ~Worker();
 
-  // Start: tracker and groups, hotkeys, tray, the shelf window with its drag
-  // procedure, thumbnails and captures.
+  // Start: tracker and groups, hotkeys, tray, the shelf window, thumbnails and captures.
   void start();
   // One poll, without the pause that follows it.
   void poll();

@@ -38,17 +38,7 @@ TEST(SharedState, StartsWithTheDocumentedValues) {
   EXPECT_EQ(shared.monitor.load(), (Rect{0, 0, 1920, 1080}));
   EXPECT_EQ(shared.expanded.load(), std::optional<std::optional<GroupId>>(std::optional<GroupId>{}));
   EXPECT_TRUE(shared.bounds.load()->empty());
-}
-
-TEST(DockFromConfigText, ComparesExactly) {
-  struct Case {
-    const char* text;
-    DockPosition expected;
-  };
-  const Case cases[] = {{"top", DockPosition::Top},   {"right", DockPosition::Right}, {"left", DockPosition::Left},
-                        {"Top", DockPosition::Left},  {"RIGHT", DockPosition::Left},  {"", DockPosition::Left},
-                        {" top", DockPosition::Left}, {"bottom", DockPosition::Left}};
-  for (const auto& c : cases) EXPECT_EQ(dock_from_config_text(c.text), c.expected) << c.text;
+  EXPECT_EQ(shared.dock.load(), DockPosition::Left);
 }
 
 }  // namespace

@@ -19,28 +19,6 @@ ShelfGeometry geometry(DockPosition dock, std::uint32_t shelf_width = 200, bool 
   return {monitor, dock, shelf_width, icon_only, groups, expanded};
 }
 
-TEST(DockParsing, IgnoresCaseAndFallsBackToLeft) {
-  struct Case {
-    std::string text;
-    DockPosition dock;
-  };
-  const std::vector<Case> cases = {
-      {"top", DockPosition::Top},     {"Top", DockPosition::Top},   {"RIGHT", DockPosition::Right},
-      {"right", DockPosition::Right}, {"left", DockPosition::Left}, {"bottom", DockPosition::Left},
-      {"", DockPosition::Left},       {" top", DockPosition::Left},
-  };
-  for (const auto& c : cases) EXPECT_EQ(parse_dock_position(c.text), c.dock) << c.text;
-  // The worker's reading stays exact.
-  EXPECT_EQ(dock_from_config_text("Top"), DockPosition::Left);
-}
-
-TEST(DockParsing, NamesForConfigurationAndLogs) {
-  EXPECT_EQ(dock_config_text(DockPosition::Right), "right");
-  EXPECT_EQ(dock_config_text(DockPosition::Top), "top");
-  EXPECT_EQ(dock_display_name(DockPosition::Left), "Left");
-  EXPECT_EQ(dock_display_name(DockPosition::Top), "Top");
-}
-
 TEST(TopStripWidth, NormalAndIconOnly) {
   struct Case {
     std::uint32_t shelf_width;

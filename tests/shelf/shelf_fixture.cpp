@@ -51,7 +51,7 @@ ShelfState ShelfFixture::make_state(AppConfig config, Rect monitor, bool with_co
   }
   ShelfServices services;
   services.now = [this] { return now_; };
-  services.drag = &drag_;
+  services.drag = drag_;
   services.program_directory = dir_;
   MonitorInfo info{0, monitor.x, monitor.y, monitor.width, monitor.height};
   return make_shelf_state({info, std::move(inbox), std::move(command_sender), std::move(config), shared_, 1},

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/drag_state.h"
 #include "shelf/state.h"
 #include "ui/task.h"
 
@@ -38,7 +39,7 @@ class ShelfFixture : public ::testing::Test {
   void post(InboxMessage message) { worker_->send(std::move(message)); }
 
   MonotonicInstant now_ = MonotonicInstant{} + std::chrono::hours(1);
-  DragState drag_;
+  std::shared_ptr<DragState> drag_ = std::make_shared<DragState>(drag_settings({}, kFullHd));
   std::shared_ptr<SharedState> shared_ = std::make_shared<SharedState>();
   std::optional<Sender<InboxMessage>> worker_;
   std::optional<Receiver<WorkerCommand>> commands_;

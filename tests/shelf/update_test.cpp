@@ -323,12 +323,12 @@ TEST_F(ShelfUpdate, ExpansionPulseCountsAPoisonedMapAsEmpty) {
 TEST_F(ShelfUpdate, SnapToTheRightAnimatesIntoTheSnapRectangle) {
   ShelfState state = with_groups({}, 2);
   const Rect second{1920, 0, 2560, 1440};
-  drag_.record_snap(SnapEdge::Right, second, Rect{4280, 0, 200, 1440});
+  drag_->record_snap({DockPosition::Right, second, Rect{4280, 0, 200, 1440}});
   log::Capture capture;
   const ShelfTask task = update(state, Tick{});
   EXPECT_EQ(state.dock, DockPosition::Right);
   EXPECT_EQ(state.config.dock_position, "right");
-  EXPECT_EQ(shared_->dock.load(), 1);
+  EXPECT_EQ(shared_->dock.load(), DockPosition::Right);
   EXPECT_EQ(state.monitor, second);
   EXPECT_EQ(state.monitor_height, 1440);
   EXPECT_EQ(shared_->monitor.load(), second);
@@ -342,7 +342,7 @@ TEST_F(ShelfUpdate, SnapToTheRightAnimatesIntoTheSnapRectangle) {
             (std::vector<std::string>{"[snap] Monitor updated to (1920,0,2560,1440)",
                                       "[shelf] Dock position updated to Right via snap"}));
   // Taken once.
-  EXPECT_EQ(drag_.take_pending_dock(), 0);
+  EXPECT_EQ(drag_->take_pending_snap(), std::nullopt);
   advance(300ms);
   const ShelfTask landed = update(state, Tick{});
   EXPECT_TRUE(same(moves(landed).at(0), {4280, 0}));
@@ -354,7 +354,7 @@ TEST_F(ShelfUpdate, SnapFromOneSideToTheOtherStartsFromTheDockedGeometry) {
   AppConfig config = docked("right");
   config.animation_speed = 0;  // counts as 0.1: 3000 ms
   ShelfState state = with_groups(config, 1);
-  drag_.record_snap(SnapEdge::Left, testing::kFullHd, Rect{0, 0, 200, 1080});
+  drag_->record_snap({DockPosition::Left, testing::kFullHd, Rect{0, 0, 200, 1080}});
   update(state, Tick{});
   EXPECT_EQ(state.dock, DockPosition::Left);
   // Start values come from the new state: the shown position on the left edge.
@@ -365,10 +365,10 @@ TEST_F(ShelfUpdate, SnapFromOneSideToTheOtherStartsFromTheDockedGeometry) {
 TEST_F(ShelfUpdate, SnapToTheTopAnimatesToTheCentredStrip) {
   AppConfig config = docked("left", true);
   ShelfState state = with_groups(config, 3);
-  drag_.record_snap(SnapEdge::Top, testing::kFullHd, Rect{0, 0, 1920, 50});
+  drag_->record_snap({DockPosition::Top, testing::kFullHd, Rect{0, 0, 1920, 50}});
   update(state, Tick{});
   EXPECT_EQ(state.config.dock_position, "top");
-  EXPECT_EQ(shared_->dock.load(), 2);
+  EXPECT_EQ(shared_->dock.load(), DockPosition::Top);
   EXPECT_EQ(state.anim_x.from, 883.5f);
   EXPECT_EQ(state.anim_x.to, 883.5f);
   EXPECT_EQ(state.anim_width.from, 1920);
@@ -377,14 +377,22 @@ TEST_F(ShelfUpdate, SnapToTheTopAnimatesToTheCentredStrip) {
   EXPECT_EQ(state.anim_height.to, 50);
 }
 
-TEST_F(ShelfUpdate, ASnapToTheTopWithoutARectangleIsPlacedAtOnce) {
-  ShelfState state = with_groups(docked("left"), 5);
-  drag_.record_snap(SnapEdge::Top, testing::kFullHd, Rect{});
-  (void)drag_.take_pending_snap_rect();
-  const ShelfTask task = update(state, Tick{});
-  EXPECT_FALSE(state.anim_x.running());
-  EXPECT_TRUE(same(resizes(task).at(0), {1268, 200}));
-  EXPECT_TRUE(same(moves(task).at(0), {326, 0}));
+TEST_F(ShelfUpdate, OnlyTheLatestSnapIsTakenAndWithoutTheDragModuleNothingIs) {
+  ShelfState state = with_groups({}, 2);
+  drag_->record_snap({DockPosition::Top, testing::kFullHd, Rect{0, 0, 1920, 200}});
+  drag_->record_snap({DockPosition::Right, testing::kFullHd, Rect{1720, 0, 200, 1080}});
+  log::Capture capture;
+  update(state, Tick{});
+  EXPECT_EQ(state.dock, DockPosition::Right);
+  EXPECT_EQ(shelf_lines(capture.messages(), "[shelf] Dock"),
+            std::vector<std::string>{"[shelf] Dock position updated to Right via snap"});
+
+  state.services.drag = nullptr;
+  drag_->record_snap({DockPosition::Left, testing::kFullHd, Rect{0, 0, 200, 1080}});
+  update(state, Tick{});
+  EXPECT_EQ(state.dock, DockPosition::Right);
+  EXPECT_EQ(shared_->dock.load(), DockPosition::Right);
+  EXPECT_TRUE(drag_->take_pending_snap().has_value());  // left for no one
 }
 
 // --- Settings window ------------------------------------------------------------------

@@ -92,14 +92,6 @@ class WorkerTest : public ::testing::Test {
       tray = std::move(sender);
       return std::move(receiver);
     };
-    services.configure_drag = [this](std::int32_t a, std::int32_t b, std::int32_t c) { drag_settings = {a, b, c}; };
-    services.install_drag_subclass = [this](WindowHandle hwnd, Rect monitor, std::int32_t width, bool icon_only) {
-      installed_on = hwnd;
-      install_monitor = monitor;
-      install_width = width;
-      install_icon_only = icon_only;
-      return true;
-    };
     services.is_dragging = [this] { return dragging; };
     if (show_requested) services.show_requested = show_requested;
     services.save_groups = [this](const std::vector<PersistedGroup>& groups) -> Status {
@@ -173,11 +165,6 @@ class WorkerTest : public ::testing::Test {
   bool dragging = false;
   // Unset: the services' default, which never asks for the shelf.
   std::function<bool()> show_requested;
-  std::array<std::int32_t, 3> drag_settings{};
-  std::optional<WindowHandle> installed_on;
-  Rect install_monitor;
-  std::int32_t install_width = 0;
-  bool install_icon_only = false;
   std::vector<PersistedGroup> saved;
   std::optional<std::string> save_error;
   std::vector<int> exit_codes;
@@ -187,12 +174,8 @@ class WorkerTest : public ::testing::Test {
   std::unique_ptr<Worker> worker;
 };
 
-TEST_F(WorkerTest, StartBuildsGroupsRegistersHotkeysAndInstallsTheDragOnTheShelf) {
+TEST_F(WorkerTest, StartBuildsGroupsRegistersHotkeysAndFindsTheShelf) {
   config.hotkeys = {{"next_group", "Ctrl+Alt+Down"}};
-  config.snap_threshold = 120;
-  config.snap_zone_thickness = 30;
-  config.grab_handle_height = 18;
-  config.shelf_width = 240;
   persisted = {{"Writing", {"editor.exe", "WORDPAD.EXE"}}};
   open_shelf();
   start();
@@ -208,12 +191,8 @@ TEST_F(WorkerTest, StartBuildsGroupsRegistersHotkeysAndInstallsTheDragOnTheShelf
 
   EXPECT_EQ(worker->shelf_window(), shelf_window);
   EXPECT_TRUE(capture.contains("tessaron: Found shelf HWND for DWM thumbnails hwnd=" + std::to_string(shelf_window)));
-  EXPECT_EQ(drag_settings, (std::array<std::int32_t, 3>{120, 30, 18}));
-  EXPECT_EQ(installed_on, shelf_window);
-  EXPECT_EQ(install_monitor, kMonitor);
-  EXPECT_EQ(install_width, 240);
-  EXPECT_FALSE(install_icon_only);
-  EXPECT_TRUE(capture.contains("tessaron: Drag subclass installed"));
+  // The drag procedure is the shelf window's own thread's business.
+  EXPECT_FALSE(capture.contains("Drag subclass installed"));
   EXPECT_EQ(clock.slept(), 100ms);  // found at the first look, after its pause
 }
 
@@ -232,11 +211,10 @@ TEST_F(WorkerTest, TheWindowTheShelfHandsOverWinsOverATitleMatch) {
   EXPECT_EQ(clock.slept(), 100ms);
 }
 
-TEST_F(WorkerTest, WithoutAShelfWindowThereAreNoDragAndNoThumbnailsButEverythingElseRuns) {
+TEST_F(WorkerTest, WithoutAShelfWindowThereAreNoThumbnailsButEverythingElseRuns) {
   start();
   EXPECT_EQ(clock.slept(), 2000ms);  // 20 looks, 100 ms apart
   EXPECT_FALSE(worker->shelf_window().has_value());
-  EXPECT_FALSE(installed_on.has_value());
   const auto lines = capture.lines();
   EXPECT_NE(
       std::find_if(lines.begin(), lines.end(),
@@ -351,8 +329,6 @@ TEST_F(WorkerTest, TheLastExpandedGroupIsRememberedProcessWide) {
   // worker sees the expansion the first one already saw.
   const auto poll_with_process_cell = [&] {
     WorkerServices services{desktop.platform(), hotkeys, compositor, cursor, clock};
-    services.install_drag_subclass = [](WindowHandle, Rect, std::int32_t, bool) { return true; };
-    services.is_dragging = [] { return false; };
     services.new_group_id = counting_ids();
     Worker worker(config, persisted, inbox_sender, make_channel<WorkerCommand>().second, shared, kMonitor,
                   std::move(services));
@@ -420,10 +396,10 @@ TEST_F(WorkerTest, CursorTestRunsOnlyWithAutoHide) {
   EXPECT_EQ(signals(), std::vector<std::string>{"Hide"});
   cursor.make_unknown();  // counts as far away: hide
   EXPECT_EQ(signals(), std::vector<std::string>{"Hide"});
-  shared->dock.store(1);  // right: the unknown cursor is neither at the edge nor far
+  shared->dock.store(DockPosition::Right);  // right: the unknown cursor is neither at the edge nor far
   EXPECT_TRUE(signals().empty());
   shared->icon_only.store(true);
-  shared->dock.store(0);
+  shared->dock.store(DockPosition::Left);
   cursor.move_to({61, 500});
   EXPECT_EQ(signals(), std::vector<std::string>{"Hide"});
 }

@@ -4,12 +4,11 @@
 // After windows.h.
 #include <objbase.h>
 
+#include "app/win32/tray.h"
 #include "platform/win32/compositor_dwm.h"
 #include "platform/win32/cursor_win32.h"
 #include "platform/win32/desktop_win32.h"
-#include "platform/win32/drag_subclass.h"
 #include "platform/win32/hotkey_win32.h"
-#include "platform/win32/tray.h"
 #include "worker/worker.h"
 
 namespace tessaron {
@@ -40,7 +39,7 @@ void run_background_worker(WorkerLaunch launch) {
   SteadyWorkerClock clock;
   WorkerServices services{desktop.platform(), hotkeys, compositor, cursor, clock};
   services.start_tray = [] { return start_tray(); };
-  services.install_drag_subclass = install_drag_subclass;
+  if (launch.drag) services.is_dragging = [drag = launch.drag] { return drag->dragging(); };
   services.show_requested = std::move(launch.show_requested);
   run_worker(std::move(launch.config), std::move(launch.persisted_groups), std::move(launch.shelf),
              std::move(launch.commands), std::move(launch.shared), launch.target_monitor, std::move(services));

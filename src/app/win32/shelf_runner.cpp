@@ -1,7 +1,10 @@
 #include "app/win32/shelf_runner.h"
 
+#include <memory>
+
 #include <utility>
 
+#include "app/win32/shelf_drag.h"
 #include "config/app_config.h"
 #include "shelf/program.h"
 #include "ui/win32/win32_host.h"
@@ -13,6 +16,7 @@ Status run_shelf(ShelfLaunch launch) {
   shelf::ShelfServices services;
   // Beside the executable, never the working directory.
   services.program_directory = program_dir();
+  services.drag = launch.drag;
   shelf::Boot booted = shelf::boot(
       shelf::ShelfParams{
           .monitor = launch.monitor,
@@ -25,6 +29,10 @@ Status run_shelf(ShelfLaunch launch) {
       std::move(services));
   ui::Runtime<shelf::ShelfState, shelf::ShelfMessage> runtime(host, shelf::program(), std::move(booted.state),
                                                               std::move(booted.task));
+  // The grab strip drags the window; the procedure must run on the window's own thread.
+  std::unique_ptr<ShelfDrag> drag;
+  const auto window = host.native_handle(runtime.state().shelf_window);
+  if (window && launch.drag) drag = attach_shelf_drag(static_cast<WindowHandle>(*window), *launch.drag, program_dir());
   return host.run();
 }
 

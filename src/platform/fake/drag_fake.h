@@ -1,6 +1,6 @@
 #pragma once
-// An in-memory desktop for the drag procedure: a cursor, monitors, zone
-// windows that remember where they were shown, and the persisted edge.
+// An in-memory desktop for the drag procedure: a cursor, monitors and zone
+// windows that remember where they were shown.
 
 #include <map>
 #include <optional>
@@ -24,7 +24,6 @@ class FakeDragDesktop final : public DragDesktop {
   Result<WindowHandle> create_snap_zone(Rect bounds) override;
   void show_snap_zone(WindowHandle zone, Rect bounds) override;
   void hide_snap_zone(WindowHandle zone) override;
-  void persist_dock_position(std::string_view edge) override { persisted_.emplace_back(edge); }
 
   void move_cursor(std::optional<Point> cursor) { cursor_ = cursor; }
   // Monitors in the order they are searched; the nearest one to a point wins.
@@ -38,7 +37,6 @@ class FakeDragDesktop final : public DragDesktop {
 
   const std::map<WindowHandle, Zone>& zones() const { return zones_; }
   int zones_created() const { return static_cast<int>(zones_.size()); }
-  const std::vector<std::string>& persisted() const { return persisted_; }
 
  private:
   std::optional<Point> cursor_ = Point{};
@@ -48,7 +46,6 @@ class FakeDragDesktop final : public DragDesktop {
   std::string creation_error_;
   WindowHandle next_zone_ = 0x700;
   std::map<WindowHandle, Zone> zones_;
-  std::vector<std::string> persisted_;
 };
 
 }  // namespace tessaron

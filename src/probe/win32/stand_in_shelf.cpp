@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
+#include "app/win32/shelf_drag.h"
+#include "config/app_config.h"
 #include "probe/probe.h"
 
 namespace tessaron {
@@ -44,6 +47,12 @@ Status run_stand_in_shelf(ShelfLaunch launch, std::optional<std::uint32_t> secon
                                      m.height, nullptr, nullptr, instance, nullptr)};
   if (window.handle == nullptr) {
     return Error{"could not create the stand-in shelf window (error " + std::to_string(GetLastError()) + ")"};
+  }
+  // As the program's shelf does, right after its window opens.
+  std::unique_ptr<ShelfDrag> drag;
+  if (launch.drag) {
+    drag = attach_shelf_drag(static_cast<WindowHandle>(reinterpret_cast<std::intptr_t>(window.handle)), *launch.drag,
+                             program_dir());
   }
 
   const ULONGLONG deadline = seconds ? GetTickCount64() + ULONGLONG{*seconds} * 1000 : 0;

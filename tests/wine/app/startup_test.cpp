@@ -290,9 +290,16 @@ TEST_F(ProgramRun, ProbeWorkerRunsTheRealWorkerBesideAStandInShelf) {
       " INFO tessaron: Initial groups built groups=0",
       " INFO tessaron: Hotkeys registered registered=0",
       " INFO tessaron: Found shelf HWND for DWM thumbnails hwnd=",
-      " INFO tessaron: Drag subclass installed",
       " INFO tessaron: [capture] captured=",
       " INFO tessaron: [update] sending ",
+      " INFO tessaron: Tessaron shutting down",
+  });
+  // The stand-in's own thread puts the drag procedure on its window, as the shelf's does.
+  expect_log({
+      " INFO tessaron: Target monitor monitor_index=0 x=0 y=0 width=1920 height=1080",
+      " INFO tessaron::platform::drag: [drag] Installing subclass on hwnd=",
+      " INFO tessaron::platform::drag: [drag] Subclass installed, result=1",
+      " INFO tessaron: Drag subclass installed",
       " INFO tessaron: Tessaron shutting down",
   });
 }

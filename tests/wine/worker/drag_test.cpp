@@ -1,4 +1,5 @@
-// The drag procedure installed on a real window, and the real snap-zone windows.
+// The drag procedure installed on a real window, and the real snap-zone windows,
+// wired as the shelf's window thread wires them.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -6,14 +7,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/win32/shelf_drag.h"
 #include "config/app_config.h"
 #include "core/files.h"
 #include "core/log.h"
-#include "platform/drag_state.h"
-#include "platform/win32/drag_subclass.h"
+#include "desktop/drag_state.h"
+#include "platform/win32/drag_procedure.h"
 
 namespace tessaron {
 namespace {
@@ -69,19 +73,30 @@ RECT window_rect(HWND hwnd) {
   return r;
 }
 
+DragSettings test_settings() {
+  DragSettings settings;
+  settings.snap_threshold = 20;
+  settings.zone_thickness = 40;
+  settings.grab_handle_height = 24;
+  settings.shelf_width = 200;
+  settings.monitor = {0, 0, 1920, 1080};
+  return settings;
+}
+
+LRESULT hit_test(HWND hwnd, int x, int y) { return SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)); }
+
 class Win32Drag : public ::testing::Test {
  protected:
   void SetUp() override {
-    configure_drag(20, 40, 24);
-    ASSERT_TRUE(install_drag_subclass(handle_of(shelf.hwnd()), {0, 0, 1920, 1080}, 200, false));
-    take_pending_dock();
-    take_pending_monitor();
-    take_pending_snap_rect();
+    drag = attach_shelf_drag(handle_of(shelf.hwnd()), state, program_dir());
+    ASSERT_NE(drag, nullptr);
   }
-  LRESULT hit_test(int x, int y) { return SendMessageW(shelf.hwnd(), WM_NCHITTEST, 0, MAKELPARAM(x, y)); }
+  LRESULT hit_test(int x, int y) { return tessaron::hit_test(shelf.hwnd(), x, y); }
 
   log::Capture capture;
   ShelfWindow shelf;
+  DragState state{test_settings()};
+  std::unique_ptr<ShelfDrag> drag;
 };
 
 TEST_F(Win32Drag, GrabStripAnswersAsTheCaption) {
@@ -90,9 +105,18 @@ TEST_F(Win32Drag, GrabStripAnswersAsTheCaption) {
   EXPECT_NE(hit_test(150, 74), HTCAPTION);  // below the strip: the window's own answer
   EXPECT_EQ(hit_test(150, 74), HTCLIENT);
   EXPECT_NE(hit_test(150, 49), HTCAPTION);
-  EXPECT_TRUE(capture.contains("[drag] Installing subclass on hwnd="));
-  EXPECT_TRUE(capture.contains(", monitor=(0,0,1920,1080)"));
-  EXPECT_TRUE(capture.contains("[drag] Subclass installed, result="));
+  EXPECT_TRUE(capture.contains("tessaron::platform::drag: [drag] Installing subclass on hwnd=" +
+                               std::to_string(handle_of(shelf.hwnd())) + ", monitor=(0,0,1920,1080)"));
+  EXPECT_TRUE(capture.contains("tessaron::platform::drag: [drag] Subclass installed, result=1"));
+  EXPECT_TRUE(capture.contains("tessaron: Drag subclass installed"));
+}
+
+TEST_F(Win32Drag, TakingTheDragDownGivesTheWindowBackItsOwnHitTest) {
+  drag.reset();
+  EXPECT_EQ(hit_test(150, 50), HTCLIENT);
+  passed_on = 0;
+  EXPECT_EQ(SendMessageW(shelf.hwnd(), kProbeMessage, 0, 0), 77);
+  EXPECT_EQ(passed_on, 1);
 }
 
 TEST_F(Win32Drag, OtherMessagesReachTheWindowsOwnProcedure) {
@@ -113,7 +137,7 @@ TEST_F(Win32Drag, MoveLoopShowsZonesAndSnapsToTheNearEdge) {
       write_file_atomically(config, "shelf_width = 200\r\ndock_position = \"left\"\r\nauto_hide = false\r\n").ok());
   ASSERT_TRUE(SetCursorPos(1910, 500));
   SendMessageW(shelf.hwnd(), WM_ENTERSIZEMOVE, 0, 0);
-  EXPECT_TRUE(is_dragging());
+  EXPECT_TRUE(state.dragging());
   const auto zones = zone_windows();
   ASSERT_EQ(zones.size(), 3u);
   for (HWND zone : zones) {
@@ -142,11 +166,9 @@ TEST_F(Win32Drag, MoveLoopShowsZonesAndSnapsToTheNearEdge) {
   EXPECT_TRUE(capture.contains("[drag] Showed snap zone 1 at (1880,0) 40x1080"));
 
   SendMessageW(shelf.hwnd(), WM_EXITSIZEMOVE, 0, 0);
-  EXPECT_FALSE(is_dragging());
+  EXPECT_FALSE(state.dragging());
   for (HWND zone : zones) EXPECT_FALSE(IsWindowVisible(zone));
-  EXPECT_EQ(take_pending_dock(), 2);
-  EXPECT_EQ(take_pending_monitor(), (Rect{0, 0, 1920, 1080}));
-  EXPECT_EQ(take_pending_snap_rect(), (Rect{1720, 0, 200, 1080}));
+  EXPECT_EQ(state.take_pending_snap(), (PendingSnap{DockPosition::Right, {0, 0, 1920, 1080}, {1720, 0, 200, 1080}}));
   EXPECT_TRUE(capture.contains("[drag] cursor=(1910,500), monitor=(0,0,1920,1080), dist: L=1910, R=10, T=500, min=10"));
   EXPECT_TRUE(capture.contains("[drag] Snapping to 'right' at (1720,0) size 200x1080"));
   // The new edge is remembered in config.toml beside the program, the other lines kept.
@@ -157,7 +179,7 @@ TEST_F(Win32Drag, MoveLoopShowsZonesAndSnapsToTheNearEdge) {
   SendMessageW(shelf.hwnd(), WM_ENTERSIZEMOVE, 0, 0);
   EXPECT_EQ(zone_windows(), zones);
   SendMessageW(shelf.hwnd(), WM_EXITSIZEMOVE, 0, 0);
-  EXPECT_EQ(take_pending_dock(), 0);
+  EXPECT_EQ(state.take_pending_snap(), std::nullopt);
   EXPECT_TRUE(capture.contains("[drag] No snap \u2014 min_dist 500 > threshold 20"));
   EXPECT_EQ(load_config_from(program_dir(), std::cerr).dock_position, "right");
   std::filesystem::remove(config);
@@ -182,10 +204,48 @@ TEST_F(Win32Drag, ZonesPaintThemselvesBlue) {
   EXPECT_EQ(in_top_zone, RGB(74, 158, 255));
 }
 
-TEST(Win32DragInstall, UnreadableProcedureInstallsNothing) {
+// Records what the procedure reports; the grab strip is the window's top 10 rows.
+class RecordingHandler final : public DragHandler {
+ public:
+  bool on_grab_strip(std::int32_t window_top, std::int32_t cursor_y) const override {
+    return cursor_y - window_top < 10;
+  }
+  void drag_started() override { calls.push_back("started"); }
+  void drag_moved() override { calls.push_back("moved"); }
+  void drag_ended() override { calls.push_back("ended"); }
+  std::vector<std::string> calls;
+};
+
+TEST(Win32DragProcedure, ReportsTheMoveLoopAndPassesEverythingOn) {
+  ShelfWindow shelf;
+  RecordingHandler first;
+  RecordingHandler second;
+  ASSERT_TRUE(install_drag_procedure(handle_of(shelf.hwnd()), first, {0, 0, 1920, 1080}));
+  // Installing again replaces the handler rather than stacking a second procedure.
+  ASSERT_TRUE(install_drag_procedure(handle_of(shelf.hwnd()), second, {0, 0, 1920, 1080}));
+  EXPECT_EQ(hit_test(shelf.hwnd(), 150, 59), HTCAPTION);
+  EXPECT_EQ(hit_test(shelf.hwnd(), 150, 60), HTCLIENT);
+  RECT moving{100, 50, 300, 650};
+  SendMessageW(shelf.hwnd(), WM_ENTERSIZEMOVE, 0, 0);
+  SendMessageW(shelf.hwnd(), WM_MOVING, 0, reinterpret_cast<LPARAM>(&moving));
+  SendMessageW(shelf.hwnd(), WM_EXITSIZEMOVE, 0, 0);
+  EXPECT_TRUE(first.calls.empty());
+  EXPECT_EQ(second.calls, (std::vector<std::string>{"started", "moved", "ended"}));
+  passed_on = 0;
+  EXPECT_EQ(SendMessageW(shelf.hwnd(), kProbeMessage, 0, 0), 77);
+  EXPECT_EQ(passed_on, 1);
+  remove_drag_procedure(handle_of(shelf.hwnd()));
+}
+
+TEST(Win32DragProcedure, NoWindowInstallsNothing) {
   log::Capture capture;
-  EXPECT_FALSE(install_drag_subclass(0, {0, 0, 1920, 1080}, 200, false));
-  EXPECT_TRUE(capture.contains("[drag] GetWindowLongPtrW returned 0"));
+  RecordingHandler handler;
+  EXPECT_FALSE(install_drag_procedure(0, handler, {0, 0, 1920, 1080}));
+  EXPECT_TRUE(capture.contains("[drag] Installing subclass on hwnd=0, monitor=(0,0,1920,1080)"));
+  EXPECT_TRUE(capture.contains("[drag] Subclass installed, result=0"));
+  DragState state(test_settings());
+  EXPECT_EQ(attach_shelf_drag(0, state, program_dir()), nullptr);
+  EXPECT_FALSE(capture.contains("Drag subclass installed"));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/win32/tray.h"
+#include "app/win32/tray.h"
 
 namespace tessaron {
 namespace {

@@ -15,7 +15,7 @@
 #include "config/groups_file.h"
 #include "core/files.h"
 #include "core/log.h"
-#include "platform/drag_state.h"
+#include "desktop/drag_state.h"
 #include "worker/worker.h"
 
 namespace tessaron {
@@ -68,15 +68,17 @@ TEST(Win32WorkerChild, RunsUntilTheTrayQuits) {
   config.poll_interval_ms = 100;
   config.hotkeys = {{"next_group", "Ctrl+Alt+Down"}};
   // The worker exactly as the program starts it, on a thread of its own.
-  std::thread(run_background_worker, WorkerLaunch{config,
-                                                  {{"Writing", {"notepad.exe", "wordpad.exe"}}},
-                                                  std::move(shelf),
-                                                  std::move(worker_commands),
-                                                  shared,
-                                                  {0, 0, 1920, 1080}})
+  std::thread(run_background_worker,
+              WorkerLaunch{config,
+                           {{"Writing", {"notepad.exe", "wordpad.exe"}}},
+                           std::move(shelf),
+                           std::move(worker_commands),
+                           shared,
+                           {0, 0, 1920, 1080},
+                           std::make_shared<DragState>(drag_settings(config, {0, 0, 1920, 1080}))})
       .detach();
 
-  // The shelf's thread: its window answers the worker and the drag procedure.
+  // The shelf's thread: its window answers the worker.
   SetTimer(nullptr, 0, 30000, nullptr);
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -130,9 +132,7 @@ TEST(Win32Worker, TrayQuitSavesTheGroupsAndEndsTheProcessWithZero) {
   const auto log_text = read_utf8_file(directory / kChildLog).value_or("");
   for (const char* line :
        {" INFO tessaron: Initial groups built groups=", " INFO tessaron: Hotkeys registered registered=1",
-        " INFO tessaron: Found shelf HWND for DWM thumbnails hwnd=",
-        " INFO tessaron::platform::drag: [drag] Installing subclass on hwnd=",
-        " INFO tessaron: Drag subclass installed", " INFO tessaron: [capture] captured=",
+        " INFO tessaron: Found shelf HWND for DWM thumbnails hwnd=", " INFO tessaron: [capture] captured=",
         " INFO tessaron: [update] sending ", " INFO tessaron: Saving groups before shutdown"}) {
     EXPECT_NE(log_text.find(line), std::string::npos) << line << "\n" << log_text;
   }

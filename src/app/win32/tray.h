@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "core/channel.h"
-#include "platform/tray_menu.h"
+#include "desktop/tray_menu.h"
 
 namespace tessaron {
 

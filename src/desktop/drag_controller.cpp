@@ -1,10 +1,17 @@
-#include "platform/drag_controller.h"
+#include "desktop/drag_controller.h"
 
 #include <fmt/format.h>
 
+#include <utility>
+
+#include "config/dock.h"
 #include "core/log.h"
+#include "desktop/drag_snap.h"
 
 namespace tessaron {
+
+DragController::DragController(DragState& state, DragDesktop& desktop, PersistDockEdge persist_edge)
+    : state_(state), desktop_(desktop), persist_edge_(std::move(persist_edge)) {}
 
 bool DragController::on_grab_strip(std::int32_t window_top, std::int32_t cursor_y) const {
   return in_grab_strip(cursor_y, window_top, state_.grab_handle_height());
@@ -14,7 +21,7 @@ void DragController::drag_started() {
   log::info(log::kDrag, "[drag] WM_ENTERSIZEMOVE \u2014 drag started");
   state_.set_dragging(true);
   track_monitor();
-  if (!state_.zones_created()) create_zones();
+  if (!zones_created_) create_zones();
   show_zones();
 }
 
@@ -38,11 +45,11 @@ void DragController::drag_ended() {
     return;
   }
   const auto rect = snap_rect(*edge, monitor, snap_thickness(state_.icon_only(), state_.shelf_width()));
-  log::info(log::kDrag, fmt::format("[drag] Snapping to '{}' at ({},{}) size {}x{}", snap_edge_name(*edge), rect.x,
+  log::info(log::kDrag, fmt::format("[drag] Snapping to '{}' at ({},{}) size {}x{}", dock_config_text(*edge), rect.x,
                                     rect.y, rect.width, rect.height));
-  state_.record_snap(*edge, monitor, rect);
+  state_.record_snap({*edge, monitor, rect});
   // The shelf moves whether or not the file could be written.
-  desktop_.persist_dock_position(snap_edge_name(*edge));
+  if (persist_edge_) persist_edge_(dock_config_text(*edge));
 }
 
 void DragController::track_monitor() {
@@ -53,7 +60,7 @@ void DragController::track_monitor() {
   log::info(log::kDrag, fmt::format("[drag] Monitor changed to ({},{},{},{})", monitor->x, monitor->y, monitor->width,
                                     monitor->height));
   // The zones follow the cursor onto the new monitor.
-  if (state_.zones_created()) {
+  if (zones_created_) {
     hide_zones();
     show_zones();
   }
@@ -61,33 +68,31 @@ void DragController::track_monitor() {
 
 void DragController::create_zones() {
   const auto rects = snap_zone_rects(state_.current_monitor(), state_.zone_thickness());
-  std::array<WindowHandle, 3> zones{};
-  for (std::size_t i = 0; i < zones.size(); ++i) {
+  for (std::size_t i = 0; i < zones_.size(); ++i) {
     auto zone = desktop_.create_snap_zone(rects[i]);
     if (zone.ok()) {
-      zones[i] = *zone;
+      zones_[i] = *zone;
     } else {
       log::error(log::kDrag, "[drag] CreateWindowExW failed: " + zone.error());
     }
   }
-  state_.set_zones(zones);
-  log::info(log::kDrag, fmt::format("[drag] Snap zones created on main thread: left={}, right={}, top={}", zones[0],
-                                    zones[1], zones[2]));
+  zones_created_ = true;
+  log::info(log::kDrag, fmt::format("[drag] Snap zones created on main thread: left={}, right={}, top={}", zones_[0],
+                                    zones_[1], zones_[2]));
 }
 
 void DragController::show_zones() {
   const auto rects = snap_zone_rects(state_.current_monitor(), state_.zone_thickness());
-  const auto zones = state_.zones();
-  for (std::size_t i = 0; i < zones.size(); ++i) {
-    if (zones[i] == 0) continue;
-    desktop_.show_snap_zone(zones[i], rects[i]);
+  for (std::size_t i = 0; i < zones_.size(); ++i) {
+    if (zones_[i] == 0) continue;
+    desktop_.show_snap_zone(zones_[i], rects[i]);
     log::info(log::kDrag, fmt::format("[drag] Showed snap zone {} at ({},{}) {}x{}", i, rects[i].x, rects[i].y,
                                       rects[i].width, rects[i].height));
   }
 }
 
 void DragController::hide_zones() {
-  for (const auto zone : state_.zones()) {
+  for (const auto zone : zones_) {
     if (zone != 0) desktop_.hide_snap_zone(zone);
   }
 }

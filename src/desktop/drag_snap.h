@@ -5,17 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 #include "core/geometry.h"
+#include "core/model.h"
 
 namespace tessaron {
-
-// Also the pending dock codes the shelf takes (0 means none).
-enum class SnapEdge : std::uint8_t { Left = 1, Right = 2, Top = 3 };
-
-// "left", "right" or "top": the word written to `dock_position`.
-std::string_view snap_edge_name(SnapEdge edge);
 
 // Cursor distances to the left, right and top edges; there is no bottom edge.
 struct SnapDistances {
@@ -30,13 +24,13 @@ struct SnapDistances {
 SnapDistances snap_distances(Point cursor, Rect monitor);
 
 // The nearest edge within `threshold` (inclusive); ties go left, then right, then top.
-std::optional<SnapEdge> choose_snap_edge(const SnapDistances& distances, std::int32_t threshold);
+std::optional<DockPosition> choose_snap_edge(const SnapDistances& distances, std::int32_t threshold);
 
 // The shelf's thickness after a snap: 50 in icon-only mode, else the shelf width.
 std::int32_t snap_thickness(bool icon_only, std::int32_t shelf_width);
 
 // The shelf's rectangle on `edge`; on the top edge the thickness is its height.
-Rect snap_rect(SnapEdge edge, Rect monitor, std::int32_t thickness);
+Rect snap_rect(DockPosition edge, Rect monitor, std::int32_t thickness);
 
 // The left, right and top snap zones of a monitor.
 std::array<Rect, 3> snap_zone_rects(Rect monitor, std::int32_t thickness);

@@ -1,4 +1,4 @@
-#include "platform/drag_snap.h"
+#include "desktop/drag_snap.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +18,17 @@ TEST(DragSnap, EdgeChoiceTable) {
     Point cursor;
     Rect monitor;
     std::int32_t threshold;
-    std::optional<SnapEdge> expected;
+    std::optional<DockPosition> expected;
   };
   const Case cases[] = {
-      {"half-way along the top: top is nearest", {960, 0}, screen, 0, SnapEdge::Top},
-      {"left and right tie below top: left", {50, 500}, {0, 0, 100, 1000}, 50, SnapEdge::Left},
-      {"right and top tie below left: right", {1900, 20}, screen, 40, SnapEdge::Right},
-      {"left and top tie: left", {20, 20}, screen, 40, SnapEdge::Left},
-      {"all three tie: left", {10, 10}, {0, 0, 20, 500}, 10, SnapEdge::Left},
-      {"distance equal to the threshold snaps", {1900, 500}, screen, 20, SnapEdge::Right},
+      {"half-way along the top: top is nearest", {960, 0}, screen, 0, DockPosition::Top},
+      {"left and right tie below top: left", {50, 500}, {0, 0, 100, 1000}, 50, DockPosition::Left},
+      {"right and top tie below left: right", {1900, 20}, screen, 40, DockPosition::Right},
+      {"left and top tie: left", {20, 20}, screen, 40, DockPosition::Left},
+      {"all three tie: left", {10, 10}, {0, 0, 20, 500}, 10, DockPosition::Left},
+      {"distance equal to the threshold snaps", {1900, 500}, screen, 20, DockPosition::Right},
       {"one pixel beyond does not", {1899, 500}, screen, 20, std::nullopt},
-      {"outside the monitor still measures", {-10, 500}, screen, 20, SnapEdge::Left},
+      {"outside the monitor still measures", {-10, 500}, screen, 20, DockPosition::Left},
       {"bottom edge does not exist", {960, 1075}, screen, 40, std::nullopt},
       {"negative threshold never snaps", {0, 0}, screen, -1, std::nullopt},
   };
@@ -39,10 +39,10 @@ TEST(DragSnap, EdgeChoiceTable) {
 
 TEST(DragSnap, ShelfRectanglePerEdge) {
   constexpr Rect monitor{1920, 100, 2560, 1440};
-  EXPECT_EQ(snap_rect(SnapEdge::Left, monitor, 200), (Rect{1920, 100, 200, 1440}));
-  EXPECT_EQ(snap_rect(SnapEdge::Right, monitor, 200), (Rect{4280, 100, 200, 1440}));
-  EXPECT_EQ(snap_rect(SnapEdge::Top, monitor, 200), (Rect{1920, 100, 2560, 200}));
-  EXPECT_EQ(snap_rect(SnapEdge::Right, {0, 0, 2560, 1440}, snap_thickness(true, 200)), (Rect{2510, 0, 50, 1440}));
+  EXPECT_EQ(snap_rect(DockPosition::Left, monitor, 200), (Rect{1920, 100, 200, 1440}));
+  EXPECT_EQ(snap_rect(DockPosition::Right, monitor, 200), (Rect{4280, 100, 200, 1440}));
+  EXPECT_EQ(snap_rect(DockPosition::Top, monitor, 200), (Rect{1920, 100, 2560, 200}));
+  EXPECT_EQ(snap_rect(DockPosition::Right, {0, 0, 2560, 1440}, snap_thickness(true, 200)), (Rect{2510, 0, 50, 1440}));
   EXPECT_EQ(snap_thickness(false, 240), 240);
 }
 
@@ -51,14 +51,6 @@ TEST(DragSnap, ZonesAreLeftRightTopAtTheirThickness) {
   EXPECT_EQ(zones[0], (Rect{-1920, 0, 40, 1080}));
   EXPECT_EQ(zones[1], (Rect{-40, 0, 40, 1080}));
   EXPECT_EQ(zones[2], (Rect{-1920, 0, 1920, 40}));
-}
-
-TEST(DragSnap, EdgeNamesAreTheConfigurationWords) {
-  EXPECT_EQ(snap_edge_name(SnapEdge::Left), "left");
-  EXPECT_EQ(snap_edge_name(SnapEdge::Right), "right");
-  EXPECT_EQ(snap_edge_name(SnapEdge::Top), "top");
-  EXPECT_EQ(static_cast<int>(SnapEdge::Left), 1);
-  EXPECT_EQ(static_cast<int>(SnapEdge::Top), 3);
 }
 
 TEST(DragSnap, GrabStripIsTheTopRowsOfTheWindow) {

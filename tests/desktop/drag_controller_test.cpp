@@ -1,4 +1,4 @@
-#include "platform/drag_controller.h"
+#include "desktop/drag_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,7 @@ constexpr Rect kSecond{1920, 0, 2560, 1440};
 
 class DragControllerTest : public ::testing::Test {
  protected:
-  DragControllerTest() {
-    state.configure(20, 40, 24);
-    state.set_shelf_width(200);
-    state.set_current_monitor(kPrimary);
-    desktop.set_monitors({kPrimary, kSecond});
-  }
+  DragControllerTest() { desktop.set_monitors({kPrimary, kSecond}); }
   void drag_to(Point release) {
     drag.drag_started();
     desktop.move_cursor(release);
@@ -31,10 +26,21 @@ class DragControllerTest : public ::testing::Test {
     return list;
   }
 
+  static DragSettings settings() {
+    DragSettings s;
+    s.snap_threshold = 20;
+    s.zone_thickness = 40;
+    s.grab_handle_height = 24;
+    s.shelf_width = 200;
+    s.monitor = kPrimary;
+    return s;
+  }
+
   log::Capture capture;
-  DragState state;
+  DragState state{settings()};
   FakeDragDesktop desktop;
-  DragController drag{state, desktop};
+  std::vector<std::string> persisted;
+  DragController drag{state, desktop, [this](std::string_view edge) { persisted.emplace_back(edge); }};
 };
 
 TEST_F(DragControllerTest, FirstDragCreatesAndShowsThreeZones) {
@@ -77,33 +83,27 @@ TEST_F(DragControllerTest, ReleaseNearAnEdgeRecordsTheSnapAndPersistsIt) {
   drag_to({1905, 600});
   EXPECT_FALSE(state.dragging());
   for (const auto& zone : zone_list()) EXPECT_FALSE(zone.visible);
-  EXPECT_EQ(state.take_pending_dock(), 2);
-  EXPECT_EQ(state.take_pending_monitor(), kPrimary);
-  EXPECT_EQ(state.take_pending_snap_rect(), (Rect{1720, 0, 200, 1080}));
-  EXPECT_EQ(desktop.persisted(), std::vector<std::string>{"right"});
+  EXPECT_EQ(state.take_pending_snap(), (PendingSnap{DockPosition::Right, kPrimary, {1720, 0, 200, 1080}}));
+  EXPECT_EQ(persisted, std::vector<std::string>{"right"});
   EXPECT_TRUE(capture.contains("[drag] WM_EXITSIZEMOVE \u2014 drag ended"));
   EXPECT_TRUE(capture.contains("[drag] cursor=(1905,600), monitor=(0,0,1920,1080), dist: L=1905, R=15, T=600, min=15"));
   EXPECT_TRUE(capture.contains("tessaron::platform::drag: [drag] Snapping to 'right' at (1720,0) size 200x1080"));
 
-  // Taking clears them.
-  EXPECT_EQ(state.take_pending_dock(), 0);
-  EXPECT_EQ(state.take_pending_monitor(), std::nullopt);
-  EXPECT_EQ(state.take_pending_snap_rect(), std::nullopt);
+  // Taking clears it.
+  EXPECT_EQ(state.take_pending_snap(), std::nullopt);
 }
 
 TEST_F(DragControllerTest, TopSnapSpansTheMonitorWidth) {
   drag_to({960, 3});
-  EXPECT_EQ(state.take_pending_dock(), 3);
-  EXPECT_EQ(state.take_pending_snap_rect(), (Rect{0, 0, 1920, 200}));
-  EXPECT_EQ(desktop.persisted(), std::vector<std::string>{"top"});
+  EXPECT_EQ(state.take_pending_snap(), (PendingSnap{DockPosition::Top, kPrimary, {0, 0, 1920, 200}}));
+  EXPECT_EQ(persisted, std::vector<std::string>{"top"});
 }
 
 TEST_F(DragControllerTest, ReleaseFarFromEveryEdgeChangesNothing) {
   drag_to({21, 500});
   EXPECT_TRUE(capture.contains("[drag] No snap \u2014 min_dist 21 > threshold 20"));
-  EXPECT_EQ(state.take_pending_dock(), 0);
-  EXPECT_EQ(state.take_pending_snap_rect(), std::nullopt);
-  EXPECT_TRUE(desktop.persisted().empty());
+  EXPECT_EQ(state.take_pending_snap(), std::nullopt);
+  EXPECT_TRUE(persisted.empty());
 }
 
 TEST_F(DragControllerTest, ZonesFollowTheCursorToAnotherMonitor) {
@@ -123,9 +123,7 @@ TEST_F(DragControllerTest, ZonesFollowTheCursorToAnotherMonitor) {
   desktop.move_cursor(Point{4470, 700});
   drag.drag_moved();
   drag.drag_ended();
-  EXPECT_EQ(state.take_pending_dock(), 2);
-  EXPECT_EQ(state.take_pending_monitor(), kSecond);
-  EXPECT_EQ(state.take_pending_snap_rect(), (Rect{4280, 0, 200, 1440}));
+  EXPECT_EQ(state.take_pending_snap(), (PendingSnap{DockPosition::Right, kSecond, {4280, 0, 200, 1440}}));
   const auto messages = capture.messages();
   EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
                           [](const std::string& m) { return m.find("Monitor changed") != std::string::npos; }),
@@ -137,14 +135,14 @@ TEST_F(DragControllerTest, IconOnlySnapIsFiftyThick) {
   desktop.set_monitors({{0, 0, 2560, 1440}});
   state.set_icon_only(true);
   drag_to({2555, 700});
-  EXPECT_EQ(state.take_pending_snap_rect(), (Rect{2510, 0, 50, 1440}));
+  EXPECT_EQ(state.take_pending_snap(), (PendingSnap{DockPosition::Right, {0, 0, 2560, 1440}, {2510, 0, 50, 1440}}));
 }
 
 TEST_F(DragControllerTest, FailedZoneIsLoggedAndSkipped) {
   desktop.fail_zone_creations(1, "Access is denied.");
   drag.drag_started();
   EXPECT_EQ(desktop.zones_created(), 2);
-  EXPECT_EQ(state.zones()[0], 0);
+  EXPECT_EQ(drag.zones()[0], 0);
   EXPECT_TRUE(capture.contains("tessaron::platform::drag: [drag] CreateWindowExW failed: Access is denied."));
   EXPECT_TRUE(capture.contains("[drag] Snap zones created on main thread: left=0, right=1792, top=1793"));
   EXPECT_FALSE(capture.contains("Showed snap zone 0"));
@@ -162,7 +160,7 @@ TEST_F(DragControllerTest, UnknownCursorCountsAsTheOrigin) {
   drag.drag_started();
   drag.drag_ended();
   EXPECT_TRUE(capture.contains("[drag] cursor=(0,0), monitor=(0,0,1920,1080), dist: L=0, R=1920, T=0, min=0"));
-  EXPECT_EQ(state.take_pending_dock(), 1);
+  EXPECT_EQ(state.take_pending_snap(), (PendingSnap{DockPosition::Left, kPrimary, {0, 0, 200, 1080}}));
 }
 
 TEST_F(DragControllerTest, UnreadableMonitorKeepsTheCurrentOne) {
@@ -178,28 +176,12 @@ TEST_F(DragControllerTest, EndWithoutStartHidesNothingAndStillDecides) {
   desktop.move_cursor(Point{5, 500});
   drag.drag_ended();
   EXPECT_EQ(desktop.zones_created(), 0);
-  EXPECT_EQ(state.take_pending_dock(), 1);
+  EXPECT_EQ(state.take_pending_snap(), (PendingSnap{DockPosition::Left, kPrimary, {0, 0, 200, 1080}}));
 }
 
 TEST_F(DragControllerTest, GrabStripUsesTheConfiguredHeight) {
   EXPECT_TRUE(drag.on_grab_strip(100, 123));
   EXPECT_FALSE(drag.on_grab_strip(100, 124));
-}
-
-TEST(DragProcessState, FreeFunctionsActOnTheOneProcessState) {
-  configure_drag(30, 50, 28);
-  EXPECT_EQ(drag_state().snap_threshold(), 30);
-  EXPECT_EQ(drag_state().zone_thickness(), 50);
-  EXPECT_EQ(drag_state().grab_handle_height(), 28);
-  set_snap_icon_only(true);
-  EXPECT_TRUE(drag_state().icon_only());
-  set_snap_icon_only(false);
-  EXPECT_FALSE(is_dragging());
-  drag_state().record_snap(SnapEdge::Top, kSecond, {1920, 0, 2560, 200});
-  EXPECT_EQ(take_pending_dock(), 3);
-  EXPECT_EQ(take_pending_monitor(), kSecond);
-  EXPECT_EQ(take_pending_snap_rect(), (Rect{1920, 0, 2560, 200}));
-  EXPECT_EQ(take_pending_dock(), 0);
 }
 
 }  // namespace

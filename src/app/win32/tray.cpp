@@ -8,7 +8,7 @@
 
 #include "core/model.h"
 #include "core/os.h"
-#include "platform/win32/tray.h"
+#include "app/win32/tray.h"
 
 namespace tessaron {
 namespace {

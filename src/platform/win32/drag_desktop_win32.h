@@ -1,0 +1,22 @@
+#pragma once
+// The desktop as the drag decisions see it: the cursor, monitor bounds and the
+// translucent snap-zone windows (class "TessaronSnap"). Use on the thread
+// that runs the shelf window: the zone windows belong to it.
+
+#include "platform/drag_desktop.h"
+
+namespace tessaron {
+
+// The zone windows it creates live, hidden between drags, for the rest of the process.
+class Win32DragDesktop final : public DragDesktop {
+ public:
+  Win32DragDesktop() = default;
+
+  std::optional<Point> cursor_position() override;
+  std::optional<Rect> monitor_bounds_near(Point point) override;
+  Result<WindowHandle> create_snap_zone(Rect bounds) override;
+  void show_snap_zone(WindowHandle zone, Rect bounds) override;
+  void hide_snap_zone(WindowHandle zone) override;
+};
+
+}  // namespace tessaron
