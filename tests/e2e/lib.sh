@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # the step variables are read by run.sh
 # Helpers for the end-to-end run (sourced by tests/e2e/run.sh): bounded waits,
 # window queries through tessaron-probe, the log, screenshots, pointer and keys,
 # the tray menu, and the report of each step.
@@ -7,7 +8,8 @@
 
 # What the last condition saw, for the failure report.
 SEEN=""
-# The step being run and its number, for file names and the report.
+# The step being run and its number, for file names and the report; run.sh
+# reads STEP_FAILED after each step.
 STEP_NUMBER=0
 STEP_TITLE=""
 STEP_FAILED=0

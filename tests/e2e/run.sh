@@ -387,8 +387,10 @@ step_quit() {
   code=$?
   ((code == 0)) || { fail "exit code 0" "exit code $code"; return 1; }
   [[ -s "$FIRST/groups.json" ]] || { fail "groups.json written" "$(ls "$FIRST")"; return 1; }
-  grep -q 'notepad.exe' "$FIRST/groups.json" && grep -q 'regedit.exe' "$FIRST/groups.json" ||
-    { fail "groups.json holding the notepad and regedit groups" "$(head -c 300 "$FIRST/groups.json")"; return 1; }
+  if ! grep -q 'notepad.exe' "$FIRST/groups.json" || ! grep -q 'regedit.exe' "$FIRST/groups.json"; then
+    fail "groups.json holding the notepad and regedit groups" "$(head -c 300 "$FIRST/groups.json")"
+    return 1
+  fi
   cp "$FIRST/groups.json" "$OUT/groups.json"
 }
 
