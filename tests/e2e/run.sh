@@ -17,7 +17,9 @@ build_dir=$(cd "${1:-$root/build/windows-cross}" && pwd)
 
 if [[ -z "${TESSARON_E2E_IN_XVFB:-}" ]]; then
   export TESSARON_E2E_IN_XVFB=1
-  exec xvfb-run -a -s '-screen 0 1920x1080x24' "$0" "$build_dir"
+  # -br: a black root window, repainted where a window went, so screenshots
+  # show no leftovers of closed windows.
+  exec xvfb-run -a -s '-screen 0 1920x1080x24 -br' "$0" "$build_dir"
 fi
 
 EXE=$build_dir/tessaron.exe
