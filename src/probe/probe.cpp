@@ -127,7 +127,7 @@ int capture_command(DesktopPlatform desktop, const ProbeSettings& settings, cons
   return 0;
 }
 
-// Window titles are compared whole; longer ones cannot equal a title typed on a command line anyway.
+// Titles are read up to 511 units, far beyond any title worth asking for.
 constexpr std::size_t kTitleCapacity = 512;
 
 int window_command(WindowSystem& windows, const std::string& title, std::ostream& out, std::ostream& errors) {
