@@ -1,5 +1,5 @@
 # Entry points for people and CI. Every target installs what it needs first.
-.PHONY: all deps linux windows dist test test-linux test-wine run bench format tidy clean
+.PHONY: all deps linux windows dist test test-linux test-wine test-e2e run bench format tidy clean
 
 all: linux windows
 
@@ -24,8 +24,12 @@ test-linux: linux
 test-wine: windows
 	tools/wine-tests.sh build/windows-cross
 
-# Native unit tests (ASan + UBSan), then the Win32 tests under Wine.
-test: test-linux test-wine
+# The whole program under Wine, driven with xdotool; screenshots in build/e2e/.
+test-e2e: windows
+	tests/e2e/run.sh build/windows-cross
+
+# Native unit tests (ASan + UBSan), the Win32 tests under Wine, then the end-to-end test.
+test: test-linux test-wine test-e2e
 
 # The program itself, under Wine.
 run: windows

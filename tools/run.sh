@@ -25,12 +25,12 @@ if [[ ! -d "${WINEPREFIX:-$HOME/.wine}" ]]; then
   wineboot -i >/dev/null 2>&1 || true
 fi
 
-if [[ -n "${DISPLAY:-}" ]]; then
-  cd "$folder"
-  exec wine "$folder/tessaron.exe"
-fi
-
+# xvfb-run sets DISPLAY for the second pass, so the mark is asked first.
 if [[ -z "${TESSARON_IN_XVFB:-}" ]]; then
+  if [[ -n "${DISPLAY:-}" ]]; then
+    cd "$folder"
+    exec wine "$folder/tessaron.exe"
+  fi
   export TESSARON_IN_XVFB=1
   exec xvfb-run -a -s '-screen 0 1920x1080x24' "$0" "$@"
 fi
@@ -43,16 +43,23 @@ stop() {
 }
 trap stop INT TERM
 
-# Something for the shelf to group.
+# Something for the shelf to group. Without a window manager a window shown
+# later covers the shelf, topmost or not: these come first (up to 30 s).
 (cd "$folder" && wine notepad.exe >/dev/null 2>&1 &)
 (cd "$folder" && wine notepad.exe >/dev/null 2>&1 &)
 (cd "$folder" && wine regedit.exe >/dev/null 2>&1 &)
 (cd "$folder" && wine winemine.exe >/dev/null 2>&1 &)
+for _ in $(seq 60); do
+  windows=$( (xdotool search --onlyvisible --name '^(Untitled - Notepad|Registry Editor|Minesweeper)$' 2>/dev/null || true) | wc -l)
+  ((windows >= 4)) && break
+  sleep 0.5
+done
 (cd "$folder" && wine "$folder/tessaron.exe" &)
 
 echo "Tessaron is running on a virtual display ($DISPLAY)."
 echo "Screenshots every 5 s: $shots/screen.png (Ctrl+C to stop)"
-while true; do
-  sleep 5
-  import -window root "$shots/screen.png.tmp.png" 2>/dev/null && mv "$shots/screen.png.tmp.png" "$shots/screen.png"
+# Ctrl+C ends Xvfb too; then no picture can be taken and the loop ends.
+while sleep 5 && import -window root "$shots/screen.png.tmp.png" 2>/dev/null; do
+  mv "$shots/screen.png.tmp.png" "$shots/screen.png"
 done
+stop

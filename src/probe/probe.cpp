@@ -14,6 +14,7 @@
 #include "desktop/monitors.h"
 #include "desktop/window_capture.h"
 #include "desktop/window_listing.h"
+#include "platform/desktop_text.h"
 
 namespace tessaron {
 namespace {
@@ -126,6 +127,31 @@ int capture_command(DesktopPlatform desktop, const ProbeSettings& settings, cons
   return 0;
 }
 
+// Titles are read up to 511 units, far beyond any title worth asking for.
+constexpr std::size_t kTitleCapacity = 512;
+
+int window_command(WindowSystem& windows, const std::string& title, std::ostream& out, std::ostream& errors) {
+  const std::u16string wanted = utf16_from_utf8(title);
+  bool found = false;
+  for (const WindowHandle window : windows.top_level_windows()) {
+    if (windows.title(window, kTitleCapacity) != wanted) continue;
+    // A window that closed since the enumeration has no rectangle any more.
+    const auto rect = windows.window_rect(window);
+    if (!rect) continue;
+    const auto style = windows.style(window);
+    const auto extended = windows.extended_style(window);
+    const auto flag = [](bool on) { return on ? '1' : '0'; };
+    out << window << ' ' << rect->x << ' ' << rect->y << ' ' << rect->width << ' ' << rect->height
+        << " topmost=" << flag((extended & kExStyleTopmost) != 0)
+        << " tool=" << flag((extended & kExStyleToolWindow) != 0)
+        << " caption=" << flag((style & kStyleCaption) == kStyleCaption)
+        << " visible=" << flag(windows.is_visible(window)) << " iconic=" << flag(windows.is_minimized(window)) << '\n';
+    found = true;
+  }
+  if (!found) errors << "tessaron-probe: no window titled " << printable(title) << '\n';
+  return found ? 0 : 1;
+}
+
 // The per-poll listing against a bare enumeration of the same windows.
 int timing_command(DesktopPlatform desktop, const std::string& rounds_text, std::ostream& out, std::ostream& errors) {
   int rounds = 50;
@@ -191,6 +217,13 @@ std::string probe_usage() {
          "                       Writes the still picture of window HANDLE (decimal, as\n"
          "                       `windows` prints it) at thumbnail_width and prints\n"
          "                         WIDTH  HEIGHT  OUT.png\n"
+         "  window TITLE         Every top-level window titled exactly TITLE, one per\n"
+         "                       line, fields separated by spaces (exit code 1 when\n"
+         "                       there is none):\n"
+         "                         HANDLE X Y WIDTH HEIGHT topmost=0|1 tool=0|1\n"
+         "                         caption=0|1 visible=0|1 iconic=0|1\n"
+         "                       X, Y, WIDTH and HEIGHT are the window rectangle;\n"
+         "                       caption=1 when the style holds the whole WS_CAPTION.\n"
          "  timing [ROUNDS]      Times the shelf's window listing against a bare\n"
          "                       enumeration of the same windows (50 rounds by default):\n"
          "                         windows, listed, rounds, first_listing_us,\n"
@@ -255,6 +288,7 @@ int run_probe(std::span<const std::string> arguments, DesktopPlatform desktop, c
   if (command == "capture" && count == 3) {
     return capture_command(desktop, settings, arguments[1], arguments[2], out, errors);
   }
+  if (command == "window" && count == 2) return window_command(desktop.windows, arguments[1], out, errors);
   if (command == "timing" && count <= 2) return timing_command(desktop, count == 2 ? arguments[1] : "", out, errors);
   return usage_error();
 }

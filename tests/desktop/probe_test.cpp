@@ -124,6 +124,8 @@ TEST_F(Probe, FailuresAndUsageErrorsHaveTheirOwnExitCodes) {
   const Case cases[] = {
       {{}, 2},
       {{"windows", "extra"}, 2},
+      {{"window"}, 2},
+      {{"window", "Tessaron Shelf", "extra"}, 2},
       {{"frobnicate"}, 2},
       {{"capture", "12x", "out.png"}, 2},
       {{"capture", "", "out.png"}, 2},
@@ -138,6 +140,44 @@ TEST_F(Probe, FailuresAndUsageErrorsHaveTheirOwnExitCodes) {
   }
   EXPECT_EQ(run({"--help"}), 0);
   EXPECT_EQ(out.str(), probe_usage());
+}
+
+TEST_F(Probe, WindowPrintsTheAttributesOfEveryWindowWithThatExactTitle) {
+  FakeWindow shelf;
+  shelf.pid = 5;
+  shelf.title = u"Tessaron Shelf";
+  shelf.style = 0x90000000;  // WS_POPUP | WS_VISIBLE
+  shelf.extended_style = kExStyleToolWindow | kExStyleTopmost;
+  shelf.rect = {-200, 0, 200, 1080};
+  const auto first = desktop.add_window(shelf);
+  FakeWindow border_only;  // WS_BORDER without WS_DLGFRAME is not a caption
+  border_only.pid = 5;
+  border_only.title = u"Tessaron Shelf";
+  border_only.style = 0x00800000;
+  border_only.visible = false;
+  border_only.minimized = true;
+  border_only.rect = {1720, 40, 200, 1000};
+  const auto second = desktop.add_window(border_only);
+  FakeWindow longer;  // a title that merely starts the same way
+  longer.title = u"Tessaron Shelf (2)";
+  desktop.add_window(longer);
+  FakeWindow settings_window;
+  settings_window.title = u"R\u00e9glages";
+  settings_window.rect = {10, 20, 480, 620};
+  const auto accented = desktop.add_window(settings_window);
+
+  EXPECT_EQ(run({"window", "Tessaron Shelf"}), 0);
+  EXPECT_EQ(out.str(), std::to_string(first) + " -200 0 200 1080 topmost=1 tool=1 caption=0 visible=1 iconic=0\n" +
+                           std::to_string(second) +
+                           " 1720 40 200 1000 topmost=0 tool=0 caption=0 visible=0 iconic=1\n");
+  EXPECT_EQ(run({"window", "R\u00e9glages"}), 0);
+  EXPECT_EQ(out.str(), std::to_string(accented) + " 10 20 480 620 topmost=0 tool=0 caption=1 visible=1 iconic=0\n");
+
+  desktop.close_window(accented);
+  EXPECT_EQ(run({"window", "R\u00e9glages"}), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(errors.str(), "tessaron-probe: no window titled R\u00e9glages\n");
+  EXPECT_EQ(run({"window", "tessaron shelf"}), 1);  // titles are compared exactly
 }
 
 TEST_F(Probe, TimingReportsBothFigures) {

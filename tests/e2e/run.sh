@@ -1,0 +1,463 @@
+#!/usr/bin/env bash
+# The end-to-end test: starts the real tessaron.exe under Wine in a fresh
+# program folder, beside two notepad windows and one regedit window, drives it
+# with xdotool as a person would, and checks the result through window
+# attributes (tessaron-probe window), tessaron.log, the files beside the
+# program and screenshots.
+#
+#   tests/e2e/run.sh [BUILD_DIR]     (default build/windows-cross)
+#
+# Runs on a virtual 1920 x 1080 display of its own in a throwaway Wine prefix.
+# Screenshots of every step, the logs and the files the program wrote end up in
+# build/e2e/. Exit code 0 when every step passed.
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build_dir=$(cd "${1:-$root/build/windows-cross}" && pwd)
+
+if [[ -z "${TESSARON_E2E_IN_XVFB:-}" ]]; then
+  export TESSARON_E2E_IN_XVFB=1
+  # -br: a black root window, repainted where a window went, so screenshots
+  # show no leftovers of closed windows.
+  exec xvfb-run -a -s '-screen 0 1920x1080x24 -br' "$0" "$build_dir"
+fi
+
+EXE=$build_dir/tessaron.exe
+PROBE=$build_dir/tessaron-probe.exe
+OUT=$root/build/e2e
+ASSETS=$root/assets
+LOG=/dev/null
+
+# shellcheck source=tests/e2e/lib.sh
+source "$root/tests/e2e/lib.sh"
+
+for file in "$EXE" "$PROBE"; do
+  [[ -f "$file" ]] || { echo "missing $file: build the Windows programs first (make windows)" >&2; exit 2; }
+done
+
+rm -rf "$OUT"
+mkdir -p "$OUT"
+work=$(mktemp -d /tmp/tessaron-e2e.XXXXXX)
+export WINEDEBUG=-all
+export WINEPREFIX=$work/prefix
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# --- The program folder --------------------------------------------------------
+
+HOTKEY_TEXT="Ctrl+Alt+T"
+HOTKEY_KEYS="ctrl+alt+t"
+STARTER_CONFIG=0
+[[ -f "$ASSETS/config.toml" ]] && STARTER_CONFIG=1
+
+# set_config_key FILE KEY VALUE: replaces the key's line, or adds it at the top
+# (before any table).
+set_config_key() {
+  local file=$1 key=$2 value=$3
+  if grep -q "^$key *=" "$file"; then
+    sed -i "s|^$key *=.*|$key = $value|" "$file"
+  else
+    sed -i "1i $key = $value" "$file"
+  fi
+}
+
+# make_program_folder DIR: the program, its icons and a config.toml: the
+# shipped starter one when there is one (its welcome card shows first), with
+# the toggle_shelf hotkey added.
+make_program_folder() {
+  local dir=$1 file
+  mkdir -p "$dir"
+  cp "$EXE" "$dir/"
+  for file in icon.ico icon.png tessaron_logo.png; do
+    [[ -f "$ASSETS/$file" ]] && cp "$ASSETS/$file" "$dir/"
+  done
+  if ((STARTER_CONFIG)); then
+    cp "$ASSETS/config.toml" "$dir/config.toml"
+  else
+    printf 'shelf_width = 200\ndock_position = "left"\nauto_hide = false\nfirst_run_complete = true\n' >"$dir/config.toml"
+  fi
+  if grep -q '^\[hotkeys\]' "$dir/config.toml"; then
+    sed -i "/^\[hotkeys\]/a toggle_shelf = \"$HOTKEY_TEXT\"" "$dir/config.toml"
+  else
+    printf '\n[hotkeys]\ntoggle_shelf = "%s"\n' "$HOTKEY_TEXT" >>"$dir/config.toml"
+  fi
+}
+
+TESSARON_PID=""
+# start_tessaron DIR: starts DIR/tessaron.exe from its folder, as a double-click would.
+start_tessaron() {
+  local dir=$1
+  LOG=$dir/tessaron.log
+  (cd "$dir" && exec wine "$dir/tessaron.exe" >>"$OUT/tessaron-output.txt" 2>&1) &
+  TESSARON_PID=$!
+}
+
+program_running() {
+  SEEN="tessaron.exe (pid $TESSARON_PID) has ended"
+  kill -0 "$TESSARON_PID" 2>/dev/null
+}
+program_ended() {
+  SEEN="tessaron.exe (pid $TESSARON_PID) still runs"
+  ! kill -0 "$TESSARON_PID" 2>/dev/null
+}
+
+SHELF="Tessaron Shelf"
+SETTINGS="Tessaron Settings"
+NOTEPAD="Untitled - Notepad"
+REGEDIT="Registry Editor"
+
+# --- Steps ---------------------------------------------------------------------
+
+declare -a RESULTS=()
+
+# run_step NUMBER TITLE FUNCTION: runs one step and records its result.
+run_step() {
+  STEP_NUMBER=$1 STEP_TITLE=$2 STEP_FAILED=0
+  local started=$SECONDS
+  printf '=== Step %s: %s\n' "$1" "$2"
+  "$3"
+  local code=$?
+  ((code != 0)) && STEP_FAILED=1
+  local took=$((SECONDS - started))
+  if ((STEP_FAILED)); then
+    RESULTS+=("FAIL  step $1: $2 (${took} s)")
+  else
+    printf '  ok (%s s)\n' "$took"
+    RESULTS+=("ok    step $1: $2 (${took} s)")
+  fi
+}
+
+# Fails the step at once when the program is not running.
+need_program() { program_running || fail "tessaron.exe running"; }
+
+FIRST=$work/first
+SECOND=$work/second
+FIRST_LOG_LINE=""
+declare -a GROUP_LABELS=()
+declare -A CARD_Y=() CARD_X=() CARD_W=() CARD_H=() CARD_ID=()
+
+step_shelf_window() {
+  need_program || return 1
+  wait_while 30 program_running window_count_is "$SHELF" 1 || { fail "a window titled \"$SHELF\""; return 1; }
+  expect 10 "\"$SHELF\" at (0, 0), 200 x 1080" window_rect_is "$SHELF" "0 0 200 1080" || return 1
+  local line
+  line=$(window_lines "$SHELF" | head -n 1)
+  say "$line"
+  for attribute in topmost=1 tool=1 caption=0 visible=1; do
+    [[ " $line " == *" $attribute "* ]] || { fail "\"$SHELF\" with $attribute" "$line"; return 1; }
+  done
+  say "screenshot: $(screenshot shelf)"
+}
+
+# The "Got it!" button: the only patch of its blue in the shelf's area.
+got_it_button() {
+  local shot box
+  shot=$(screenshot welcome) || return 1
+  box=$(convert "$shot" -crop 200x1080+0+0 +repage -fuzz 8% -fill black +opaque '#5C8AFF' -format '%@' info: 2>/dev/null)
+  SEEN="no patch of the button's blue in the shelf's area (trim box '$box')"
+  [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+  local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+  ((w >= 20 && w < 200 && h >= 10 && h < 60)) || return 1
+  BUTTON_X=$((x + w / 2)) BUTTON_Y=$((y + h / 2))
+}
+
+config_has() {
+  SEEN="config.toml: $(grep -F -- "${1%% *}" "$2" 2>/dev/null | head -n 3 | tr '\n' ';')"
+  grep -qxF -- "$1" "$2"
+}
+
+step_welcome() {
+  need_program || return 1
+  expect 10 "the welcome card's \"Got it!\" button" got_it_button || return 1
+  say "\"Got it!\" at ($BUTTON_X, $BUTTON_Y)"
+  click_at "$BUTTON_X" "$BUTTON_Y"
+  expect 10 "first_run_complete = true in config.toml" config_has "first_run_complete = true" "$FIRST/config.toml"
+}
+
+step_startup_log() {
+  need_program || return 1
+  expect 20 "the start-up lines in order" log_in_order "Tessaron starting" "Config loaded" "Target monitor" \
+    "Initial groups built" "Hotkeys registered" "Found shelf HWND for DWM thumbnails" || return 1
+  expect 10 "the shelf's bounds query" log_has "[query_bounds]" || return 1
+  expect 10 "a measured slot" log_in_order "[query_bounds]" "[bounds] MEASURED" || return 1
+  FIRST_LOG_LINE=$(head -n 1 "$LOG")
+  say "first line: $FIRST_LOG_LINE"
+}
+
+# Every group of the desktop has its card measured.
+cards_measured() {
+  local cards
+  cards=$(collapsed_cards)
+  SEEN="measured cards: ${cards:+$(tr '\n' ';' <<<"$cards")} for groups ${GROUP_LABELS[*]}"
+  (($(grep -c . <<<"$cards") >= ${#GROUP_LABELS[@]}))
+}
+
+step_cards() {
+  need_program || return 1
+  # The program's first grouping saw the groups the probe saw (later groups,
+  # such as explorer's tray window, come after them).
+  expect 10 "the first grouping with ${#GROUP_LABELS[@]} groups" \
+    log_has "Initial groups built groups=${#GROUP_LABELS[@]}" || return 1
+  expect 15 "a measured card for each of the ${#GROUP_LABELS[@]} groups" cards_measured || return 1
+  local index=0 id x y w h label previous_bottom=30
+  while read -r id x y w h; do
+    label=${GROUP_LABELS[$index]:-extra-$index}
+    CARD_ID[$label]=$id CARD_X[$label]=$x CARD_Y[$label]=$y CARD_W[$label]=$w CARD_H[$label]=$h
+    say "card $index: $label id=$id slot ($x, $y) ${w}x$h"
+    # Cards stack downwards below the grab strip, each slot inside the shelf.
+    if ((y < previous_bottom || x < 0 || x + w > 200 || w < 100 || h < 40)); then
+      fail "card slots stacked below each other inside the shelf" "$label slot ($x, $y) ${w}x$h"
+      return 1
+    fi
+    previous_bottom=$((y + h))
+    index=$((index + 1))
+  done < <(collapsed_cards)
+  local shot
+  shot=$(screenshot cards)
+  say "screenshot: $shot"
+  # The shelf's area is drawn, not one flat colour.
+  local colours
+  colours=$(distinct_colours "$shot" 200x1080+0+0)
+  ((colours > 20)) || { fail "the shelf's area drawn with cards" "$colours colours in 0..200 x 0..1080"; return 1; }
+  # Each card's header (icon and label above its slot) holds drawing of its own,
+  # and its slot area differs from the space below the last card.
+  local below
+  below=$(pixel "$shot" 100 1070)
+  for label in "${GROUP_LABELS[@]}"; do
+    [[ -n "${CARD_Y[$label]:-}" ]] || continue
+    colours=$(distinct_colours "$shot" "$((CARD_W[$label]))x24+${CARD_X[$label]}+$((CARD_Y[$label] - 26))")
+    ((colours > 4)) || { fail "the icon and label of card $label" "$colours colours in its header"; return 1; }
+    local inside
+    inside=$(pixel "$shot" $((CARD_X[$label] + CARD_W[$label] / 2)) $((CARD_Y[$label] + CARD_H[$label] / 2)))
+    say "$label: header $colours colours, slot $inside, below the cards $below"
+  done
+}
+
+# expanded_ids_count N: the last "Expected expanded container IDs" since the mark lists N ids.
+expanded_ids_count() {
+  local line count
+  line=$(log_since | grep -F "[expand] Expected expanded container IDs" | tail -n 1)
+  count=$(grep -o '", "' <<<"$line" | wc -l)
+  [[ "$line" == *'["'* ]] && count=$((count + 1))
+  SEEN="${line:-no expanded container line since the click}"
+  [[ -n "$line" ]] && ((count == $1))
+}
+
+# Layout of the shelf while a group is expanded: the other groups are tiles of
+# 38 pixels, 4 apart, from y = 34 (below the 30-pixel grab strip and the 4-pixel
+# padding); the expanded card takes the place of its own tile.
+tile_top() { echo $((34 + 42 * $1)); }
+
+group_index() {
+  local i
+  for i in "${!GROUP_LABELS[@]}"; do [[ "${GROUP_LABELS[$i]}" == "$1" ]] && echo "$i" && return 0; done
+  return 1
+}
+
+step_group_clicks() {
+  need_program || return 1
+  local notepad=notepad.exe regedit=regedit.exe
+  [[ -n "${CARD_Y[$regedit]:-}" && -n "${CARD_Y[$notepad]:-}" ]] || {
+    fail "cards for $regedit and $notepad" "cards for ${!CARD_Y[*]}"
+    return 1
+  }
+  log_mark
+  click_at $((CARD_X[$regedit] + CARD_W[$regedit] / 2)) $((CARD_Y[$regedit] + CARD_H[$regedit] / 2))
+  expect 10 "[expand] GroupClicked for the regedit card" log_since_has "[expand] GroupClicked id=${CARD_ID[$regedit]}" ||
+    return 1
+  expect 10 "regedit's one window expanded" expanded_ids_count 1 || return 1
+  say "screenshot: $(screenshot regedit-expanded)"
+
+  # Now regedit's card is expanded and notepad's is a tile.
+  log_mark
+  local notepad_index
+  notepad_index=$(group_index "$notepad")
+  click_at 23 $(($(tile_top "$notepad_index") + 19))
+  expect 10 "[expand] GroupClicked for the notepad card" log_since_has "[expand] GroupClicked id=${CARD_ID[$notepad]}" ||
+    return 1
+  expect 10 "notepad's two windows expanded" expanded_ids_count 2 || return 1
+  expect 10 "the regedit window minimised" every_window_has "$REGEDIT" iconic=1 || return 1
+  expect 10 "both notepad windows shown" window_count_is "$NOTEPAD" 2 "visible=1 iconic=0" || return 1
+  say "screenshot: $(screenshot notepad-expanded)"
+
+  # Its expanded header collapses it again.
+  log_mark
+  click_at 100 $(($(tile_top "$notepad_index") + 20))
+  expect 10 "a click on the expanded header collapsing notepad's card" \
+    log_since_has "[expand] GroupClicked id=${CARD_ID[$notepad]}, was_expanded=true, collapsing=true" || return 1
+  say "screenshot: $(screenshot collapsed)"
+}
+
+shelf_stays() {
+  program_running && window_count_is "$SHELF" 1 "visible=1"
+}
+
+step_alt_f4() {
+  need_program || return 1
+  # A click on empty shelf below the cards gives it the keyboard.
+  click_at 100 1060
+  sleep 0.3
+  xdotool key alt+F4
+  # Nothing to wait for when nothing happens: watch it for a while instead.
+  local seen_gone=0
+  for _ in 1 2 3 4 5 6; do
+    shelf_stays || { seen_gone=1; break; }
+    sleep 0.3
+  done
+  ((seen_gone == 0)) || { fail "the shelf still open after Alt+F4"; return 1; }
+  expect 5 "both notepad windows still open" window_count_is "$NOTEPAD" 2 || return 1
+  say "screenshot: $(screenshot after-alt-f4)"
+}
+
+step_hotkey() {
+  need_program || return 1
+  # Wine's hotkeys see keys only while one of its windows has the keyboard;
+  # without a window manager the keyboard follows the pointer.
+  click_at 600 400
+  xdotool key "$HOTKEY_KEYS"
+  expect 10 "the shelf hidden (x < 0) after $HOTKEY_TEXT" window_x_below "$SHELF" 0 || return 1
+  say "hidden: $(window_lines "$SHELF" | head -n 1)"
+  say "screenshot: $(screenshot hidden)"
+  xdotool mousemove 600 400 key "$HOTKEY_KEYS"
+  expect 10 "the shelf back at x = 0 after $HOTKEY_TEXT again" window_x_is "$SHELF" 0 || return 1
+}
+
+step_open_config() {
+  need_program || return 1
+  tray_menu "Open Config" || return 1
+  expect 10 "a window titled \"$SETTINGS\"" window_count_is "$SETTINGS" 1 || return 1
+  local line size
+  line=$(window_lines "$SETTINGS" | head -n 1)
+  say "$line"
+  # 480 x 620 is the size of its content. The window rectangle adds Wine's frame;
+  # the X window that Wine made for it is the content alone.
+  size=$(xdotool search --onlyvisible --name "^$SETTINGS\$" getwindowgeometry --shell 2>/dev/null |
+    awk -F= '/^WIDTH/ { w = $2 } /^HEIGHT/ { h = $2 } END { print w "x" h }')
+  say "content ${size}"
+  [[ "$size" == "480x620" ]] || { fail "\"$SETTINGS\" with content of 480 x 620" "$size; window $line"; return 1; }
+  say "screenshot: $(screenshot settings)"
+  # Closed as a person would: Alt+F4 over it.
+  local x y
+  x=$(cut -d' ' -f2 <<<"$line") y=$(cut -d' ' -f3 <<<"$line")
+  click_at $((x + 240)) $((y + 40))
+  xdotool key alt+F4
+  expect 10 "the settings window closed" window_absent "$SETTINGS" || return 1
+  expect 5 "the shelf still running" shelf_stays
+}
+
+step_drag() {
+  need_program || return 1
+  log_mark
+  # From the middle of the grip to the right edge.
+  drag_from 100 8 1910 500
+  expect 10 "the shelf docked right at (1720, 0), 200 x 1080" window_rect_is "$SHELF" "1720 0 200 1080" || return 1
+  expect 10 'dock_position = "right" in config.toml' config_has 'dock_position = "right"' "$FIRST/config.toml" ||
+    return 1
+  expect 10 "the snap in the log" log_since_has "[shelf] Dock position updated to Right via snap" || return 1
+  say "screenshot: $(screenshot docked-right)"
+}
+
+step_second_start() {
+  need_program || return 1
+  local started=$SECONDS code
+  (cd "$FIRST" && timeout 15 wine "$FIRST/tessaron.exe" >>"$OUT/tessaron-output.txt" 2>&1)
+  code=$?
+  local took=$((SECONDS - started))
+  say "the second start ended with code $code after $took s"
+  ((code == 0)) || { fail "the second start to end with exit code 0" "exit code $code after $took s"; return 1; }
+  ((took <= 10)) || { fail "the second start to end within a few seconds" "$took s"; return 1; }
+  expect 5 "the first instance still running with its shelf" shelf_stays || return 1
+  local first
+  first=$(head -n 1 "$LOG")
+  [[ "$first" == "$FIRST_LOG_LINE" && "$first" == *"Tessaron starting"* ]] ||
+    { fail "the log still beginning with '$FIRST_LOG_LINE'" "$first"; return 1; }
+  local starts
+  starts=$(grep -c "Tessaron starting" "$LOG")
+  ((starts == 1)) || { fail "one start in the log, the first instance's" "$starts lines with 'Tessaron starting'"; return 1; }
+}
+
+step_quit() {
+  need_program || return 1
+  [[ ! -e "$FIRST/groups.json" ]] || { fail "no groups.json before quitting" "$(ls "$FIRST")"; return 1; }
+  tray_menu "Quit Tessaron" || return 1
+  expect 15 "tessaron.exe ended" program_ended || return 1
+  local code
+  wait "$TESSARON_PID"
+  code=$?
+  ((code == 0)) || { fail "exit code 0" "exit code $code"; return 1; }
+  [[ -s "$FIRST/groups.json" ]] || { fail "groups.json written" "$(ls "$FIRST")"; return 1; }
+  if ! grep -q 'notepad.exe' "$FIRST/groups.json" || ! grep -q 'regedit.exe' "$FIRST/groups.json"; then
+    fail "groups.json holding the notepad and regedit groups" "$(head -c 300 "$FIRST/groups.json")"
+    return 1
+  fi
+  cp "$FIRST/groups.json" "$OUT/groups.json"
+}
+
+step_auto_hide() {
+  make_program_folder "$SECOND"
+  set_config_key "$SECOND/config.toml" auto_hide true
+  set_config_key "$SECOND/config.toml" first_run_complete true
+  xdotool mousemove 1000 540
+  start_tessaron "$SECOND"
+  wait_while 30 program_running window_count_is "$SHELF" 1 || { fail "a window titled \"$SHELF\""; return 1; }
+  expect 10 "the shelf hidden at x = -200" window_x_is "$SHELF" -200 || return 1
+  say "screenshot: $(screenshot hidden-at-start)"
+  xdotool mousemove 0 540
+  expect 10 "the shelf slid in to x = 0 with the pointer at the left edge" window_x_is "$SHELF" 0 || return 1
+  say "screenshot: $(screenshot peeking)"
+  xdotool mousemove 1000 540
+  expect 10 "the shelf slid out to x = -200 with the pointer away" window_x_is "$SHELF" -200
+}
+
+# --- The run -------------------------------------------------------------------
+
+echo "=== Wine prefix and the other programs (display $DISPLAY)"
+wineboot -i >/dev/null 2>&1
+wineserver -w
+# The other programs: started one by one so their windows come in a known order.
+notepads=0
+for program in notepad notepad regedit; do
+  wine "$program" >/dev/null 2>&1 &
+  if [[ $program == notepad ]]; then
+    notepads=$((notepads + 1))
+    wait_for 30 window_count_is "$NOTEPAD" "$notepads"
+  else
+    wait_for 30 window_count_is "$REGEDIT" 1
+  fi || { echo "could not start $program: $SEEN" >&2; exit 1; }
+done
+# The groups the shelf will show, in its order (the probe files windows as the program does).
+mapfile -t GROUP_LABELS < <(probe groups | grep -v $'^\t' | cut -f1)
+say "groups: ${GROUP_LABELS[*]}"
+
+make_program_folder "$FIRST"
+xdotool mousemove 1000 540
+start_tessaron "$FIRST"
+
+run_step 1 "the shelf window appears at (0, 0), 200 x 1080, topmost, a tool window without caption" step_shelf_window
+if ((STARTER_CONFIG)); then
+  run_step 1a "the welcome card's \"Got it!\" sets first_run_complete" step_welcome
+fi
+run_step 2 "the start-up lines and the shelf's measured slots in the log" step_startup_log
+run_step 3 "the group cards in the shelf's area" step_cards
+run_step 4 "clicks on the regedit card, the notepad card and its header" step_group_clicks
+run_step 5 "Alt+F4 leaves the shelf open" step_alt_f4
+run_step 6 "the toggle_shelf hotkey hides and shows the shelf" step_hotkey
+run_step 7 "the tray's \"Open Config\" opens the settings window" step_open_config
+run_step 8 "a drag from the grip to the right edge docks the shelf right" step_drag
+run_step 10 "a second start from the same folder ends at once" step_second_start
+run_step 11 "the tray's \"Quit Tessaron\" ends the program and writes groups.json" step_quit
+for file in tessaron.log config.toml; do cp "$FIRST/$file" "$OUT/first-$file" 2>/dev/null; done
+run_step 9 "auto_hide: hidden at start, slides in at the left edge and out again" step_auto_hide
+for file in tessaron.log config.toml; do cp "$SECOND/$file" "$OUT/second-$file" 2>/dev/null; done
+
+echo "=== Summary (screenshots and logs in $OUT)"
+printf '  %s\n' "${RESULTS[@]}"
+printf '  total %s s\n' "$SECONDS"
+if printf '%s\n' "${RESULTS[@]}" | grep -q '^FAIL'; then
+  echo "End-to-end test FAILED." >&2
+  exit 1
+fi
+echo "End-to-end test passed."
