@@ -33,7 +33,7 @@ test: test-linux test-wine test-e2e
 
 # The program itself, under Wine.
 run: windows
-	tools/run.sh build/windows-cross/tessaron.exe
+	tools/run.sh build/windows-cross
 
 # Benchmarks, optimised and without sanitizers.
 bench: deps
