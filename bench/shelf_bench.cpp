@@ -11,6 +11,7 @@
 #include "shelf/state.h"
 #include "shelf/view.h"
 #include "ui/display_list.h"
+#include "bench_fonts.h"
 #include "ui/fake/headless_host.h"
 
 namespace shelf = tessaron::shelf;
@@ -18,14 +19,7 @@ namespace ui = tessaron::ui;
 
 namespace {
 
-ui::Fonts& fonts() {
-  static ui::Fonts f = [] {
-    std::vector<std::unique_ptr<ui::GlyphRasterizer>> faces;
-    if (auto face = ui::load_truetype_file(ui::kDefaultFontPath)) faces.push_back(std::move(face));
-    return ui::Fonts(std::move(faces));
-  }();
-  return f;
-}
+using tessaron::bench::fonts;
 
 tessaron::RgbaImage icon(std::uint8_t shade) {
   std::vector<std::uint8_t> px(32 * 32 * 4);

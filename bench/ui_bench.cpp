@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "ui/display_list.h"
+#include "bench_fonts.h"
 #include "ui/fake/headless_host.h"
 #include "ui/ui.h"
 
@@ -25,14 +26,7 @@ struct Changed {
 using Msg = std::variant<Clicked, Tick, Changed>;
 using El = ui::Element<Msg>;
 
-ui::Fonts& fonts() {
-  static ui::Fonts f = [] {
-    std::vector<std::unique_ptr<ui::GlyphRasterizer>> faces;
-    if (auto face = ui::load_truetype_file(ui::kDefaultFontPath)) faces.push_back(std::move(face));
-    return ui::Fonts(std::move(faces));
-  }();
-  return f;
-}
+using tessaron::bench::fonts;
 
 tessaron::RgbaImage icon() {
   std::vector<std::uint8_t> px(32 * 32 * 4);
