@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -55,6 +56,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 struct RunOutcome {
   DWORD exit_code = 0;
+  // The program was still running once its shelf ran, and the test ended it.
+  bool kept_running = false;
   std::string standard_output;
   std::string standard_error;
 };
@@ -80,9 +83,43 @@ class ProgramRun : public ::testing::Test {
     fs::remove_all(root_, ignored);
   }
 
+  // Whether the log holds every one of `lines` (as parts of lines).
+  bool log_holds(const std::vector<std::string>& lines) const {
+    const auto text = read_file(folder_ / L"tessaron.log");
+    return std::all_of(lines.begin(), lines.end(), [&](const auto& l) { return text.find(l) != std::string::npos; });
+  }
+
+  // Waits until the process ends by itself, or, for the program, until its
+  // shelf runs and the worker has its window: the program then keeps running
+  // until a person quits it, so the test ends it.
+  void wait_for(HANDLE process, bool until_ready, RunOutcome& result) const {
+    const ULONGLONG deadline = GetTickCount64() + 30000;
+    while (GetTickCount64() < deadline) {
+      if (WaitForSingleObject(process, 100) == WAIT_OBJECT_0) {
+        GetExitCodeProcess(process, &result.exit_code);
+        return;
+      }
+      if (until_ready && log_holds(kReady)) {
+        result.kept_running = true;
+        TerminateProcess(process, 0);
+        WaitForSingleObject(process, 10000);
+        return;
+      }
+    }
+    ADD_FAILURE() << "the program neither ended nor got ready within 30 s\nlog:\n"
+                  << read_file(folder_ / L"tessaron.log");
+    TerminateProcess(process, 1);
+    WaitForSingleObject(process, 10000);
+  }
+
+  // The worker has the shelf's window and the shelf has ticked twice.
+  inline static const std::vector<std::string> kReady{"Found shelf HWND for DWM thumbnails",
+                                                      "tessaron::shelf: [query_bounds] #1 "};
+
   // Starts the copied program with its standard streams in files, from another
-  // working directory, and waits for it to end.
-  RunOutcome start_program(const wchar_t* name = L"tessaron.exe", const std::wstring& arguments = L"") {
+  // working directory, and waits for it to end or, with `until_ready`, to run.
+  RunOutcome start_program(const wchar_t* name = L"tessaron.exe", const std::wstring& arguments = L"",
+                           bool until_ready = true) {
     const auto out_path = root_ / L"stdout.txt";
     const auto err_path = root_ / L"stderr.txt";
     RunOutcome result;
@@ -108,8 +145,7 @@ class ProgramRun : public ::testing::Test {
       }
       UniqueHandle process_handle(process.hProcess);
       UniqueHandle thread_handle(process.hThread);
-      EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
-      GetExitCodeProcess(process.hProcess, &result.exit_code);
+      wait_for(process.hProcess, until_ready, result);
     }
     result.standard_output = read_file(out_path);
     result.standard_error = read_file(err_path);
@@ -117,7 +153,7 @@ class ProgramRun : public ::testing::Test {
   }
 
   // Starts the program as the desktop does: no standard streams at all.
-  DWORD start_without_streams() {
+  RunOutcome start_without_streams() {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     const auto program = folder_ / L"tessaron.exe";
@@ -126,14 +162,13 @@ class ProgramRun : public ::testing::Test {
     if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
                         root_.c_str(), &startup, &process)) {
       ADD_FAILURE() << "CreateProcessW failed: " << GetLastError();
-      return 0xFFFFFFFF;
+      return {};
     }
     UniqueHandle process_handle(process.hProcess);
     UniqueHandle thread_handle(process.hThread);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
-    DWORD exit_code = 0xFFFFFFFF;
-    GetExitCodeProcess(process.hProcess, &exit_code);
-    return exit_code;
+    RunOutcome result;
+    wait_for(process.hProcess, true, result);
+    return result;
   }
 
   std::vector<std::string> log_lines() const { return lines_of(read_file(folder_ / L"tessaron.log")); }
@@ -163,9 +198,9 @@ class ProgramRun : public ::testing::Test {
   fs::path folder_;
 };
 
-TEST_F(ProgramRun, InAnEmptyFolderItLogsStartUpAndExitsWithZero) {
+TEST_F(ProgramRun, InAnEmptyFolderItStartsTheShelfAndKeepsRunning) {
   const auto run = start_program();
-  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_TRUE(run.kept_running);
   EXPECT_EQ(run.standard_error, "");
   EXPECT_EQ(run.standard_output, "");
   expect_log({
@@ -173,7 +208,7 @@ TEST_F(ProgramRun, InAnEmptyFolderItLogsStartUpAndExitsWithZero) {
       " INFO tessaron: Config loaded shelf_width=200",
       "DEBUG tessaron: Loaded persisted groups count=0",
       " INFO tessaron: Target monitor monitor_index=0 x=0 y=0 width=1920 height=1080",
-      " INFO tessaron: Tessaron shutting down",
+      " INFO tessaron: Found shelf HWND for DWM thumbnails hwnd=",
   });
   // Reading creates nothing, and nothing lands in the working directory.
   EXPECT_FALSE(fs::exists(folder_ / L"config.toml"));
@@ -187,12 +222,11 @@ TEST_F(ProgramRun, ReadsTheFilesBesideItAndLeavesThemAlone) {
   write_file(folder_ / L"config.toml", config);
   write_file(folder_ / L"groups.json", groups);
   const auto run = start_program();
-  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_TRUE(run.kept_running);
   EXPECT_EQ(run.standard_error, "");
   expect_log({
       " INFO tessaron: Config loaded shelf_width=260",
       "DEBUG tessaron: Loaded persisted groups count=2",
-      " INFO tessaron: Tessaron shutting down",
   });
   EXPECT_EQ(read_file(folder_ / L"config.toml"), config);
   EXPECT_EQ(read_file(folder_ / L"groups.json"), groups);
@@ -201,7 +235,7 @@ TEST_F(ProgramRun, ReadsTheFilesBesideItAndLeavesThemAlone) {
 TEST_F(ProgramRun, SpanModeWithOneMonitorTakesMonitorZero) {
   write_file(folder_ / L"config.toml", "dock_position = \"top\"\nspan_monitors = true\nmonitor = 3\n");
   const auto run = start_program();
-  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_TRUE(run.kept_running);
   expect_log({" INFO tessaron: Target monitor monitor_index=0 x=0 y=0 width=1920 height=1080"});
 }
 
@@ -209,7 +243,7 @@ TEST_F(ProgramRun, MalformedFilesAreReportedOnStandardErrorAndTheRunGoesOn) {
   write_file(folder_ / L"config.toml", "accent_color = \"red\"\nshelf_width = 200.5\n");
   write_file(folder_ / L"groups.json", "[\n  {\n    \"name\": \"Dev\"\n  }\n]");
   const auto run = start_program();
-  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_TRUE(run.kept_running);
   EXPECT_EQ(run.standard_error,
             "[tessaron] Failed to parse config.toml: invalid type for `shelf_width`: expected an integer from 0 to "
             "4294967295, found a floating-point number at line 2, column 15. Using defaults.\n"
@@ -219,7 +253,6 @@ TEST_F(ProgramRun, MalformedFilesAreReportedOnStandardErrorAndTheRunGoesOn) {
       " INFO tessaron: Tessaron starting",
       " INFO tessaron: Config loaded shelf_width=200",
       "DEBUG tessaron: Loaded persisted groups count=0",
-      " INFO tessaron: Tessaron shutting down",
   });
 }
 
@@ -227,7 +260,7 @@ TEST_F(ProgramRun, TomlSyntaxErrorsNameLineAndColumn) {
   write_file(folder_ / L"config.toml", "shelf_width = 200\nauto_hide = \n");
   write_file(folder_ / L"groups.json", "");
   const auto run = start_program();
-  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_TRUE(run.kept_running);
   const auto lines = lines_of(run.standard_error);
   ASSERT_EQ(lines.size(), 2u) << run.standard_error;
   EXPECT_TRUE(lines[0].starts_with("[tessaron] Failed to parse config.toml: ")) << lines[0];
@@ -240,20 +273,17 @@ TEST_F(ProgramRun, TomlSyntaxErrorsNameLineAndColumn) {
 TEST_F(ProgramRun, WithoutStandardStreamsProblemsAreDroppedAndTheRunGoesOn) {
   write_file(folder_ / L"config.toml", "shelf_width = -1\n");
   write_file(folder_ / L"groups.json", "{}");
-  EXPECT_EQ(start_without_streams(), 0u);
+  EXPECT_TRUE(start_without_streams().kept_running);
   expect_log({
       " INFO tessaron: Config loaded shelf_width=200",
       "DEBUG tessaron: Loaded persisted groups count=0",
-      " INFO tessaron: Tessaron shutting down",
   });
 }
 
 TEST_F(ProgramRun, EachStartEmptiesTheLog) {
-  EXPECT_EQ(start_program().exit_code, 0u);
-  const auto first = log_lines();
-  EXPECT_EQ(start_program().exit_code, 0u);
+  EXPECT_TRUE(start_program().kept_running);
+  EXPECT_TRUE(start_program().kept_running);
   const auto second = log_lines();
-  EXPECT_EQ(second.size(), first.size());
   EXPECT_EQ(std::count_if(second.begin(), second.end(),
                           [](const std::string& line) { return line.ends_with("Tessaron starting"); }),
             1);
@@ -264,7 +294,7 @@ TEST_F(ProgramRun, ASecondStartFromTheFolderOfARunningOneShowsItsShelfAndTouches
   const auto running = tessaron::win32::acquire_single_instance(folder_);
   ASSERT_TRUE(running.has_value());
   write_file(folder_ / L"tessaron.log", "the running copy's log\n");
-  const auto run = start_program();
+  const auto run = start_program(L"tessaron.exe", L"", /*until_ready=*/false);
   EXPECT_EQ(run.exit_code, 0u);
   EXPECT_EQ(run.standard_error, "");
   EXPECT_EQ(run.standard_output, "");
@@ -279,7 +309,7 @@ TEST_F(ProgramRun, ProbeWorkerRunsTheRealWorkerBesideAStandInShelf) {
   ASSERT_TRUE(fs::exists(built_program(L"tessaron-probe.exe")));
   fs::copy_file(built_program(L"tessaron-probe.exe"), folder_ / L"tessaron-probe.exe");
   write_file(folder_ / L"config.toml", "poll_interval_ms = 100\n");
-  const auto run = start_program(L"tessaron-probe.exe", L"worker --seconds 3");
+  const auto run = start_program(L"tessaron-probe.exe", L"worker --seconds 3", /*until_ready=*/false);
   EXPECT_EQ(run.exit_code, 0u) << run.standard_error;
   const auto printed = lines_of(run.standard_output);
   ASSERT_FALSE(printed.empty());
@@ -287,7 +317,8 @@ TEST_F(ProgramRun, ProbeWorkerRunsTheRealWorkerBesideAStandInShelf) {
   expect_log({
       " INFO tessaron: Tessaron starting",
       " INFO tessaron: Target monitor monitor_index=0 x=0 y=0 width=1920 height=1080",
-      " INFO tessaron: Initial groups built groups=0",
+      // Wine's own tray window, left by the runs before, may form a group.
+      " INFO tessaron: Initial groups built groups=",
       " INFO tessaron: Hotkeys registered registered=0",
       " INFO tessaron: Found shelf HWND for DWM thumbnails hwnd=",
       " INFO tessaron: [capture] captured=",
