@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "bench_fonts.h"
 #include "shelf/state.h"
 #include "shelf/view.h"
 #include "ui/display_list.h"
-#include "bench_fonts.h"
 #include "ui/fake/headless_host.h"
 
 namespace shelf = tessaron::shelf;
@@ -36,10 +36,10 @@ shelf::ShelfState ten_groups() {
   auto [inbox_sender, inbox] = tessaron::make_channel<tessaron::InboxMessage>();
   tessaron::AppConfig config;
   config.first_run_complete = true;
-  shelf::ShelfState state = shelf::make_shelf_state(
-      {tessaron::MonitorInfo{0, 0, 0, 1920, 1080}, std::move(inbox), std::nullopt, config,
-       std::make_shared<tessaron::SharedState>(), 1},
-      ui::WindowId::unique());
+  shelf::ShelfState state =
+      shelf::make_shelf_state({tessaron::MonitorInfo{0, 0, 0, 1920, 1080}, std::move(inbox), std::nullopt, config,
+                               std::make_shared<tessaron::SharedState>(), 1},
+                              ui::WindowId::unique());
   for (std::uint8_t g = 0; g < 10; ++g) {
     tessaron::WindowGroup group;
     group.id = tessaron::GroupId::random();

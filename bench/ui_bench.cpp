@@ -7,8 +7,8 @@
 #include <string>
 #include <variant>
 
-#include "ui/display_list.h"
 #include "bench_fonts.h"
+#include "ui/display_list.h"
 #include "ui/fake/headless_host.h"
 #include "ui/ui.h"
 

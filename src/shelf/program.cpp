@@ -24,7 +24,9 @@ ShelfSubscription subscription(const ShelfState& state) {
   };
   if (state.settings && state.settings->recording) {
     sources.push_back(ui::key_presses(
-        [](const ui::KeyPress& press) { return std::optional<ShelfMessage>(KeyPressed{press.key, press.modifiers}); },
+        [](const ui::KeyPress& press) {
+          return std::optional<ShelfMessage>(KeyPressed{press.key, press.modifiers});
+        },
         ui::KeyFilter::IgnoreLoneModifiers));
   }
   return ShelfSubscription::batch(std::move(sources));

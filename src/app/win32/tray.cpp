@@ -6,9 +6,9 @@
 #include <system_error>
 #include <thread>
 
+#include "app/win32/tray.h"
 #include "core/model.h"
 #include "core/os.h"
-#include "app/win32/tray.h"
 
 namespace tessaron {
 namespace {

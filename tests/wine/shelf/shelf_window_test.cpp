@@ -31,12 +31,12 @@ class ShelfOnWin32 : public ::testing::Test {
   void start(AppConfig config) {
     auto [inbox_sender, inbox] = make_channel<InboxMessage>();
     worker_.emplace(std::move(inbox_sender));
-    Boot booted = boot(ShelfParams{MonitorInfo{0, 0, 0, 1920, 1080}, std::move(inbox), std::nullopt, std::move(config),
-                                   shared_, 1},
-                       ShelfServices{});
+    Boot booted = boot(
+        ShelfParams{MonitorInfo{0, 0, 0, 1920, 1080}, std::move(inbox), std::nullopt, std::move(config), shared_, 1},
+        ShelfServices{});
     shelf_window_ = booted.state.shelf_window;
     runtime_ = std::make_unique<ui::Runtime<ShelfState, ShelfMessage>>(host_, program(), std::move(booted.state),
-                                                                      std::move(booted.task));
+                                                                       std::move(booted.task));
     hwnd_ = reinterpret_cast<HWND>(static_cast<std::intptr_t>(host_.native_handle(shelf_window_).value_or(0)));
   }
 
