@@ -243,6 +243,9 @@ void Worker::capture_pass() {
   auto& desktop = services_.desktop;
   for (const auto& group : tracker_.groups) {
     for (const auto& window : group.windows) {
+      // A minimised window paints only a caption-sized strip far off-screen;
+      // its last picture is the better one.
+      if (desktop.windows.is_minimized(window.hwnd)) continue;
       if (auto image = capture_window(desktop.windows, desktop.capture, window.hwnd)) {
         captures_.insert_or_assign(window.hwnd, std::move(*image));
         ++captured;

@@ -297,6 +297,22 @@ TEST_F(WorkerTest, AFailedCaptureKeepsTheWindowsOlderPicture) {
   EXPECT_EQ(worker->captures().at(notepad), before);
 }
 
+TEST_F(WorkerTest, AMinimisedWindowIsNotCapturedAndKeepsItsPicture) {
+  config.thumbnail_refresh_ms = 1000;
+  config.poll_interval_ms = 500;
+  open_shelf();
+  start();
+  poll();
+  const auto before = worker->captures().at(notepad);
+  // What the system reports for a minimised window: a caption-sized strip far off-screen.
+  desktop.window(notepad).minimized = true;
+  desktop.window(notepad).rect = {-32000, -32000, 160, 24};
+  poll();
+  poll();  // a second later: the refresh pass
+  EXPECT_TRUE(capture.contains("tessaron: [capture] captured=1, failed=0, cache=2, with_pixels=1"));
+  EXPECT_EQ(worker->captures().at(notepad), before);
+}
+
 TEST_F(WorkerTest, EveryChangeOfTheExpandedGroupRecapturesAndFlushesTheFrame) {
   open_shelf();
   start();
