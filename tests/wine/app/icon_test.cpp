@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/desktop_handles.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -65,15 +67,8 @@ Bytes entry_pixels(const Bytes& ico, int size) {
   return {};
 }
 
-struct IconDeleter {
-  void operator()(HICON icon) const { DestroyIcon(icon); }
-};
-using UniqueIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
-
-struct BitmapDeleter {
-  void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
-};
-using UniqueBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter>;
+using tessaron::win32::UniqueBitmap;
+using tessaron::win32::UniqueIcon;
 
 struct LibraryDeleter {
   void operator()(HMODULE module) const { FreeLibrary(module); }
