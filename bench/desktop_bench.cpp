@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 
 #include "desktop/grouping.h"
 #include "desktop/icon_cache.h"
@@ -91,6 +92,26 @@ void BM_CaptureFullHdWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CaptureFullHdWindow)->Unit(benchmark::kMicrosecond);
+
+// The same capture the way it was made before: the whole full-size buffer
+// swapped from BGRA to RGBA, then scaled. The unit tests hold the two to the
+// same bytes.
+void BM_CaptureFullHdWindowSwappingEveryPixel(benchmark::State& state) {
+  FakeDesktop desktop;
+  FakeWindow window;
+  window.rect = {0, 0, 1920, 1080};
+  window.pixels.assign(std::size_t{1920} * 1080 * 4, 0x40);
+  const auto handle = desktop.add_window(std::move(window));
+  for (auto _ : state) {
+    auto bitmap = desktop.paint_window(handle, 1920, 1080);
+    auto& pixels = bitmap->bytes;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);
+    const auto height = scaled_height(240, 1920, 1080);
+    auto picture = RgbaImage(240, height, scale_nearest(pixels, 1920, 1080, 240, height));
+    benchmark::DoNotOptimize(picture);
+  }
+}
+BENCHMARK(BM_CaptureFullHdWindowSwappingEveryPixel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tessaron

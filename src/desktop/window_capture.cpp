@@ -40,9 +40,14 @@ std::uint32_t scaled_height(std::uint32_t target_width, std::int32_t source_widt
   return std::max<std::uint32_t>(saturating_u32(height), 1);
 }
 
-std::vector<std::uint8_t> scale_nearest(const std::vector<std::uint8_t>& source, std::uint32_t source_width,
-                                        std::uint32_t source_height, std::uint32_t target_width,
-                                        std::uint32_t target_height) {
+namespace {
+
+// Nearest-neighbour sampling; with `swap_red_blue` each sampled pixel's first
+// and third bytes trade places on the way (BGRA in, RGBA out), so only the
+// pixels that are kept are touched.
+std::vector<std::uint8_t> sample_nearest(const std::vector<std::uint8_t>& source, std::uint32_t source_width,
+                                         std::uint32_t source_height, std::uint32_t target_width,
+                                         std::uint32_t target_height, bool swap_red_blue) {
   std::vector<std::uint8_t> out(std::size_t{target_width} * target_height * 4, 0);
   const float x_step = static_cast<float>(source_width) / static_cast<float>(target_width);
   const float y_step = static_cast<float>(source_height) / static_cast<float>(target_height);
@@ -55,10 +60,21 @@ std::vector<std::uint8_t> scale_nearest(const std::vector<std::uint8_t>& source,
       const std::size_t from = (source_row * source_width + source_column) * 4;
       const std::size_t to = (std::size_t{i} * target_width + j) * 4;
       if (from + 4 > source.size() || to + 4 > out.size()) continue;
-      std::copy_n(source.begin() + static_cast<std::ptrdiff_t>(from), 4, out.begin() + static_cast<std::ptrdiff_t>(to));
+      out[to] = source[from + (swap_red_blue ? 2 : 0)];
+      out[to + 1] = source[from + 1];
+      out[to + 2] = source[from + (swap_red_blue ? 0 : 2)];
+      out[to + 3] = source[from + 3];
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> scale_nearest(const std::vector<std::uint8_t>& source, std::uint32_t source_width,
+                                        std::uint32_t source_height, std::uint32_t target_width,
+                                        std::uint32_t target_height) {
+  return sample_nearest(source, source_width, source_height, target_width, target_height, false);
 }
 
 std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& capture, WindowHandle window) {
@@ -73,14 +89,13 @@ std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& ca
   const std::int32_t h = rect->height;
   if (w < kMinCaptureSide || h < kMinCaptureSide) return std::nullopt;
 
-  auto bitmap = capture.paint_window(window, w, h);
+  const auto bitmap = capture.paint_window(window, w, h);
   if (!bitmap) return std::nullopt;
-  auto& pixels = bitmap->bytes;
-  for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);
-
+  // BGRA from the system to RGBA, only for the pixels the picture keeps.
   const std::uint32_t height = scaled_height(width, w, h);
   return RgbaImage(width, height,
-                   scale_nearest(pixels, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), width, height));
+                   sample_nearest(bitmap->bytes, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), width,
+                                  height, /*swap_red_blue=*/true));
 }
 
 }  // namespace tessaron

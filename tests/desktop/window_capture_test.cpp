@@ -28,6 +28,31 @@ class WindowCapture : public ::testing::Test {
   FakeDesktop desktop;
 };
 
+// Every byte of a picture as it was made when the whole full-size buffer was
+// swapped to RGBA first and then scaled.
+TEST_F(WindowCapture, OnlyTheSampledPixelsAreSwappedAndThePictureIsUnchanged) {
+  struct Case {
+    std::int32_t width, height;
+    std::uint32_t thumbnail;
+  };
+  const Case cases[] = {{1920, 1080, 240}, {333, 777, 240}, {61, 10, 60}, {100, 100, 960}};
+  for (const auto& c : cases) {
+    FakeWindow window;
+    window.rect = {0, 0, c.width, c.height};
+    window.pixels.resize(std::size_t(c.width) * c.height * 4);
+    for (std::size_t i = 0; i < window.pixels.size(); ++i) window.pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 5);
+    std::vector<std::uint8_t> rgba = window.pixels;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
+    const auto height = scaled_height(c.thumbnail, c.width, c.height);
+    const auto expected = scale_nearest(rgba, c.width, c.height, c.thumbnail, height);
+
+    const auto picture = capture_window(desktop, desktop, desktop.add_window(window), c.thumbnail);
+    ASSERT_TRUE(picture.has_value()) << c.width << "x" << c.height;
+    EXPECT_TRUE(std::equal(picture->pixels().begin(), picture->pixels().end(), expected.begin(), expected.end()))
+        << c.width << "x" << c.height;
+  }
+}
+
 TEST_F(WindowCapture, ThumbnailWidthIsClamped) {
   struct Case {
     std::uint32_t configured, used;
