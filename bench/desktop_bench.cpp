@@ -80,12 +80,17 @@ void BM_SnapshotWithCaptures(benchmark::State& state) {
 BENCHMARK(BM_SnapshotWithCaptures)->Unit(benchmark::kMicrosecond);
 
 // One capture's scaling work: a 1920 x 1080 window down to the 240-pixel thumbnail.
-void BM_CaptureFullHdWindow(benchmark::State& state) {
-  FakeDesktop desktop;
+// A desktop with one painted 1920 x 1080 window.
+WindowHandle add_full_hd_window(FakeDesktop& desktop) {
   FakeWindow window;
   window.rect = {0, 0, 1920, 1080};
   window.pixels.assign(std::size_t{1920} * 1080 * 4, 0x40);
-  const auto handle = desktop.add_window(std::move(window));
+  return desktop.add_window(std::move(window));
+}
+
+void BM_CaptureFullHdWindow(benchmark::State& state) {
+  FakeDesktop desktop;
+  const auto handle = add_full_hd_window(desktop);
   for (auto _ : state) {
     auto picture = capture_window(desktop, desktop, handle, 240);
     benchmark::DoNotOptimize(picture);
@@ -98,10 +103,7 @@ BENCHMARK(BM_CaptureFullHdWindow)->Unit(benchmark::kMicrosecond);
 // same bytes.
 void BM_CaptureFullHdWindowSwappingEveryPixel(benchmark::State& state) {
   FakeDesktop desktop;
-  FakeWindow window;
-  window.rect = {0, 0, 1920, 1080};
-  window.pixels.assign(std::size_t{1920} * 1080 * 4, 0x40);
-  const auto handle = desktop.add_window(std::move(window));
+  const auto handle = add_full_hd_window(desktop);
   for (auto _ : state) {
     auto bitmap = desktop.paint_window(handle, 1920, 1080);
     auto& pixels = bitmap->bytes;

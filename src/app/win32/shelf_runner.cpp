@@ -13,9 +13,10 @@ namespace tessaron {
 
 Status run_shelf(ShelfLaunch launch) {
   ui::Win32Host host;
-  shelf::ShelfServices services;
   // Beside the executable, never the working directory.
-  services.program_directory = program_dir();
+  const auto directory = program_dir();
+  shelf::ShelfServices services;
+  services.program_directory = directory;
   services.drag = launch.drag;
   shelf::Boot booted = shelf::boot(
       shelf::ShelfParams{
@@ -32,7 +33,7 @@ Status run_shelf(ShelfLaunch launch) {
   // The grab strip drags the window; the procedure must run on the window's own thread.
   std::unique_ptr<ShelfDrag> drag;
   const auto window = host.native_handle(runtime.state().shelf_window);
-  if (window && launch.drag) drag = attach_shelf_drag(static_cast<WindowHandle>(*window), *launch.drag, program_dir());
+  if (window && launch.drag) drag = attach_shelf_drag(static_cast<WindowHandle>(*window), *launch.drag, directory);
   return host.run();
 }
 
