@@ -1,7 +1,8 @@
 #pragma once
-// Decoding UTF-8 one code point at a time.
+// Decoding UTF-8 one code point at a time, and encoding one.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace tessaron {
@@ -18,5 +19,8 @@ struct Utf8Step {
 Utf8Step decode_utf8(std::string_view text, std::size_t offset);
 
 bool is_valid_utf8(std::string_view text);
+
+// Appends the UTF-8 form of `code` (which must be at most U+10FFFF).
+void append_utf8(std::string& out, char32_t code);
 
 }  // namespace tessaron

@@ -6,25 +6,13 @@
 #include <limits>
 #include <utility>
 
+#include "core/saturating.h"
+
 namespace tessaron {
 namespace {
 
 // Set once by the worker at start; read by every capture.
 std::atomic<std::uint32_t> g_thumbnail_width{240};
-
-// A float to u32 the saturating way: negative and not-a-number give 0, too
-// large gives the largest u32, fractions are dropped.
-std::uint32_t saturating_u32(float value) {
-  if (std::isnan(value) || value <= 0.0f) return 0;
-  if (value >= 4294967296.0f) return std::numeric_limits<std::uint32_t>::max();
-  return static_cast<std::uint32_t>(value);
-}
-
-std::size_t saturating_index(float value) {
-  if (std::isnan(value) || value <= 0.0f) return 0;
-  if (value >= 18446744073709551616.0f) return std::numeric_limits<std::size_t>::max();
-  return static_cast<std::size_t>(value);
-}
 
 }  // namespace
 
@@ -37,7 +25,7 @@ std::uint32_t thumbnail_width() { return g_thumbnail_width.load(std::memory_orde
 std::uint32_t scaled_height(std::uint32_t target_width, std::int32_t source_width, std::int32_t source_height) {
   const float height =
       (static_cast<float>(target_width) / static_cast<float>(source_width)) * static_cast<float>(source_height);
-  return std::max<std::uint32_t>(saturating_u32(height), 1);
+  return std::max<std::uint32_t>(saturating_cast<std::uint32_t>(height), 1);
 }
 
 namespace {
@@ -52,9 +40,9 @@ std::vector<std::uint8_t> sample_nearest(const std::vector<std::uint8_t>& source
   const float x_step = static_cast<float>(source_width) / static_cast<float>(target_width);
   const float y_step = static_cast<float>(source_height) / static_cast<float>(target_height);
   for (std::uint32_t i = 0; i < target_height; ++i) {
-    const std::size_t source_row = saturating_index(static_cast<float>(i) * y_step);
+    const std::size_t source_row = saturating_cast<std::size_t>(static_cast<float>(i) * y_step);
     for (std::uint32_t j = 0; j < target_width; ++j) {
-      const std::size_t source_column = saturating_index(static_cast<float>(j) * x_step);
+      const std::size_t source_column = saturating_cast<std::size_t>(static_cast<float>(j) * x_step);
       // Guards the index arithmetic only: such a row lies past the buffer anyway.
       if (source_row >= source.size() / 4) continue;
       const std::size_t from = (source_row * source_width + source_column) * 4;

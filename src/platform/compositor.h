@@ -32,8 +32,9 @@ class Compositor {
   // The source's current size in pixels, as the compositor reports it; nothing when the query fails.
   virtual std::optional<SourceSize> query_source_size(ThumbnailHandle thumbnail) = 0;
   // Shows the source's client area, visible, at `destination` (client pixels of the
-  // destination window) with the given opacity. Failures are the caller's to ignore.
-  virtual bool place_thumbnail(ThumbnailHandle thumbnail, Rect destination, std::uint8_t opacity) = 0;
+  // destination window) with the given opacity. A refused placement shows nothing
+  // new; no caller can do better than wait for the next change, so none is told.
+  virtual void place_thumbnail(ThumbnailHandle thumbnail, Rect destination, std::uint8_t opacity) = 0;
   virtual void unregister_thumbnail(ThumbnailHandle thumbnail) = 0;
   // Makes the compositor recompose `window`'s frame, so a changed set of thumbnails shows at once.
   virtual void refresh_frame(WindowHandle window) = 0;

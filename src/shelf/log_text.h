@@ -1,5 +1,6 @@
 #pragma once
-// How the shelf's diagnostic lines spell their values.
+// How the shelf's diagnostic lines spell their values. Lists and optional
+// ids are spelt by config/text.h, as the worker spells them too.
 
 #include <optional>
 #include <string>
@@ -13,9 +14,6 @@ namespace tessaron::shelf {
 
 // A float rounded to a whole number, halves away from zero: 883.5 gives "884", -0.2 gives "0".
 std::string whole(float value);
-// ["a", "b"] and Some("1b4e28ba") / None, as the worker spells them too.
-using text::optional_short_id;
-using text::quoted_list;
 // A slot key shorter than 13 characters as it is, else its first 8 and "...".
 std::string short_key(std::string_view key);
 

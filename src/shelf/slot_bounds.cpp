@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/log.h"
+#include "core/saturating.h"
 #include "shelf/log_text.h"
 
 namespace tessaron::shelf {
@@ -42,7 +43,7 @@ ShelfTask query_bounds(const ShelfState& state) {
   const std::uint32_t sequence = query_counter.fetch_add(1);
   if (query_log_due(sequence)) {
     log::info(log::kShelf, "[query_bounds] #" + std::to_string(sequence) + " querying " + std::to_string(keys.size()) +
-                               " IDs: " + quoted_list(keys) + ", expanded=" + optional_short_id(state.expanded_id()));
+                               " IDs: " + text::quoted_list(keys) + ", expanded=" + text::optional_short_id(state.expanded_id()));
   }
   std::vector<ShelfTask> queries;
   queries.reserve(keys.size());
@@ -54,23 +55,13 @@ ShelfTask query_bounds(const ShelfState& state) {
   return ShelfTask::batch(std::move(queries));
 }
 
-std::int32_t saturating_pixels(float value) {
-  if (std::isnan(value)) return 0;
-  constexpr auto low = std::numeric_limits<std::int32_t>::min();
-  constexpr auto high = std::numeric_limits<std::int32_t>::max();
-  // 2^31 is exact as a float; the largest float below it fits.
-  if (value >= 2147483648.0f) return high;
-  if (value <= static_cast<float>(low)) return low;
-  return static_cast<std::int32_t>(value);
-}
-
 void handle_slot_bounds(ShelfState& state, const std::string& key, const std::optional<ui::Rectangle>& rect) {
   const char* container = is_window_slot_key(key) ? "true" : "false";
   // Every tick measures every slot again; only a changed answer is worth a line.
   if (!rect) {
     if (answer_changed(state, key, std::nullopt)) {
       log::warn(log::kShelf, "[bounds] NONE for id=" + short_key(key) + " expanded_container=" + container +
-                                 " expanded_group=" + optional_short_id(state.expanded_id()));
+                                 " expanded_group=" + text::optional_short_id(state.expanded_id()));
     }
     return;
   }
@@ -80,8 +71,8 @@ void handle_slot_bounds(ShelfState& state, const std::string& key, const std::op
     log::info(log::kShelf,
               "[bounds] MEASURED id=" + short_key(key) + " rect=" + logged_rect + " expanded_container=" + container);
   }
-  const Rect pixels{saturating_pixels(rect->x), saturating_pixels(rect->y), saturating_pixels(rect->width),
-                    saturating_pixels(rect->height)};
+  const Rect pixels{saturating_cast<std::int32_t>(rect->x), saturating_cast<std::int32_t>(rect->y), saturating_cast<std::int32_t>(rect->width),
+                    saturating_cast<std::int32_t>(rect->height)};
   // A poisoned map stores nothing.
   state.shared->bounds.modify([&](SlotBounds& bounds) { bounds[key] = pixels; });
 }

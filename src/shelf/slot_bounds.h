@@ -25,8 +25,6 @@ ShelfTask query_bounds(const ShelfState& state);
 // written only when the answer differs from the last one logged for the key.
 void handle_slot_bounds(ShelfState& state, const std::string& key, const std::optional<ui::Rectangle>& rect);
 
-// Float to signed 32-bit: toward zero, saturating, NaN giving 0.
-std::int32_t saturating_pixels(float value);
 // Whether the query with this sequence number is logged: the first 20, then every 8th.
 bool query_log_due(std::uint32_t sequence);
 

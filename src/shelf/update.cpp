@@ -90,7 +90,7 @@ ShelfTask group_clicked(ShelfState& state, const GroupId& id) {
   if (const auto bounds = state.shared->bounds.load()) {
     std::vector<std::string> keys;
     for (const auto& entry : *bounds) keys.push_back(entry.first);
-    log::info(log::kShelf, "[expand] Current bounds keys: " + quoted_list(keys));
+    log::info(log::kShelf, "[expand] Current bounds keys: " + text::quoted_list(keys));
   }
 
   const ShelfGeometry g = state.geometry();
@@ -112,7 +112,7 @@ ShelfTask group_clicked(ShelfState& state, const GroupId& id) {
       if (group.id != state.expanded_group) continue;
       std::vector<std::string> keys;
       for (std::size_t i = 0; i < group.windows.size(); ++i) keys.push_back(window_slot_key(group.id, i));
-      log::info(log::kShelf, "[expand] Expected expanded container IDs: " + quoted_list(keys));
+      log::info(log::kShelf, "[expand] Expected expanded container IDs: " + text::quoted_list(keys));
       break;
     }
   }
@@ -234,7 +234,7 @@ void expansion_diagnostics(const ShelfState& state) {
   const auto bounds = state.shared->bounds.load();
   const std::size_t count = bounds ? bounds->size() : 0;
   log::info(log::kShelf, "[tick] expand_pulse age=" + std::to_string(age.count()) + "ms, bounds_count=" +
-                             std::to_string(count) + ", expanded=" + optional_short_id(state.expanded_id()));
+                             std::to_string(count) + ", expanded=" + text::optional_short_id(state.expanded_id()));
 }
 
 void pick_up_snap(ShelfState& state) {

@@ -17,15 +17,6 @@ namespace {
 
 constexpr float kUnbounded = std::numeric_limits<float>::infinity();
 
-float align_offset(float free, Alignment a) {
-  switch (a) {
-    case Alignment::Start: return 0;
-    case Alignment::Center: return free / 2;
-    case Alignment::End: return free;
-  }
-  return 0;
-}
-
 Rectangle circle(float cx, float cy, float r) { return {cx - r, cy - r, 2 * r, 2 * r}; }
 
 class Builder {

@@ -4,76 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "ui/widget_path.h"
+
 namespace tessaron::ui {
 
 namespace {
-
-using Path = std::vector<const LayoutNode*>;
-
-// The nodes under p from the root down; later siblings lie on top. A node is
-// only searched where its parent is, so scrolled-away content is never hit.
-void hit(const LayoutNode& n, Point p, Path& path) {
-  if (!n.bounds.contains(p)) return;
-  path.push_back(&n);
-  for (auto it = n.children.rbegin(); it != n.children.rend(); ++it) {
-    const std::size_t before = path.size();
-    hit(*it, p, path);
-    if (path.size() != before) return;
-  }
-}
-
-Path hit_path(const LayoutTree& tree, std::optional<Point> p) {
-  Path path;
-  if (p && tree.root.node) hit(tree.root, *p, path);
-  return path;
-}
-
-bool find_path(const LayoutNode& n, WidgetKey key, Path& path) {
-  path.push_back(&n);
-  if (n.key == key) return true;
-  for (const auto& c : n.children) {
-    if (find_path(c, key, path)) return true;
-  }
-  path.pop_back();
-  return false;
-}
-
-Path path_to(const LayoutTree& tree, WidgetKey key) {
-  Path path;
-  if (key != 0 && tree.root.node) find_path(tree.root, key, path);
-  return path;
-}
-
-// Turns a widget's message into the program's by every map above the widget.
-AnyMessage lift(const Path& path, AnyMessage m) {
-  for (auto it = path.rbegin(); it != path.rend(); ++it) {
-    if (const auto* map = (*it)->node->as<MapData>()) m = map->map(std::move(m));
-  }
-  return m;
-}
-
-bool interactive(const Node& n) {
-  if (const auto* b = n.as<ButtonData>()) return b->on_press.has_value();
-  if (const auto* t = n.as<ToggleData>()) return static_cast<bool>(t->on_toggle);
-  if (const auto* s = n.as<SliderData>()) return static_cast<bool>(s->on_change);
-  if (const auto* p = n.as<PickListData>()) return static_cast<bool>(p->on_select);
-  if (const auto* t = n.as<TextInputData>()) return static_cast<bool>(t->on_input);
-  return false;
-}
-
-// Index into the path of the innermost interactive node, or npos.
-std::size_t target_index(const Path& path) {
-  for (std::size_t i = path.size(); i-- > 0;) {
-    if (interactive(*path[i]->node)) return i;
-  }
-  return std::string::npos;
-}
-
-Path prefix(const Path& path, std::size_t end_inclusive) {
-  return Path(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(end_inclusive + 1));
-}
-
-const SliderStyle& slider_style(const SliderData& d, const Theme& theme) { return d.style ? *d.style : theme.slider; }
 
 std::size_t previous_boundary(std::string_view s, std::size_t pos) {
   if (pos == 0) return 0;
@@ -89,8 +24,6 @@ std::size_t next_boundary(std::string_view s, std::size_t pos) {
   return pos;
 }
 
-bool vertical(const LayoutNode& n) { return n.node->as<ScrollableData>()->direction == Axis::Vertical; }
-
 }  // namespace
 
 void WidgetInput::set_offset(WidgetKey key, float offset, InputResult& result) {
@@ -104,7 +37,7 @@ void WidgetInput::set_offset(WidgetKey key, float offset, InputResult& result) {
 void WidgetInput::update_hover(const InputContext& ctx, InputResult& result) {
   WidgetKey hovered = 0;
   if (!(drag_ && drag_->active)) {
-    const Path path = hit_path(ctx.tree, cursor_);
+    const WidgetPath path = hit_path(ctx.tree, cursor_);
     const std::size_t i = target_index(path);
     if (i != std::string::npos) hovered = path[i]->key;
   }
@@ -130,7 +63,7 @@ InputResult WidgetInput::cursor_moved(const InputContext& ctx, Point position) {
   cursor_ = position;
 
   if (slider_) {
-    const Path path = path_to(ctx.tree, slider_->key);
+    const WidgetPath path = path_to(ctx.tree, slider_->key);
     if (path.empty()) {
       slider_.reset();
     } else {
@@ -149,7 +82,7 @@ InputResult WidgetInput::cursor_moved(const InputContext& ctx, Point position) {
     if (!n || !n->node->as<ScrollableData>()) {
       drag_.reset();
     } else {
-      const bool v = vertical(*n);
+      const bool v = scrolls_vertically(*n);
       const float delta = v ? position.y - drag_->start.y : position.x - drag_->start.x;
       if (drag_->scroller) {
         const auto bar = scrollbar_geometry(*n);
@@ -188,122 +121,10 @@ InputResult WidgetInput::cursor_left(const InputContext&) {
   return result;
 }
 
-InputResult WidgetInput::button_pressed(const InputContext& ctx) {
-  InputResult result;
-  if (!cursor_) return result;
-  const Point p = *cursor_;
-
-  if (states_.open_menu != 0) {
-    // A press with the drop-down open either picks an option or closes it.
-    const Path path = path_to(ctx.tree, states_.open_menu);
-    if (!path.empty()) {
-      const auto& d = *path.back()->node->as<PickListData>();
-      const auto option =
-          menu_option_at(menu_geometry(*path.back(), ctx.tree.window), d.options.size(), states_.menu_scroll, p);
-      if (option) result.messages.push_back(lift(path, d.on_select(d.options[*option])));
-    }
-    states_.open_menu = 0;
-    states_.menu_hovered.reset();
-    result.redraw = true;
-    return result;
-  }
-
-  const Path path = hit_path(ctx.tree, p);
-
-  // The scrollbars of the scrollables under the pointer, innermost first.
-  for (std::size_t i = path.size(); i-- > 0;) {
-    const LayoutNode& n = *path[i];
-    if (!n.node->as<ScrollableData>()) continue;
-    const auto bar = scrollbar_geometry(n);
-    if (!bar) continue;
-    const Rectangle grab = vertical(n) ? Rectangle{std::min(bar->rail.x, bar->scroller.x), n.bounds.y,
-                                                   std::max(bar->rail.width, bar->scroller.width), n.bounds.height}
-                                       : Rectangle{n.bounds.x, std::min(bar->rail.y, bar->scroller.y), n.bounds.width,
-                                                   std::max(bar->rail.height, bar->scroller.height)};
-    if (!grab.contains(p)) continue;
-    float offset = n.offset;
-    if (!bar->scroller.contains(p)) {
-      // A press on the rail jumps the scroller's middle there.
-      const bool v = vertical(n);
-      const float length = v ? bar->scroller.height : bar->scroller.width;
-      const float track = (v ? n.bounds.height : n.bounds.width) - length;
-      const float along = (v ? p.y - n.bounds.y : p.x - n.bounds.x) - length / 2;
-      offset = track > 0 ? std::clamp(along / track, 0.0f, 1.0f) * n.max_offset : 0;
-      set_offset(n.key, offset, result);
-    }
-    drag_ = ScrollDrag{n.key, true, p, offset, true};
-    return result;
-  }
-
-  const std::size_t ti = target_index(path);
-  const LayoutNode* target = ti == std::string::npos ? nullptr : path[ti];
-
-  if (states_.focused != 0 && (!target || target->key != states_.focused)) {
-    states_.focused = 0;
-    result.redraw = true;
-  }
-
-  bool content_may_drag = true;
-  if (target) {
-    const Node& node = *target->node;
-    const Path to_target = prefix(path, ti);
-    if (node.as<ButtonData>()) {
-      states_.pressed = target->key;
-      result.redraw = true;
-    } else if (const auto* t = node.as<ToggleData>()) {
-      result.messages.push_back(lift(to_target, t->on_toggle(!t->is_on)));
-      content_may_drag = false;
-    } else if (const auto* s = node.as<SliderData>()) {
-      const double v = slider_value_at(*target, slider_style(*s, ctx.theme), p.x);
-      slider_ = SliderDrag{target->key, v};
-      if (v != s->value) result.messages.push_back(lift(to_target, s->on_change(v)));
-      content_may_drag = false;
-    } else if (const auto* pl = node.as<PickListData>()) {
-      states_.open_menu = target->key;
-      states_.menu_scroll = 0;
-      states_.menu_hovered.reset();
-      const MenuGeometry m = menu_geometry(*target, ctx.tree.window);
-      for (std::size_t i = 0; i < pl->options.size(); ++i) {
-        if (pl->selected && *pl->selected == pl->options[i]) {
-          states_.menu_hovered = i;
-          // Bring the selected option into view in a long list.
-          const float top = static_cast<float>(i) * m.option_height;
-          states_.menu_scroll = std::clamp(top - m.bounds.height / 2, 0.0f, m.max_scroll);
-        }
-      }
-      result.redraw = true;
-      content_may_drag = false;
-    } else if (const auto* ti_data = node.as<TextInputData>()) {
-      states_.focused = target->key;
-      const Rectangle inner = text_input_inner(*target);
-      const float x = p.x - inner.x + states_.input_scroll;
-      const auto b = ctx.fonts.boundaries(ti_data->value, target->text_size);
-      std::size_t best = 0;
-      for (std::size_t i = 1; i < b.x.size(); ++i) {
-        if (std::fabs(b.x[i] - x) < std::fabs(b.x[best] - x)) best = i;
-      }
-      states_.caret = b.offsets[best];
-      result.redraw = true;
-      content_may_drag = false;
-    }
-  }
-
-  if (content_may_drag) {
-    for (std::size_t i = path.size(); i-- > 0;) {
-      const LayoutNode& n = *path[i];
-      if (n.node->as<ScrollableData>() && n.max_offset > 0) {
-        drag_ = ScrollDrag{n.key, false, p, n.offset, false};
-        break;
-      }
-    }
-  }
-  return result;
-}
-
 InputResult WidgetInput::button_released(const InputContext& ctx) {
   InputResult result;
   if (slider_) {
-    const Path path = path_to(ctx.tree, slider_->key);
+    const WidgetPath path = path_to(ctx.tree, slider_->key);
     if (!path.empty()) {
       if (const auto& release = path.back()->node->as<SliderData>()->on_release) {
         result.messages.push_back(lift(path, *release));
@@ -324,7 +145,7 @@ InputResult WidgetInput::button_released(const InputContext& ctx) {
     const WidgetKey pressed = states_.pressed;
     states_.pressed = 0;
     result.redraw = true;
-    const Path path = hit_path(ctx.tree, cursor_);
+    const WidgetPath path = hit_path(ctx.tree, cursor_);
     for (std::size_t i = 0; i < path.size(); ++i) {
       if (path[i]->key != pressed) continue;
       if (const auto* b = path[i]->node->as<ButtonData>(); b && b->on_press) {
@@ -350,12 +171,12 @@ InputResult WidgetInput::wheel(const InputContext& ctx, float dx, float dy) {
       }
     }
   }
-  const Path path = hit_path(ctx.tree, cursor_);
+  const WidgetPath path = hit_path(ctx.tree, cursor_);
   for (std::size_t i = path.size(); i-- > 0;) {
     const LayoutNode& n = *path[i];
     if (!n.node->as<ScrollableData>()) continue;
     // A vertical wheel also scrolls a horizontal strip.
-    const float delta = vertical(n) ? dy : (dx != 0 ? dx : dy);
+    const float delta = scrolls_vertically(n) ? dy : (dx != 0 ? dx : dy);
     if (delta == 0) continue;
     const float next = std::clamp(n.offset - delta, 0.0f, n.max_offset);
     if (next != n.offset) {
@@ -371,7 +192,7 @@ InputResult WidgetInput::key_pressed(const InputContext& ctx, const KeyPress& pr
   const NamedKey k = press.key.named;
 
   if (states_.open_menu != 0) {
-    const Path path = path_to(ctx.tree, states_.open_menu);
+    const WidgetPath path = path_to(ctx.tree, states_.open_menu);
     if (path.empty()) return result;
     const auto& d = *path.back()->node->as<PickListData>();
     const std::size_t count = d.options.size();
@@ -395,7 +216,7 @@ InputResult WidgetInput::key_pressed(const InputContext& ctx, const KeyPress& pr
   }
 
   if (states_.focused == 0) return result;
-  const Path path = path_to(ctx.tree, states_.focused);
+  const WidgetPath path = path_to(ctx.tree, states_.focused);
   if (path.empty()) return result;
   const auto& d = *path.back()->node->as<TextInputData>();
   const std::string& value = d.value;
@@ -444,7 +265,7 @@ InputResult WidgetInput::key_pressed(const InputContext& ctx, const KeyPress& pr
 InputResult WidgetInput::text_entered(const InputContext& ctx, std::string_view text) {
   InputResult result;
   if (states_.focused == 0) return result;
-  const Path path = path_to(ctx.tree, states_.focused);
+  const WidgetPath path = path_to(ctx.tree, states_.focused);
   if (path.empty()) return result;
   const auto& d = *path.back()->node->as<TextInputData>();
   std::string typed;

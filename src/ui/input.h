@@ -66,6 +66,29 @@ class WidgetInput {
     double last = 0;
   };
 
+  // A press, as the widget under it sees it.
+  struct Press {
+    const InputContext& ctx;
+    const LayoutNode& target;
+    const std::vector<const LayoutNode*>& path;  // root to target
+    Point point;
+  };
+
+  // Per kind of widget; false when the press keeps the content from being dragged.
+  bool press(const Press& at, const ButtonData& d, InputResult& result);
+  bool press(const Press& at, const ToggleData& d, InputResult& result);
+  bool press(const Press& at, const SliderData& d, InputResult& result);
+  bool press(const Press& at, const PickListData& d, InputResult& result);
+  bool press(const Press& at, const TextInputData& d, InputResult& result);
+  // Anything else the target may be is pressed like empty space.
+  template <class Other>
+  bool press(const Press&, const Other&, InputResult&) {
+    return true;
+  }
+  void press_open_menu(const InputContext& ctx, Point p, InputResult& result);
+  bool press_scrollbar(const std::vector<const LayoutNode*>& path, Point p, InputResult& result);
+  void start_content_drag(const std::vector<const LayoutNode*>& path, Point p);
+
   void set_offset(WidgetKey key, float offset, InputResult& result);
   void update_hover(const InputContext& ctx, InputResult& result);
   void keep_caret_visible(const InputContext& ctx);

@@ -66,15 +66,6 @@ struct Limits {
   }
 };
 
-float align_offset(float free, Alignment a) {
-  switch (a) {
-    case Alignment::Start: return 0;
-    case Alignment::Center: return free / 2;
-    case Alignment::End: return free;
-  }
-  return 0;
-}
-
 class LayoutEngine {
  public:
   LayoutEngine(Fonts& fonts, const LayoutSettings& settings, const ScrollOffsets& offsets)
@@ -284,8 +275,8 @@ class LayoutEngine {
   }
 
   void lay(const Node& n, const SliderData& sd, const Limits& limits, LayoutNode& out) {
-    const Length height = n.height.is_shrink() ? Length(sd.height) : n.height;
-    const Size s = limits.constrain(n.width, height).resolve(n.width, height, {128, sd.height});
+    const Length height = n.height.is_shrink() ? Length(sd.track_height) : n.height;
+    const Size s = limits.constrain(n.width, height).resolve(n.width, height, {128, sd.track_height});
     out.bounds = {0, 0, s.width, s.height};
   }
 

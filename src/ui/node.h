@@ -92,7 +92,7 @@ struct SliderData {
   double max = 100;
   double value = 0;
   double step = 1;
-  float height = 16;
+  float track_height = 16;  // when the node's height shrinks
   std::function<AnyMessage(double)> on_change;  // disabled when empty
   std::optional<AnyMessage> on_release;
   std::optional<SliderStyle> style;

@@ -93,6 +93,16 @@ struct Border {
 
 enum class Alignment : std::uint8_t { Start, Center, End };
 
+// Where content starts within `free` spare room, aligned as `a`.
+constexpr float align_offset(float free, Alignment a) {
+  switch (a) {
+    case Alignment::Start: return 0;
+    case Alignment::Center: return free / 2;
+    case Alignment::End: return free;
+  }
+  return 0;
+}
+
 // The look of a box: containers, and buttons in each of their states.
 struct Appearance {
   std::optional<Color> background;

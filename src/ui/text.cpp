@@ -108,17 +108,7 @@ std::string family_of(const stbtt_fontinfo& info) {
     for (int i = 0; i + 1 < length; i += 2) {
       const unsigned hi = static_cast<unsigned char>(n[i]);
       const unsigned lo = static_cast<unsigned char>(n[i + 1]);
-      const unsigned c = (hi << 8) | lo;
-      if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-      } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-      } else {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-      }
+      append_utf8(out, static_cast<char32_t>((hi << 8) | lo));
     }
     return out;
   }

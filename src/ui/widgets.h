@@ -1,19 +1,9 @@
 #pragma once
-// Elements and the widgets that build them.
-//
-// An `Element<M>` is an immutable tree of widgets whose interactive parts send
-// messages of type M. Widgets without messages (text, image, space) become
-// elements of any message type; `map` turns a child's messages into the
-// parent's, so a sub-view written for its own message type can be embedded:
-//
-//   ui::Element<SettingsMessage> settings_view(const Form&);
-//   ui::Element<ShelfMessage> v = settings_view(form).map([](SettingsMessage m) { return ShelfMessage{Settings{m}}; });
-//
-// Builders are fluent and cheap to copy; every setter returns the builder.
+// The widgets that build elements (ui/element.h): text, image, space,
+// containers, rows and columns, scrollables, buttons, toggles, sliders, pick
+// lists and text inputs.
 
-#include <concepts>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -21,117 +11,10 @@
 #include <vector>
 
 #include "core/rgba_image.h"
+#include "ui/element.h"
 #include "ui/node.h"
 
 namespace tessaron::ui {
-
-template <class M>
-class Element;
-
-namespace detail {
-
-// A builder for element of message type M: something with build() and a
-// message_type that is M, or void for widgets that send nothing.
-template <class W, class M>
-concept WidgetOf = requires(const W& w) {
-  { w.build() } -> std::same_as<NodePtr>;
-  typename W::message_type;
-}
-&&(std::is_void_v<typename W::message_type> || std::is_same_v<typename W::message_type, M>);
-
-// The message type a builder sends, or the one named explicitly.
-template <class Named, class W>
-using message_of = std::conditional_t<std::is_void_v<Named>, typename std::remove_cvref_t<W>::message_type, Named>;
-
-// A fill when any child fills along the axis: a box around something that fills fills too.
-inline Length enclose(const std::vector<NodePtr>& children, bool horizontal) {
-  for (const auto& child : children) {
-    if ((horizontal ? child->width : child->height).is_fill()) return Length::fill();
-  }
-  return Length::shrink();
-}
-
-template <class Derived>
-class Builder {
- public:
-  Derived& width(Length length) {
-    node_.width = length;
-    width_set_ = true;
-    return self();
-  }
-  Derived& height(Length length) {
-    node_.height = length;
-    height_set_ = true;
-    return self();
-  }
-  Derived& id(std::string widget_id) {
-    node_.id = std::move(widget_id);
-    return self();
-  }
-
- protected:
-  Derived& self() { return static_cast<Derived&>(*this); }
-  // Sizes not set explicitly follow the children (see enclose).
-  NodePtr finish() const {
-    Node n = node_;
-    if (!width_set_) n.width = enclose(n.children, true);
-    if (!height_set_) n.height = enclose(n.children, false);
-    return std::make_shared<const Node>(std::move(n));
-  }
-  NodePtr finish_as_is() const { return std::make_shared<const Node>(node_); }
-
-  template <class T>
-  T& data() {
-    return std::get<T>(node_.data);
-  }
-
-  Node node_;
-  bool width_set_ = false;
-  bool height_set_ = false;
-};
-
-}  // namespace detail
-
-template <class M>
-class Element {
- public:
-  using message_type = M;
-
-  // Empty space of no size.
-  Element() : node_(std::make_shared<const Node>(Node{SpaceData{}, {}, {}, {}, {}})) {}
-  template <class W>
-  requires(!std::is_same_v<std::remove_cvref_t<W>, Element> && detail::WidgetOf<std::remove_cvref_t<W>, M>)
-      Element(W&& widget)
-      : node_(widget.build()) {}  // NOLINT: widgets convert implicitly, as children
-  explicit Element(NodePtr node) : node_(std::move(node)) {}
-
-  const NodePtr& node() const { return node_; }
-  NodePtr build() const { return node_; }
-
-  // The same element carrying a widget id.
-  Element id(std::string widget_id) const {
-    Node n = *node_;
-    n.id = std::move(widget_id);
-    return Element(std::make_shared<const Node>(std::move(n)));
-  }
-
-  // The same element sending f(message) instead of each message.
-  template <class F>
-  Element<std::invoke_result_t<F, M>> map(F f) const {
-    using Parent = std::invoke_result_t<F, M>;
-    Node n{MapData{[f = std::move(f)](AnyMessage m) -> AnyMessage {
-             return AnyMessage(Parent(f(std::any_cast<M>(std::move(m)))));
-           }},
-           {node_},
-           node_->width,
-           node_->height,
-           {}};
-    return Element<Parent>(std::make_shared<const Node>(std::move(n)));
-  }
-
- private:
-  NodePtr node_;
-};
 
 // ---------------------------------------------------------------------------
 // Widgets that send nothing.
@@ -472,8 +355,9 @@ class Slider : public detail::Builder<Slider<M>> {
     d().step = s;
     return *this;
   }
-  Slider& height(float pixels) {
-    d().height = pixels;
+  // The height it takes when its height is not set (Builder::height sets it as a length).
+  Slider& track_height(float pixels) {
+    d().track_height = pixels;
     return *this;
   }
   Slider& style(SliderStyle s) {

@@ -4,18 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "core/saturating.h"
+
 namespace tessaron {
 
 bool slot_holds_thumbnails(Rect slot) {
   return slot.width > 2 * kThumbnailMarginX && slot.height > 2 * kThumbnailMarginY;
-}
-
-std::int32_t saturating_int32(float value) {
-  if (std::isnan(value)) return 0;
-  // 2^31 is exactly representable; every float below it converts without overflow.
-  if (value >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
-  if (value <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(value);
 }
 
 ThumbnailPlacement place_thumbnail(Rect slot, std::size_t index, std::size_t count, SourceSize source) {
@@ -35,8 +29,8 @@ ThumbnailPlacement place_thumbnail(Rect slot, std::size_t index, std::size_t cou
   if (ready) {
     const float scale = std::min(static_cast<float>(available_width) / static_cast<float>(cx),
                                  static_cast<float>(available_height) / static_cast<float>(cy));
-    width = saturating_int32(static_cast<float>(cx) * scale);
-    height = saturating_int32(static_cast<float>(cy) * scale);
+    width = saturating_cast<std::int32_t>(static_cast<float>(cx) * scale);
+    height = saturating_cast<std::int32_t>(static_cast<float>(cy) * scale);
   }
 
   const std::int64_t left = std::int64_t{slot.x} + kThumbnailMarginX + step + (available_width - width) / 2;

@@ -33,7 +33,4 @@ bool slot_holds_thumbnails(Rect slot);
 // `slot` must hold thumbnails.
 ThumbnailPlacement place_thumbnail(Rect slot, std::size_t index, std::size_t count, SourceSize source);
 
-// A float to int32 conversion that saturates and maps not-a-number to 0.
-std::int32_t saturating_int32(float value);
-
 }  // namespace tessaron

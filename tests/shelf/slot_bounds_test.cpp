@@ -173,24 +173,6 @@ TEST_F(SlotMeasurement, APoisonedMapStoresNothing) {
   EXPECT_FALSE(shared_->bounds.load().has_value());
 }
 
-TEST(SaturatingPixels, TowardZeroWithinTheLimits) {
-  struct Case {
-    float value;
-    std::int32_t pixels;
-  };
-  const std::vector<Case> cases = {
-      {10.9f, 10},
-      {-0.9f, 0},
-      {-10.9f, -10},
-      {3e9f, std::numeric_limits<std::int32_t>::max()},
-      {-3e9f, std::numeric_limits<std::int32_t>::min()},
-      {std::numeric_limits<float>::infinity(), std::numeric_limits<std::int32_t>::max()},
-      {std::numeric_limits<float>::quiet_NaN(), 0},
-      {2147483520.0f, 2147483520},  // the largest float below 2^31
-  };
-  for (const auto& c : cases) EXPECT_EQ(saturating_pixels(c.value), c.pixels) << c.value;
-}
-
 TEST(LogText, ShortKeysAndWholeNumbers) {
   EXPECT_EQ(short_key("abc-1"), "abc-1");
   EXPECT_EQ(short_key("123456789012"), "123456789012");
@@ -198,9 +180,9 @@ TEST(LogText, ShortKeysAndWholeNumbers) {
   EXPECT_EQ(whole(883.5f), "884");
   EXPECT_EQ(whole(-0.2f), "0");
   EXPECT_EQ(whole(-200.5f), "-201");
-  EXPECT_EQ(quoted_list({}), "[]");
-  EXPECT_EQ(quoted_list({"a\"b", "c"}), "[\"a\\\"b\", \"c\"]");
-  EXPECT_EQ(optional_short_id(std::nullopt), "None");
+  EXPECT_EQ(text::quoted_list({}), "[]");
+  EXPECT_EQ(text::quoted_list({"a\"b", "c"}), "[\"a\\\"b\", \"c\"]");
+  EXPECT_EQ(text::optional_short_id(std::nullopt), "None");
 }
 
 }  // namespace

@@ -47,14 +47,5 @@ TEST(ThumbnailLayout, PlacementTable) {
   }
 }
 
-TEST(ThumbnailLayout, FloatToIntSaturatesAndDropsNaN) {
-  EXPECT_EQ(saturating_int32(std::numeric_limits<float>::quiet_NaN()), 0);
-  EXPECT_EQ(saturating_int32(3e9f), std::numeric_limits<std::int32_t>::max());
-  EXPECT_EQ(saturating_int32(std::numeric_limits<float>::infinity()), std::numeric_limits<std::int32_t>::max());
-  EXPECT_EQ(saturating_int32(-3e9f), std::numeric_limits<std::int32_t>::min());
-  EXPECT_EQ(saturating_int32(12.9f), 12);
-  EXPECT_EQ(saturating_int32(-12.9f), -12);
-}
-
 }  // namespace
 }  // namespace tessaron

@@ -4,6 +4,7 @@
 // After windows.h.
 #include <objbase.h>
 
+#include "app/win32/thread_name.h"
 #include "app/win32/tray.h"
 #include "platform/win32/compositor_dwm.h"
 #include "platform/win32/cursor_win32.h"
@@ -12,23 +13,8 @@
 #include "worker/worker.h"
 
 namespace tessaron {
-namespace {
-
-// SetThreadDescription exists from Windows 10 1607 on; look it up rather than
-// refuse to start on older systems.
-void name_this_thread(const wchar_t* name) {
-  using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
-  const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-  if (kernel == nullptr) return;
-  const auto set_description =
-      reinterpret_cast<SetDescription>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetThreadDescription")));
-  if (set_description != nullptr) set_description(GetCurrentThread(), name);
-}
-
-}  // namespace
-
 void run_background_worker(WorkerLaunch launch) {
-  name_this_thread(L"tessaron-background");
+  win32::name_this_thread(L"tessaron-background");
   // The shell's icon lookup (SHGetFileInfoW) wants COM on the calling thread.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 

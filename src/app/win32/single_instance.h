@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/win32/desktop_handles.h"
+#include "core/win32/handles.h"
 
 namespace tessaron::win32 {
 

@@ -6,9 +6,11 @@
 #include <system_error>
 #include <thread>
 
+#include "app/win32/thread_name.h"
 #include "app/win32/tray.h"
 #include "core/model.h"
 #include "core/os.h"
+#include "core/win32/handles.h"
 
 namespace tessaron {
 namespace {
@@ -26,65 +28,28 @@ struct TrayThreadState {
 };
 thread_local TrayThreadState* tray_thread = nullptr;
 
-struct PopupMenu {
-  PopupMenu() : menu(CreatePopupMenu()) {}
-  ~PopupMenu() {
-    if (menu != nullptr) DestroyMenu(menu);
-  }
-  PopupMenu(const PopupMenu&) = delete;
-  PopupMenu& operator=(const PopupMenu&) = delete;
-  HMENU menu;
-};
-
 // An icon loaded from a file is ours to destroy; the shared system icon is not.
 struct TrayIcon {
-  TrayIcon() = default;
-  ~TrayIcon() {
-    if (owned && icon != nullptr) DestroyIcon(icon);
-  }
-  TrayIcon(const TrayIcon&) = delete;
-  TrayIcon& operator=(const TrayIcon&) = delete;
-  HICON icon = nullptr;
-  bool owned = false;
+  win32::UniqueIcon owned;
+  HICON shown = nullptr;
 };
-
-struct OwnedWindow {
-  explicit OwnedWindow(HWND hwnd) : hwnd(hwnd) {}
-  ~OwnedWindow() {
-    if (hwnd != nullptr && IsWindow(hwnd)) DestroyWindow(hwnd);
-  }
-  OwnedWindow(const OwnedWindow&) = delete;
-  OwnedWindow& operator=(const OwnedWindow&) = delete;
-  HWND hwnd;
-};
-
-void name_this_thread(const wchar_t* name) {
-  // SetThreadDescription exists from Windows 10 1607 on; older systems simply keep the thread unnamed.
-  using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
-  if (HMODULE kernel = GetModuleHandleW(L"kernel32.dll"); kernel != nullptr) {
-    if (auto set =
-            reinterpret_cast<SetDescription>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetThreadDescription")))) {
-      set(GetCurrentThread(), name);
-    }
-  }
-}
 
 void show_menu(HWND hwnd, const TrayMenuState& state) {
-  PopupMenu menu;
-  if (menu.menu == nullptr) return;
+  const win32::UniqueMenu menu(CreatePopupMenu());
+  if (!menu) return;
   for (const auto& item : state.items()) {
     if (item.separator) {
-      AppendMenuW(menu.menu, MF_SEPARATOR, 0, nullptr);
+      AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
     } else {
       const std::wstring text(item.text.begin(), item.text.end());
-      AppendMenuW(menu.menu, MF_STRING | (item.checked ? MF_CHECKED : 0), item.id, text.c_str());
+      AppendMenuW(menu.get(), MF_STRING | (item.checked ? MF_CHECKED : 0), item.id, text.c_str());
     }
   }
   // The menu closes when the user clicks elsewhere only if its owner is in the foreground.
   SetForegroundWindow(hwnd);
   POINT cursor{};
   GetCursorPos(&cursor);
-  TrackPopupMenu(menu.menu, TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, hwnd, nullptr);
+  TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, hwnd, nullptr);
   PostMessageW(hwnd, WM_NULL, 0, 0);
 }
 
@@ -110,16 +75,15 @@ LRESULT CALLBACK tray_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
 void load_tray_icon(const std::optional<std::filesystem::path>& icon_file, TrayIcon& icon) {
   std::error_code error;
   if (icon_file && std::filesystem::exists(*icon_file, error)) {
-    icon.icon = static_cast<HICON>(
-        LoadImageW(nullptr, icon_file->c_str(), IMAGE_ICON, 32, 32, LR_LOADFROMFILE | LR_DEFAULTSIZE));
-    icon.owned = icon.icon != nullptr;
+    icon.owned.reset(static_cast<HICON>(
+        LoadImageW(nullptr, icon_file->c_str(), IMAGE_ICON, 32, 32, LR_LOADFROMFILE | LR_DEFAULTSIZE)));
   }
-  if (icon.icon == nullptr) icon.icon = LoadIconW(nullptr, IDI_APPLICATION);
+  icon.shown = icon.owned ? icon.owned.get() : LoadIconW(nullptr, IDI_APPLICATION);
 }
 
 void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
                      std::optional<std::filesystem::path> icon_file) {
-  name_this_thread(L"tessaron-tray");
+  win32::name_this_thread(L"tessaron-tray");
   TrayThreadState state{std::move(commands), {}};
   tray_thread = &state;
 
@@ -129,8 +93,9 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
   tray_class.lpszClassName = kTrayClass;
   RegisterClassExW(&tray_class);  // a failure shows up as a failed creation
 
-  OwnedWindow window(CreateWindowExW(0, kTrayClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
-  if (window.hwnd == nullptr) {
+  const win32::UniqueWindow window(
+      CreateWindowExW(0, kTrayClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+  if (!window) {
     report.send(0);
     tray_thread = nullptr;
     return;
@@ -140,22 +105,22 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
   load_tray_icon(icon_file, icon);
   NOTIFYICONDATAW data{};
   data.cbSize = sizeof(data);
-  data.hWnd = window.hwnd;
+  data.hWnd = window.get();
   data.uID = kIconId;
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = kTrayCallbackMessage;
-  data.hIcon = icon.icon;
+  data.hIcon = icon.shown;
   wcscpy_s(data.szTip, L"Tessaron");
   Shell_NotifyIconW(NIM_ADD, &data);
 
   NOTIFYICONDATAW version{};
   version.cbSize = sizeof(version);
-  version.hWnd = window.hwnd;
+  version.hWnd = window.get();
   version.uID = kIconId;
   version.uVersion = 0;  // classic scheme
   Shell_NotifyIconW(NIM_SETVERSION, &version);
 
-  report.send(static_cast<WindowHandle>(reinterpret_cast<std::intptr_t>(window.hwnd)));
+  report.send(win32::from_hwnd(window.get()));
 
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -165,7 +130,7 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
 
   NOTIFYICONDATAW removal{};
   removal.cbSize = sizeof(removal);
-  removal.hWnd = window.hwnd;
+  removal.hWnd = window.get();
   removal.uID = kIconId;
   Shell_NotifyIconW(NIM_DELETE, &removal);
   tray_thread = nullptr;

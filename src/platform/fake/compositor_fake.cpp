@@ -17,13 +17,12 @@ std::optional<SourceSize> FakeCompositor::query_source_size(ThumbnailHandle thum
   return size == source_sizes_.end() ? SourceSize{} : size->second;
 }
 
-bool FakeCompositor::place_thumbnail(ThumbnailHandle thumbnail, Rect destination, std::uint8_t opacity) {
+void FakeCompositor::place_thumbnail(ThumbnailHandle thumbnail, Rect destination, std::uint8_t opacity) {
   placements_.push_back({thumbnail, destination, opacity});
   const auto live = thumbnails_.find(thumbnail);
-  if (fail_placements_ || live == thumbnails_.end()) return false;
+  if (fail_placements_ || live == thumbnails_.end()) return;
   live->second.destination_rect = destination;
   live->second.opacity = opacity;
-  return true;
 }
 
 void FakeCompositor::unregister_thumbnail(ThumbnailHandle thumbnail) {

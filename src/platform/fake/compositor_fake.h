@@ -29,7 +29,7 @@ class FakeCompositor final : public Compositor {
 
   std::optional<ThumbnailHandle> register_thumbnail(WindowHandle destination, WindowHandle source) override;
   std::optional<SourceSize> query_source_size(ThumbnailHandle thumbnail) override;
-  bool place_thumbnail(ThumbnailHandle thumbnail, Rect destination, std::uint8_t opacity) override;
+  void place_thumbnail(ThumbnailHandle thumbnail, Rect destination, std::uint8_t opacity) override;
   void unregister_thumbnail(ThumbnailHandle thumbnail) override;
   void refresh_frame(WindowHandle window) override;
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/win32/desktop_handles.h"
+#include "core/win32/handles.h"
 #include "platform/win32/desktop_win32.h"
 
 namespace tessaron {

@@ -2,12 +2,16 @@
 
 #include <cstdint>
 
+#include "core/win32/handles.h"
+#include "platform/win32/dwm_thumbnail.h"
+
 namespace tessaron {
 namespace {
 
 static_assert(sizeof(DWM_THUMBNAIL_PROPERTIES) == 45, "dwmapi's properties record is packed");
 
-HWND to_hwnd(WindowHandle handle) { return reinterpret_cast<HWND>(static_cast<std::intptr_t>(handle)); }
+using win32::to_hwnd;
+
 HTHUMBNAIL to_thumbnail(ThumbnailHandle handle) {
   return reinterpret_cast<HTHUMBNAIL>(static_cast<std::intptr_t>(handle));
 }
@@ -41,9 +45,9 @@ std::optional<SourceSize> DwmCompositor::query_source_size(ThumbnailHandle thumb
   return SourceSize{size.cx, size.cy};
 }
 
-bool DwmCompositor::place_thumbnail(ThumbnailHandle thumbnail, Rect destination, std::uint8_t opacity) {
+void DwmCompositor::place_thumbnail(ThumbnailHandle thumbnail, Rect destination, std::uint8_t opacity) {
   const auto properties = thumbnail_properties(destination, opacity);
-  return SUCCEEDED(DwmUpdateThumbnailProperties(to_thumbnail(thumbnail), &properties));
+  DwmUpdateThumbnailProperties(to_thumbnail(thumbnail), &properties);
 }
 
 void DwmCompositor::unregister_thumbnail(ThumbnailHandle thumbnail) { DwmUnregisterThumbnail(to_thumbnail(thumbnail)); }

@@ -2,11 +2,10 @@
 
 #include <windows.h>
 
-#include <fmt/format.h>
-
 #include <string>
 #include <string_view>
 
+#include "core/win32/handles.h"
 #include "platform/desktop_text.h"
 #include "platform/win32/system_error.h"
 
@@ -17,35 +16,14 @@ constexpr wchar_t kZoneClass[] = L"TessaronSnap";
 constexpr BYTE kZoneAlpha = 140;
 constexpr COLORREF kZoneColour = RGB(74, 158, 255);  // #4A9EFF
 
-HWND to_hwnd(WindowHandle handle) { return reinterpret_cast<HWND>(static_cast<std::intptr_t>(handle)); }
-WindowHandle from_hwnd(HWND hwnd) { return static_cast<WindowHandle>(reinterpret_cast<std::intptr_t>(hwnd)); }
-
-// Brush and paint session released on every path out of WM_PAINT.
-struct PaintSession {
-  explicit PaintSession(HWND hwnd) : hwnd(hwnd) { dc = BeginPaint(hwnd, &paint); }
-  ~PaintSession() { EndPaint(hwnd, &paint); }
-  PaintSession(const PaintSession&) = delete;
-  PaintSession& operator=(const PaintSession&) = delete;
-  HWND hwnd;
-  PAINTSTRUCT paint{};
-  HDC dc = nullptr;
-};
-
-struct SolidBrush {
-  explicit SolidBrush(COLORREF colour) : brush(CreateSolidBrush(colour)) {}
-  ~SolidBrush() {
-    if (brush != nullptr) DeleteObject(brush);
-  }
-  SolidBrush(const SolidBrush&) = delete;
-  SolidBrush& operator=(const SolidBrush&) = delete;
-  HBRUSH brush;
-};
+using win32::from_hwnd;
+using win32::to_hwnd;
 
 LRESULT CALLBACK zone_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_PAINT) {
-    PaintSession session(hwnd);
-    SolidBrush fill(kZoneColour);
-    if (session.dc != nullptr && fill.brush != nullptr) FillRect(session.dc, &session.paint.rcPaint, fill.brush);
+    const win32::PaintSession session(hwnd);
+    const win32::UniqueBrush fill(CreateSolidBrush(kZoneColour));
+    if (session.dc() != nullptr && fill) FillRect(session.dc(), &session.dirty(), fill.get());
     return 0;
   }
   return DefWindowProcW(hwnd, message, wparam, lparam);
@@ -65,20 +43,9 @@ void register_zone_class() {
 
 }  // namespace
 
-std::optional<Point> Win32DragDesktop::cursor_position() {
-  POINT point{};
-  if (!GetCursorPos(&point)) return std::nullopt;
-  return Point{point.x, point.y};
-}
+std::optional<Point> Win32DragDesktop::cursor_position() { return cursor_.cursor_position(); }
 
-std::optional<Rect> Win32DragDesktop::monitor_bounds_near(Point point) {
-  HMONITOR monitor = MonitorFromPoint(POINT{point.x, point.y}, MONITOR_DEFAULTTONEAREST);
-  MONITORINFO info{};
-  info.cbSize = sizeof(info);
-  if (monitor == nullptr || !GetMonitorInfoW(monitor, &info)) return std::nullopt;
-  const auto& r = info.rcMonitor;  // the full bounds, not the work area
-  return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
+std::optional<Rect> Win32DragDesktop::monitor_bounds_near(Point point) { return monitors_.monitor_near(point); }
 
 Result<WindowHandle> Win32DragDesktop::create_snap_zone(Rect bounds) {
   register_zone_class();

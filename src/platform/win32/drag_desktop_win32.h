@@ -4,6 +4,8 @@
 // that runs the shelf window: the zone windows belong to it.
 
 #include "platform/drag_desktop.h"
+#include "platform/win32/cursor_win32.h"
+#include "platform/win32/desktop_win32.h"
 
 namespace tessaron {
 
@@ -17,6 +19,10 @@ class Win32DragDesktop final : public DragDesktop {
   Result<WindowHandle> create_snap_zone(Rect bounds) override;
   void show_snap_zone(WindowHandle zone, Rect bounds) override;
   void hide_snap_zone(WindowHandle zone) override;
+
+ private:
+  Win32CursorSource cursor_;
+  Win32MonitorSystem monitors_;
 };
 
 }  // namespace tessaron

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/log.h"
+#include "core/win32/handles.h"
 #include "platform/win32/drag_procedure.h"
 
 namespace tessaron {
@@ -14,7 +15,7 @@ namespace {
 // Our one subclass of the shelf window; the pair (procedure, id) names it.
 constexpr UINT_PTR kDragSubclassId = 1;
 
-HWND to_hwnd(WindowHandle handle) { return reinterpret_cast<HWND>(static_cast<std::intptr_t>(handle)); }
+using win32::to_hwnd;
 
 LRESULT CALLBACK drag_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
   auto& handler = *reinterpret_cast<DragHandler*>(data);

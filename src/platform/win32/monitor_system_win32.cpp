@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/win32/desktop_handles.h"
+#include "core/win32/handles.h"
 #include "platform/win32/desktop_win32.h"
 
 namespace tessaron {
@@ -29,6 +29,12 @@ std::vector<Rect> Win32MonitorSystem::display_monitors() {
 
 std::optional<Rect> Win32MonitorSystem::monitor_of_window(WindowHandle window) {
   const HMONITOR monitor = MonitorFromWindow(win32::to_hwnd(window), MONITOR_DEFAULTTONEAREST);
+  if (!monitor) return std::nullopt;
+  return monitor_rect(monitor);
+}
+
+std::optional<Rect> Win32MonitorSystem::monitor_near(Point point) {
+  const HMONITOR monitor = MonitorFromPoint(POINT{point.x, point.y}, MONITOR_DEFAULTTONEAREST);
   if (!monitor) return std::nullopt;
   return monitor_rect(monitor);
 }

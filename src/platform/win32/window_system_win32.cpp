@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win32/desktop_handles.h"
+#include "core/win32/handles.h"
 #include "platform/win32/desktop_win32.h"
 
 namespace tessaron {

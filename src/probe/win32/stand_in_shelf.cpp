@@ -7,6 +7,7 @@
 
 #include "app/win32/shelf_drag.h"
 #include "config/app_config.h"
+#include "core/win32/handles.h"
 #include "probe/probe.h"
 
 namespace tessaron {
@@ -20,13 +21,6 @@ LRESULT CALLBACK stand_in_procedure(HWND window, UINT message, WPARAM wparam, LP
   if (message == WM_CLOSE) return 0;
   return DefWindowProcW(window, message, wparam, lparam);
 }
-
-struct WindowOwner {
-  HWND handle = nullptr;
-  ~WindowOwner() {
-    if (handle != nullptr) DestroyWindow(handle);
-  }
-};
 
 }  // namespace
 
@@ -42,24 +36,24 @@ Status run_stand_in_shelf(ShelfLaunch launch, std::optional<std::uint32_t> secon
   RegisterClassExW(&window_class);
 
   const auto& m = launch.monitor;
-  WindowOwner window{CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, L"Tessaron Shelf",
-                                     WS_POPUP | WS_VISIBLE, m.x, m.y, static_cast<int>(launch.config.shelf_width),
-                                     m.height, nullptr, nullptr, instance, nullptr)};
-  if (window.handle == nullptr) {
+  const win32::UniqueWindow window(CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, L"Tessaron Shelf",
+                                                   WS_POPUP | WS_VISIBLE, m.x, m.y,
+                                                   static_cast<int>(launch.config.shelf_width), m.height, nullptr,
+                                                   nullptr, instance, nullptr));
+  if (!window) {
     return Error{"could not create the stand-in shelf window (error " + std::to_string(GetLastError()) + ")"};
   }
   // As the program's shelf does, right after its window opens.
   std::unique_ptr<ShelfDrag> drag;
   if (launch.drag) {
-    drag = attach_shelf_drag(static_cast<WindowHandle>(reinterpret_cast<std::intptr_t>(window.handle)), *launch.drag,
-                             program_dir());
+    drag = attach_shelf_drag(win32::from_hwnd(window.get()), *launch.drag, program_dir());
   }
 
   const ULONGLONG deadline = seconds ? GetTickCount64() + ULONGLONG{*seconds} * 1000 : 0;
-  const UINT_PTR timer = SetTimer(window.handle, 1, kTickMilliseconds, nullptr);
+  const UINT_PTR timer = SetTimer(window.get(), 1, kTickMilliseconds, nullptr);
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (message.message == WM_TIMER && message.hwnd == window.handle) {
+    if (message.message == WM_TIMER && message.hwnd == window.get()) {
       for (;;) {
         auto received = launch.inbox.try_receive();
         if (received.status != ReceiveStatus::Item) break;
@@ -72,7 +66,7 @@ Status run_stand_in_shelf(ShelfLaunch launch, std::optional<std::uint32_t> secon
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  KillTimer(window.handle, timer);
+  KillTimer(window.get(), timer);
   return success();
 }
 

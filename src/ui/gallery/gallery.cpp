@@ -169,7 +169,7 @@ El controls(const State& s) {
                              row<Message>({label("Shelf width"),
                                            slider(40, 400, s.slider, [](double v) { return Message{SliderMoved{v}}; })
                                                .step(10)
-                                               .height(16)
+                                               .track_height(16)
                                                .width(Length::fill_portion(3)),
                                            text(std::to_string(static_cast<int>(std::lround(s.slider))) + "px")
                                                .size(12)

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/desktop_handles.h"
+#include "core/win32/handles.h"
 
 namespace {
 
@@ -69,11 +69,7 @@ Bytes entry_pixels(const Bytes& ico, int size) {
 
 using tessaron::win32::UniqueBitmap;
 using tessaron::win32::UniqueIcon;
-
-struct LibraryDeleter {
-  void operator()(HMODULE module) const { FreeLibrary(module); }
-};
-using UniqueLibrary = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryDeleter>;
+using tessaron::win32::UniqueLibrary;
 
 struct IconPixels {
   int width = 0;

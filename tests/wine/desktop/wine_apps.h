@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/win32/handles.h"
+
 namespace tessaron::testing {
 
 // A program started with CreateProcessW and terminated when this is destroyed.
@@ -144,6 +146,6 @@ class OwnWindow {
   HWND window_ = nullptr;
 };
 
-inline std::int64_t handle_of(HWND window) { return static_cast<std::int64_t>(reinterpret_cast<INT_PTR>(window)); }
+inline std::int64_t handle_of(HWND window) { return win32::from_hwnd(window); }
 
 }  // namespace tessaron::testing

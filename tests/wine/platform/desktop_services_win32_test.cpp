@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "core/win32/handles.h"
 #include "platform/desktop_text.h"
 #include "platform/win32/desktop_win32.h"
 
 namespace tessaron {
 namespace {
 
-std::int64_t handle_of(HWND window) { return static_cast<std::int64_t>(reinterpret_cast<INT_PTR>(window)); }
+using win32::from_hwnd;
 
 // A plain top-level window of this process.
 class TestWindow {
@@ -54,7 +55,7 @@ TEST(Win32WindowSystem, ReportsAWindowsPropertiesAsTheSystemDoes) {
   const TestWindow window(L"Tessaron \u2713 \u6587", WS_EX_TOOLWINDOW, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   ASSERT_TRUE(window.handle());
   Win32WindowSystem windows;
-  const auto handle = handle_of(window.handle());
+  const auto handle = from_hwnd(window.handle());
   const auto all = windows.top_level_windows();
   EXPECT_NE(std::ranges::find(all, handle), all.end());
   EXPECT_TRUE(windows.is_visible(handle));
@@ -80,7 +81,7 @@ TEST(Win32WindowSystem, AGoneWindowGivesNeutralAnswers) {
     gone = window.handle();
   }
   Win32WindowSystem windows;
-  const auto handle = handle_of(gone);
+  const auto handle = from_hwnd(gone);
   EXPECT_FALSE(windows.is_visible(handle));
   EXPECT_EQ(windows.process_id(handle), 0u);
   EXPECT_EQ(windows.title(handle, 512), u"");
@@ -119,19 +120,19 @@ TEST(Win32IconSource, ShellIconOfAnExecutable) {
 TEST(Win32CaptureSource, PaintsAWindowOfThisProcess) {
   const TestWindow window(L"capture", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   Win32CaptureSource capture;
-  const auto pixels = capture.paint_window(handle_of(window.handle()), 300, 200);
+  const auto pixels = capture.paint_window(from_hwnd(window.handle()), 300, 200);
   ASSERT_TRUE(pixels);
   EXPECT_EQ(pixels->width, 300u);
   EXPECT_EQ(pixels->bytes.size(), 300u * 200u * 4u);
   // The background at least is painted.
   EXPECT_TRUE(std::ranges::any_of(pixels->bytes, [](std::uint8_t b) { return b != 0; }));
-  EXPECT_EQ(capture.paint_window(handle_of(window.handle()), 0, 200), std::nullopt);
+  EXPECT_EQ(capture.paint_window(from_hwnd(window.handle()), 0, 200), std::nullopt);
 }
 
 TEST(Win32WindowActivation, MinimisesRestoresAndActivates) {
   const TestWindow window(L"activation", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   Win32WindowActivation activation;
-  const auto handle = handle_of(window.handle());
+  const auto handle = from_hwnd(window.handle());
   activation.show_window(handle, ShowCommand::Minimize);
   EXPECT_TRUE(activation.is_minimized(handle));
   activation.show_window(handle, ShowCommand::Restore);
@@ -147,7 +148,7 @@ TEST(Win32MonitorSystem, OneVirtualMonitor) {
   Win32MonitorSystem monitors;
   EXPECT_EQ(monitors.display_monitors(), (std::vector<Rect>{{0, 0, 1920, 1080}}));
   const TestWindow window(L"monitor", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-  EXPECT_EQ(monitors.monitor_of_window(handle_of(window.handle())), (Rect{0, 0, 1920, 1080}));
+  EXPECT_EQ(monitors.monitor_of_window(from_hwnd(window.handle())), (Rect{0, 0, 1920, 1080}));
 }
 
 }  // namespace

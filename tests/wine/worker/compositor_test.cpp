@@ -8,6 +8,7 @@
 
 #include "core/log.h"
 #include "platform/win32/compositor_dwm.h"
+#include "platform/win32/dwm_thumbnail.h"
 #include "worker/thumbnail_manager.h"
 
 namespace tessaron {

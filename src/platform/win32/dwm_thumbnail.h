@@ -1,0 +1,20 @@
+#pragma once
+// What DwmCompositor sends the system, apart so that its tests can check the
+// records byte for byte.
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <dwmapi.h>
+
+#include <cstdint>
+
+#include "core/geometry.h"
+
+namespace tessaron {
+
+// The record sent for a placement: destination, opacity, visible, client area only.
+DWM_THUMBNAIL_PROPERTIES thumbnail_properties(Rect destination, std::uint8_t opacity);
+
+inline constexpr UINT kFrameRefreshFlags = SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE;
+
+}  // namespace tessaron

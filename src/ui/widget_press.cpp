@@ -1,0 +1,150 @@
+// What a press of the primary button does, one overload per kind of widget,
+// the way layout and drawing are split.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <variant>
+
+#include "ui/input.h"
+#include "ui/widget_path.h"
+
+namespace tessaron::ui {
+
+InputResult WidgetInput::button_pressed(const InputContext& ctx) {
+  InputResult result;
+  if (!cursor_) return result;
+  const Point p = *cursor_;
+
+  // With the drop-down open, a press only picks an option or closes it.
+  if (states_.open_menu != 0) {
+    press_open_menu(ctx, p, result);
+    return result;
+  }
+
+  const WidgetPath path = hit_path(ctx.tree, p);
+  if (press_scrollbar(path, p, result)) return result;
+
+  const std::size_t ti = target_index(path);
+  const LayoutNode* target = ti == std::string::npos ? nullptr : path[ti];
+
+  if (states_.focused != 0 && (!target || target->key != states_.focused)) {
+    states_.focused = 0;
+    result.redraw = true;
+  }
+
+  bool content_may_drag = true;
+  if (target) {
+    const WidgetPath to_target = prefix(path, ti);
+    const Press at{ctx, *target, to_target, p};
+    content_may_drag = std::visit([&](const auto& data) { return press(at, data, result); }, target->node->data);
+  }
+  if (content_may_drag) start_content_drag(path, p);
+  return result;
+}
+
+void WidgetInput::press_open_menu(const InputContext& ctx, Point p, InputResult& result) {
+  const WidgetPath path = path_to(ctx.tree, states_.open_menu);
+  if (!path.empty()) {
+    const auto& d = *path.back()->node->as<PickListData>();
+    const auto option =
+        menu_option_at(menu_geometry(*path.back(), ctx.tree.window), d.options.size(), states_.menu_scroll, p);
+    if (option) result.messages.push_back(lift(path, d.on_select(d.options[*option])));
+  }
+  states_.open_menu = 0;
+  states_.menu_hovered.reset();
+  result.redraw = true;
+}
+
+bool WidgetInput::press_scrollbar(const WidgetPath& path, Point p, InputResult& result) {
+  // The scrollbars of the scrollables under the pointer, innermost first.
+  for (std::size_t i = path.size(); i-- > 0;) {
+    const LayoutNode& n = *path[i];
+    if (!n.node->as<ScrollableData>()) continue;
+    const auto bar = scrollbar_geometry(n);
+    if (!bar) continue;
+    const bool v = scrolls_vertically(n);
+    const Rectangle grab = v ? Rectangle{std::min(bar->rail.x, bar->scroller.x), n.bounds.y,
+                                         std::max(bar->rail.width, bar->scroller.width), n.bounds.height}
+                             : Rectangle{n.bounds.x, std::min(bar->rail.y, bar->scroller.y), n.bounds.width,
+                                         std::max(bar->rail.height, bar->scroller.height)};
+    if (!grab.contains(p)) continue;
+    float offset = n.offset;
+    if (!bar->scroller.contains(p)) {
+      // A press on the rail jumps the scroller's middle there.
+      const float length = v ? bar->scroller.height : bar->scroller.width;
+      const float track = (v ? n.bounds.height : n.bounds.width) - length;
+      const float along = (v ? p.y - n.bounds.y : p.x - n.bounds.x) - length / 2;
+      offset = track > 0 ? std::clamp(along / track, 0.0f, 1.0f) * n.max_offset : 0;
+      set_offset(n.key, offset, result);
+    }
+    drag_ = ScrollDrag{n.key, true, p, offset, true};
+    return true;
+  }
+  return false;
+}
+
+void WidgetInput::start_content_drag(const WidgetPath& path, Point p) {
+  // The innermost scrollable with room to scroll follows the pointer once it
+  // has moved past the threshold.
+  for (std::size_t i = path.size(); i-- > 0;) {
+    const LayoutNode& n = *path[i];
+    if (n.node->as<ScrollableData>() && n.max_offset > 0) {
+      drag_ = ScrollDrag{n.key, false, p, n.offset, false};
+      return;
+    }
+  }
+}
+
+bool WidgetInput::press(const Press& at, const ButtonData&, InputResult& result) {
+  // A button clicks on release, over the same button.
+  states_.pressed = at.target.key;
+  result.redraw = true;
+  return true;
+}
+
+bool WidgetInput::press(const Press& at, const ToggleData& d, InputResult& result) {
+  result.messages.push_back(lift(at.path, d.on_toggle(!d.is_on)));
+  return false;
+}
+
+bool WidgetInput::press(const Press& at, const SliderData& d, InputResult& result) {
+  const double v = slider_value_at(at.target, slider_style(d, at.ctx.theme), at.point.x);
+  slider_ = SliderDrag{at.target.key, v};
+  if (v != d.value) result.messages.push_back(lift(at.path, d.on_change(v)));
+  return false;
+}
+
+bool WidgetInput::press(const Press& at, const PickListData& d, InputResult& result) {
+  states_.open_menu = at.target.key;
+  states_.menu_scroll = 0;
+  states_.menu_hovered.reset();
+  const MenuGeometry m = menu_geometry(at.target, at.ctx.tree.window);
+  for (std::size_t i = 0; i < d.options.size(); ++i) {
+    if (d.selected && *d.selected == d.options[i]) {
+      states_.menu_hovered = i;
+      // Bring the selected option into view in a long list.
+      const float top = static_cast<float>(i) * m.option_height;
+      states_.menu_scroll = std::clamp(top - m.bounds.height / 2, 0.0f, m.max_scroll);
+    }
+  }
+  result.redraw = true;
+  return false;
+}
+
+bool WidgetInput::press(const Press& at, const TextInputData& d, InputResult& result) {
+  // The caret goes to the character boundary nearest the pointer.
+  states_.focused = at.target.key;
+  const Rectangle inner = text_input_inner(at.target);
+  const float x = at.point.x - inner.x + states_.input_scroll;
+  const auto b = at.ctx.fonts.boundaries(d.value, at.target.text_size);
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < b.x.size(); ++i) {
+    if (std::fabs(b.x[i] - x) < std::fabs(b.x[best] - x)) best = i;
+  }
+  states_.caret = b.offsets[best];
+  result.redraw = true;
+  return false;
+}
+
+}  // namespace tessaron::ui

@@ -1,0 +1,50 @@
+#include "ui/win32/win32_window_style.h"
+
+#include <dwmapi.h>
+
+#include <cmath>
+
+#include "core/win32/handles.h"
+
+namespace tessaron::ui {
+
+int whole(float v) { return static_cast<int>(std::lround(v)); }
+
+Styles styles_for(const WindowSettings& s, bool layered) {
+  Styles st;
+  if (s.decorations) {
+    st.style = WS_OVERLAPPEDWINDOW;
+    if (!s.resizable) st.style &= ~static_cast<DWORD>(WS_THICKFRAME | WS_MAXIMIZEBOX);
+  } else {
+    st.style = WS_POPUP;
+  }
+  st.ex_style = s.shown_in_taskbar ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
+  if (s.level == WindowLevel::AlwaysOnTop) st.ex_style |= WS_EX_TOPMOST;
+  if (layered) st.ex_style |= WS_EX_LAYERED;
+  if (s.accepts_file_drops) st.ex_style |= WS_EX_ACCEPTFILES;
+  return st;
+}
+
+SIZE outer_size(Size client, const Styles& st) {
+  RECT r{0, 0, whole(client.width), whole(client.height)};
+  AdjustWindowRectEx(&r, st.style, FALSE, st.ex_style);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+bool dwm_composition() {
+  BOOL enabled = FALSE;
+  return SUCCEEDED(DwmIsCompositionEnabled(&enabled)) && enabled;
+}
+
+void blend_client_area_by_alpha(HWND window) {
+  const MARGINS margins{-1, -1, -1, -1};
+  DwmExtendFrameIntoClientArea(window, &margins);
+  const tessaron::win32::UniqueRegion empty(CreateRectRgn(0, 0, -1, -1));
+  DWM_BLURBEHIND blur{};
+  blur.dwFlags = DWM_BB_ENABLE | DWM_BB_BLURREGION;
+  blur.fEnable = TRUE;
+  blur.hRgnBlur = empty.get();
+  DwmEnableBlurBehindWindow(window, &blur);
+}
+
+}  // namespace tessaron::ui

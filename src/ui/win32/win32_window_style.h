@@ -1,0 +1,33 @@
+#pragma once
+// How a window's settings become a Win32 window: its styles, its outer size
+// for a client size, and per-pixel transparency through the compositor.
+
+#include <windows.h>
+
+#include "ui/geometry.h"
+#include "ui/window.h"
+
+namespace tessaron::ui {
+
+// To whole pixels, halves away from zero.
+int whole(float v);
+
+struct Styles {
+  DWORD style = 0;
+  DWORD ex_style = 0;
+};
+
+// `layered` when transparency comes from UpdateLayeredWindow (no compositor).
+Styles styles_for(const WindowSettings& s, bool layered);
+
+// The window size whose client area is `client` with these styles.
+SIZE outer_size(Size client, const Styles& st);
+
+// Whether the compositor blends windows by their alpha (not under Wine).
+bool dwm_composition();
+
+// Makes the compositor blend the client area by the alpha the window paints:
+// the frame extended over it, blur-behind with an empty region.
+void blend_client_area_by_alpha(HWND window);
+
+}  // namespace tessaron::ui
