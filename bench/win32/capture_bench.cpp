@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -58,21 +59,28 @@ HWND open_window(int width, int height) {
 class NewBitmapPerWindow final : public CaptureSource {
  public:
   std::optional<BgraPixels> paint_window(WindowHandle window, std::int32_t width, std::int32_t height,
-                                         StepTimes*) override {
+                                         StepTimes* profile) override {
+    std::optional<TimedStep> step(std::in_place, profile, "before: DCs and bitmap");
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
     const HGDIOBJ previous = SelectObject(memory, bitmap);
+    step.emplace(profile, "before: PrintWindow");
     const HWND hwnd = reinterpret_cast<HWND>(static_cast<INT_PTR>(window));
     if (!PrintWindow(hwnd, memory, 2)) PrintWindow(hwnd, memory, 0);
+    step.emplace(profile, "before: zeroed buffer");
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    bytes_.assign(std::size_t(width) * height * 4, 0);
+    // A new buffer for every window, as each capture returned its own.
+    bytes_ = std::vector<std::uint8_t>(std::size_t(width) * height * 4, 0);
+    step.emplace(profile, "before: GetDIBits");
     const int rows = GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), bytes_.data(), &info, DIB_RGB_COLORS);
+    step.emplace(profile, "before: release");
     SelectObject(memory, previous);
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+    step.reset();
     if (rows == 0) return std::nullopt;
     return BgraPixels{bytes_.data(), std::uint32_t(width), std::uint32_t(height), std::size_t(width) * 4};
   }
@@ -86,13 +94,14 @@ struct Timing {
   std::vector<RgbaImage> pictures;  // of the last round
 };
 
-Timing time_passes(WindowSystem& windows, CaptureSource& capture, const std::vector<HWND>& pass, int rounds) {
+Timing time_passes(WindowSystem& windows, CaptureSource& capture, const std::vector<HWND>& pass, int rounds,
+                   StepTimes* steps = nullptr) {
   Timing timing;
   const auto start = Clock::now();
   for (int round = 0; round < rounds; ++round) {
     timing.pictures.clear();
     for (const HWND window : pass) {
-      if (auto picture = capture_window(windows, capture, handle_of(window), 240)) {
+      if (auto picture = capture_window(windows, capture, handle_of(window), 240, steps)) {
         timing.pictures.push_back(std::move(*picture));
       }
     }
@@ -111,10 +120,18 @@ void report(const char* name, WindowSystem& windows, const std::vector<HWND>& pa
   time_passes(windows, now, pass, 1);
   const Timing old_way = time_passes(windows, before, pass, rounds);
   const Timing new_way = time_passes(windows, now, pass, rounds);
+  // Where each way's time goes, in a round of its own.
+  StepTimes steps;
+  time_passes(windows, before, pass, 1, &steps);
+  time_passes(windows, now, pass, 1, &steps);
   const bool identical = old_way.pictures == new_way.pictures && new_way.pictures.size() == pass.size();
   std::printf("%-28s %8.1f us %8.1f us %6.2fx  %s\n", name, old_way.micros_per_capture, new_way.micros_per_capture,
               new_way.micros_per_capture > 0 ? old_way.micros_per_capture / new_way.micros_per_capture : 0.0,
               identical ? "identical" : "DIFFERENT");
+  for (const auto& step : steps.steps()) {
+    std::printf("    %-26s %8.1f us per call\n", step.step.c_str(),
+                std::chrono::duration<double, std::micro>(step.total).count() / double(step.calls));
+  }
 }
 
 int run(int rounds) {

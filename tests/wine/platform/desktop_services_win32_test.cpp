@@ -207,6 +207,8 @@ TEST(Win32CaptureSource, ASharedBitmapGivesTheBytesOfANewOneForEveryWindowOfAPas
   Win32CaptureSource capture;
   for (const auto& c : cases) {
     const auto expected = painted_into_a_new_bitmap(c.window->handle(), c.width, c.height);
+    // Only the window without a brush leaves its bitmap black.
+    EXPECT_EQ(std::ranges::any_of(expected, [](std::uint8_t b) { return b != 0; }), c.window != &unpainted);
     const auto pixels = capture.paint_window(handle_of(c.window->handle()), c.width, c.height, nullptr);
     ASSERT_TRUE(pixels) << c.width << "x" << c.height;
     EXPECT_EQ(rows_of(*pixels), expected) << c.width << "x" << c.height;
