@@ -7,10 +7,14 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <new>
 
+#include "core/log.h"
 #include "shelf/program.h"
+#include "shelf/slot_bounds.h"
+#include "shelf/update.h"
 #include "shelf_groups.h"
 #include "ui/fake/headless_host.h"
 
@@ -35,6 +39,8 @@ namespace ui = tessaron::ui;
 using namespace std::chrono_literals;
 
 void BM_IdleShelfTick(benchmark::State& state) {
+  // The tick's lines go to a file, as the program's do, not to the terminal.
+  tessaron::log::init(std::filesystem::temp_directory_path() / "shelf_tick_bench.log");
   ui::HeadlessHost host;
   auto [sender, inbox] = tessaron::make_channel<tessaron::InboxMessage>();
   tessaron::AppConfig config;
@@ -57,5 +63,34 @@ void BM_IdleShelfTick(benchmark::State& state) {
   if (host.presents() != presents) state.SkipWithError("an idle tick presented a frame");
 }
 BENCHMARK(BM_IdleShelfTick)->Unit(benchmark::kMicrosecond);
+
+// The shelf's own part of the same tick, without the toolkit's view and
+// layout: the tick's update, then one measured answer per slot.
+void BM_IdleShelfTickUpdateOnly(benchmark::State& state) {
+  tessaron::log::init(std::filesystem::temp_directory_path() / "shelf_tick_bench.log");
+  auto [sender, inbox] = tessaron::make_channel<tessaron::InboxMessage>();
+  tessaron::AppConfig config;
+  config.first_run_complete = true;
+  shelf::ShelfState shelf_state =
+      shelf::make_shelf_state({tessaron::MonitorInfo{0, 0, 0, 1920, 1080}, std::move(inbox), std::nullopt, config,
+                               std::make_shared<tessaron::SharedState>(), 1},
+                              ui::WindowId::unique());
+  shelf_state.groups = tessaron::bench::ten_groups();
+  const auto keys = shelf::slot_keys(shelf_state);
+  const auto measure = [&] {
+    benchmark::DoNotOptimize(shelf::update(shelf_state, shelf::Tick{}));
+    float y = 34;
+    for (const auto& key : keys) {
+      shelf::update(shelf_state, shelf::SlotBoundsMeasured{key, ui::Rectangle{10, y, 180, 100}});
+      y += 110;
+    }
+  };
+  measure();  // the first answers are logged once
+  const auto allocations_before = allocations.load();
+  for (auto _ : state) measure();
+  state.counters["allocations_per_tick"] = benchmark::Counter(
+      static_cast<double>(allocations.load() - allocations_before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_IdleShelfTickUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
