@@ -66,13 +66,15 @@ void print_profile(const ProfileRun& run, const StepTimes& times, std::ostream& 
   std::snprintf(line, sizeof(line), "polls\t%u\nseconds\t%.1f\nwindows\t%zu\nsnapshots\t%llu\n", run.polls,
                 wall_ms / 1000.0, run.windows, static_cast<unsigned long long>(run.snapshots));
   out << line;
-  out << "step\tcalls\ttotal_ms\tper_call_us\tcore_percent\n";
+  out << "step\tcalls\twall_ms\twall_per_call_us\tcpu_ms\tcpu_per_call_us\tcore_percent\n";
   for (const auto& step : times.steps()) {
     const double total_ms = std::chrono::duration<double, std::milli>(step.total).count();
-    const double per_call_us = step.calls == 0 ? 0.0 : total_ms * 1000.0 / static_cast<double>(step.calls);
-    const double percent = wall_ms > 0 ? 100.0 * total_ms / wall_ms : 0.0;
-    std::snprintf(line, sizeof(line), "%s\t%llu\t%.3f\t%.1f\t%.4f\n", step.step.c_str(),
-                  static_cast<unsigned long long>(step.calls), total_ms, per_call_us, percent);
+    const double cpu_ms = std::chrono::duration<double, std::milli>(step.cpu).count();
+    const double calls = step.calls == 0 ? 1.0 : static_cast<double>(step.calls);
+    const double percent = wall_ms > 0 ? 100.0 * cpu_ms / wall_ms : 0.0;
+    std::snprintf(line, sizeof(line), "%s\t%llu\t%.3f\t%.1f\t%.3f\t%.1f\t%.4f\n", step.step.c_str(),
+                  static_cast<unsigned long long>(step.calls), total_ms, total_ms * 1000.0 / calls, cpu_ms,
+                  cpu_ms * 1000.0 / calls, percent);
     out << line;
   }
 }

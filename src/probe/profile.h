@@ -36,9 +36,10 @@ ProfileRun run_profile(WorkerServices services, const ProbeSettings& settings, s
                        std::uint32_t polls, StepTimes& times);
 
 // The table: one line per step, tab-separated,
-//   STEP  CALLS  TOTAL_MS  PER_CALL_US  CORE_PERCENT
-// after a header with the run's figures. CORE_PERCENT is the step's share of
-// one core over the run's wall time.
+//   STEP  CALLS  WALL_MS  WALL_PER_CALL_US  CPU_MS  CPU_PER_CALL_US  CORE_PERCENT
+// after a header with the run's figures. Wall time includes waiting (for the
+// window server, for a busy processor); CORE_PERCENT is the step's processor
+// time as a share of one core over the run.
 void print_profile(const ProfileRun& run, const StepTimes& times, std::ostream& out);
 
 }  // namespace tessaron

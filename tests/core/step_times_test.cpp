@@ -9,13 +9,14 @@ using std::chrono::nanoseconds;
 
 TEST(StepTimes, SumsEachStepsCallsInTheOrderStepsFirstAppear) {
   StepTimes times;
-  times.add("listing", nanoseconds(300));
+  times.add("listing", nanoseconds(300), nanoseconds(100));
   times.add("capture pass", nanoseconds(5000));
-  times.add("listing", nanoseconds(200));
+  times.add("listing", nanoseconds(200), nanoseconds(50));
   ASSERT_EQ(times.steps().size(), 2u);
   EXPECT_EQ(times.steps()[0].step, "listing");
   EXPECT_EQ(times.steps()[0].calls, 2u);
   EXPECT_EQ(times.steps()[0].total, nanoseconds(500));
+  EXPECT_EQ(times.steps()[0].cpu, nanoseconds(150));
   EXPECT_EQ(times.steps()[1].step, "capture pass");
   EXPECT_EQ(times.find("capture pass")->calls, 1u);
   EXPECT_EQ(times.find("snapshot"), nullptr);

@@ -91,17 +91,17 @@ TEST(Profile, TimesEveryStepOfTheRealWorkersPolls) {
 
 TEST(Profile, TheTableGivesEachStepsShareOfACore) {
   StepTimes times;
-  times.add("poll", 3ms);
-  times.add("poll", 1ms);
-  times.add("capture: PrintWindow", 250us);
+  times.add("poll", 3ms, 2ms);
+  times.add("poll", 1ms, 0ms);
+  times.add("capture: PrintWindow", 250us, 250us);
   ProfileRun run{2, 2s, 1, 5};
   std::ostringstream out;
   print_profile(run, times, out);
   EXPECT_EQ(out.str(),
             "polls\t2\nseconds\t2.0\nwindows\t5\nsnapshots\t1\n"
-            "step\tcalls\ttotal_ms\tper_call_us\tcore_percent\n"
-            "poll\t2\t4.000\t2000.0\t0.2000\n"
-            "capture: PrintWindow\t1\t0.250\t250.0\t0.0125\n");
+            "step\tcalls\twall_ms\twall_per_call_us\tcpu_ms\tcpu_per_call_us\tcore_percent\n"
+            "poll\t2\t4.000\t2000.0\t2.000\t1000.0\t0.1000\n"
+            "capture: PrintWindow\t1\t0.250\t250.0\t0.250\t250.0\t0.0125\n");
 }
 
 }  // namespace
