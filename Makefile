@@ -1,5 +1,5 @@
 # Entry points for people and CI. Every target installs what it needs first.
-.PHONY: all deps linux windows dist test test-linux test-wine test-e2e run bench format tidy clean
+.PHONY: all deps linux windows dist test test-linux test-wine test-e2e run bench bench-wine format tidy clean
 
 all: linux windows
 
@@ -40,6 +40,10 @@ bench: deps
 	cmake --preset linux-bench
 	cmake --build --preset linux-bench
 	tools/bench.sh build/linux-bench
+
+# The capture benchmark on real windows, under Wine.
+bench-wine: windows
+	tools/wine-bench.sh build/windows-cross
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

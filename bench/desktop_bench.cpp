@@ -105,8 +105,12 @@ void BM_CaptureFullHdWindowSwappingEveryPixel(benchmark::State& state) {
   FakeDesktop desktop;
   const auto handle = add_full_hd_window(desktop);
   for (auto _ : state) {
-    auto bitmap = desktop.paint_window(handle, 1920, 1080);
-    auto& pixels = bitmap->bytes;
+    // The old source handed back a full-size copy of the bitmap.
+    const auto bitmap = desktop.paint_window(handle, 1920, 1080, nullptr);
+    std::vector<std::uint8_t> pixels(std::size_t{1920} * 1080 * 4);
+    for (std::size_t row = 0; row < 1080; ++row) {
+      std::copy_n(bitmap->data + row * bitmap->stride, std::size_t{1920} * 4, pixels.data() + row * 1920 * 4);
+    }
     for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);
     const auto height = scaled_height(240, 1920, 1080);
     auto picture = RgbaImage(240, height, scale_nearest(pixels, 1920, 1080, 240, height));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench_fonts.h"
+#include "shelf_groups.h"
 #include "shelf/state.h"
 #include "shelf/view.h"
 #include "ui/display_list.h"
@@ -21,17 +22,6 @@ namespace {
 
 using tessaron::bench::fonts;
 
-tessaron::RgbaImage icon(std::uint8_t shade) {
-  std::vector<std::uint8_t> px(32 * 32 * 4);
-  for (std::size_t i = 0; i < px.size(); i += 4) {
-    px[i] = shade;
-    px[i + 1] = static_cast<std::uint8_t>(i % 251);
-    px[i + 2] = 220;
-    px[i + 3] = 255;
-  }
-  return tessaron::RgbaImage(32, 32, std::move(px));
-}
-
 shelf::ShelfState ten_groups() {
   auto [inbox_sender, inbox] = tessaron::make_channel<tessaron::InboxMessage>();
   tessaron::AppConfig config;
@@ -40,19 +30,7 @@ shelf::ShelfState ten_groups() {
       shelf::make_shelf_state({tessaron::MonitorInfo{0, 0, 0, 1920, 1080}, std::move(inbox), std::nullopt, config,
                                std::make_shared<tessaron::SharedState>(), 1},
                               ui::WindowId::unique());
-  for (std::uint8_t g = 0; g < 10; ++g) {
-    tessaron::WindowGroup group;
-    group.id = tessaron::GroupId::random();
-    group.label = "application" + std::to_string(g) + ".exe";
-    group.icon = icon(static_cast<std::uint8_t>(25 * g));
-    group.is_active = g == 0;
-    for (int w = 0; w < 1 + g % 3; ++w) {
-      group.windows.push_back({"Document " + std::to_string(w) + " \u2014 Application " + std::to_string(g),
-                               std::nullopt, static_cast<tessaron::WindowHandle>(100 * g + w)});
-    }
-    group.window_count = group.windows.size();
-    state.groups.push_back(std::move(group));
-  }
+  state.groups = tessaron::bench::ten_groups();
   return state;
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <utility>
 
 #include "core/saturating.h"
@@ -30,22 +31,23 @@ std::uint32_t scaled_height(std::uint32_t target_width, std::int32_t source_widt
 
 namespace {
 
-// Nearest-neighbour sampling; with `swap_red_blue` each sampled pixel's first
-// and third bytes trade places on the way (BGRA in, RGBA out), so only the
-// pixels that are kept are touched.
-std::vector<std::uint8_t> sample_nearest(const std::vector<std::uint8_t>& source, std::uint32_t source_width,
-                                         std::uint32_t source_height, std::uint32_t target_width,
-                                         std::uint32_t target_height, bool swap_red_blue) {
+// Nearest-neighbour sampling of rows `stride` bytes apart; with
+// `swap_red_blue` each sampled pixel's first and third bytes trade places on
+// the way (BGRA in, RGBA out), so only the pixels that are kept are touched.
+std::vector<std::uint8_t> sample_nearest(std::span<const std::uint8_t> source, std::size_t stride,
+                                         std::uint32_t source_width, std::uint32_t source_height,
+                                         std::uint32_t target_width, std::uint32_t target_height, bool swap_red_blue) {
   std::vector<std::uint8_t> out(std::size_t{target_width} * target_height * 4, 0);
   const float x_step = static_cast<float>(source_width) / static_cast<float>(target_width);
   const float y_step = static_cast<float>(source_height) / static_cast<float>(target_height);
   for (std::uint32_t i = 0; i < target_height; ++i) {
     const std::size_t source_row = saturating_cast<std::size_t>(static_cast<float>(i) * y_step);
+    // Guards the index arithmetic only: such a row lies past the buffer anyway.
+    if (stride != 0 && source_row > source.size() / stride) continue;
     for (std::uint32_t j = 0; j < target_width; ++j) {
       const std::size_t source_column = saturating_cast<std::size_t>(static_cast<float>(j) * x_step);
-      // Guards the index arithmetic only: such a row lies past the buffer anyway.
-      if (source_row >= source.size() / 4) continue;
-      const std::size_t from = (source_row * source_width + source_column) * 4;
+      if (source_column >= source.size() / 4) continue;
+      const std::size_t from = source_row * stride + source_column * 4;
       const std::size_t to = (std::size_t{i} * target_width + j) * 4;
       if (from + 4 > source.size() || to + 4 > out.size()) continue;
       out[to] = source[from + (swap_red_blue ? 2 : 0)];
@@ -62,27 +64,36 @@ std::vector<std::uint8_t> sample_nearest(const std::vector<std::uint8_t>& source
 std::vector<std::uint8_t> scale_nearest(const std::vector<std::uint8_t>& source, std::uint32_t source_width,
                                         std::uint32_t source_height, std::uint32_t target_width,
                                         std::uint32_t target_height) {
-  return sample_nearest(source, source_width, source_height, target_width, target_height, false);
-}
-
-std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& capture, WindowHandle window) {
-  return capture_window(windows, capture, window, thumbnail_width());
+  return sample_nearest(source, std::size_t{source_width} * 4, source_width, source_height, target_width,
+                        target_height, false);
 }
 
 std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& capture, WindowHandle window,
-                                        std::uint32_t width) {
-  const auto rect = windows.window_rect(window);
+                                        StepTimes* profile) {
+  return capture_window(windows, capture, window, thumbnail_width(), profile);
+}
+
+std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& capture, WindowHandle window,
+                                        std::uint32_t width, StepTimes* profile) {
+  std::optional<Rect> rect;
+  {
+    const TimedStep step(profile, "capture: GetWindowRect");
+    rect = windows.window_rect(window);
+  }
   if (!rect) return std::nullopt;
   const std::int32_t w = rect->width;
   const std::int32_t h = rect->height;
   if (w < kMinCaptureSide || h < kMinCaptureSide) return std::nullopt;
 
-  const auto bitmap = capture.paint_window(window, w, h);
-  if (!bitmap) return std::nullopt;
+  const auto painted = capture.paint_window(window, w, h, profile);
+  if (!painted) return std::nullopt;
+  const TimedStep step(profile, "capture: swap and scale");
   // BGRA from the system to RGBA, only for the pixels the picture keeps.
   const std::uint32_t height = scaled_height(width, w, h);
+  const std::size_t size =
+      painted->height == 0 ? 0 : painted->stride * (painted->height - 1) + std::size_t{painted->width} * 4;
   return RgbaImage(width, height,
-                   sample_nearest(bitmap->bytes, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), width,
+                   sample_nearest({painted->data, size}, painted->stride, painted->width, painted->height, width,
                                   height, /*swap_red_blue=*/true));
 }
 

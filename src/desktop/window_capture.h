@@ -8,6 +8,7 @@
 
 #include "core/model.h"
 #include "core/rgba_image.h"
+#include "core/step_times.h"
 #include "platform/capture_source.h"
 #include "platform/window_system.h"
 
@@ -26,10 +27,12 @@ void set_thumbnail_width(std::uint32_t width);
 std::uint32_t thumbnail_width();
 
 // The picture of `window` at the process-wide thumbnail width, or nothing when
-// the window is too small or gone, or its pixels cannot be read.
-std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& capture, WindowHandle window);
+// the window is too small or gone, or its pixels cannot be read. The time of
+// each step goes to `profile` when one is given.
 std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& capture, WindowHandle window,
-                                        std::uint32_t width);
+                                        StepTimes* profile = nullptr);
+std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& capture, WindowHandle window,
+                                        std::uint32_t width, StepTimes* profile = nullptr);
 
 // Height of a picture `target_width` wide that keeps the source's aspect ratio,
 // worked out in 32-bit floats; never 0.

@@ -26,6 +26,7 @@ bool answer_changed(ShelfState& state, const std::string& key, const std::option
 
 std::vector<std::string> slot_keys(const ShelfState& state) {
   std::vector<std::string> keys;
+  keys.reserve(state.groups.size());
   for (const auto& group : state.groups) {
     if (state.expanded && group.id == state.expanded_group) {
       for (std::size_t i = 0; i < group.windows.size(); ++i) keys.push_back(window_slot_key(group.id, i));
@@ -39,7 +40,7 @@ std::vector<std::string> slot_keys(const ShelfState& state) {
 bool query_log_due(std::uint32_t sequence) { return sequence < 20 || sequence % 8 == 0; }
 
 ShelfTask query_bounds(const ShelfState& state) {
-  const std::vector<std::string> keys = slot_keys(state);
+  std::vector<std::string> keys = slot_keys(state);
   const std::uint32_t sequence = query_counter.fetch_add(1);
   if (query_log_due(sequence)) {
     log::info(log::kShelf, "[query_bounds] #" + std::to_string(sequence) + " querying " + std::to_string(keys.size()) +
@@ -47,8 +48,10 @@ ShelfTask query_bounds(const ShelfState& state) {
   }
   std::vector<ShelfTask> queries;
   queries.reserve(keys.size());
-  for (const auto& key : keys) {
-    queries.push_back(ui::visible_bounds(key, [key](std::optional<ui::Rectangle> rect) {
+  // Every tick asks again: each key moves into its query rather than being copied.
+  for (auto& key : keys) {
+    std::string widget = key;
+    queries.push_back(ui::visible_bounds(std::move(widget), [key = std::move(key)](std::optional<ui::Rectangle> rect) {
       return ShelfMessage(SlotBoundsMeasured{key, rect});
     }));
   }

@@ -120,28 +120,46 @@ void Worker::start() {
 void Worker::poll() {
   if (ended_) return;
   auto& desktop = services_.desktop;
+  StepTimes* const profile = services_.profile;
+  const TimedStep whole_poll(profile, "poll");
   const auto now = services_.clock.now();
 
   // 1.
-  const auto changes = diff_windows(tracker_, desktop.windows, desktop.processes, now);
-  const bool changed = apply_changes(tracker_, changes, services_.new_group_id);
+  bool changed = false;
+  {
+    const TimedStep step(profile, "listing");
+    const auto changes = diff_windows(tracker_, desktop.windows, desktop.processes, now);
+    changed = apply_changes(tracker_, changes, services_.new_group_id);
+  }
   // 2.
   const bool auto_hide = shared_->auto_hide.load();
   // 3.
-  TrackerGroupSwitcher switcher(tracker_, desktop.activation);
-  dispatch_hotkeys(hotkeys_, switcher, shelf_, auto_hide);
+  {
+    const TimedStep step(profile, "hotkey pump");
+    TrackerGroupSwitcher switcher(tracker_, desktop.activation);
+    dispatch_hotkeys(hotkeys_, switcher, shelf_, auto_hide);
+  }
   // 4.
   dirty_ = dirty_ || changed;
   // 5.
-  drain_tray_commands(auto_hide);
-  if (ended_) return;
-  if (services_.show_requested()) send(ShowShelf{});
-  // 6.
-  drain_worker_commands();
+  {
+    const TimedStep step(profile, "tray and commands");
+    drain_tray_commands(auto_hide);
+    if (ended_) return;
+    if (services_.show_requested()) send(ShowShelf{});
+    // 6.
+    drain_worker_commands();
+  }
   // 7.
-  if (auto_hide) run_cursor_test();
+  if (auto_hide) {
+    const TimedStep step(profile, "cursor test");
+    run_cursor_test();
+  }
   // 8.
-  run_fullscreen_rule(auto_hide);
+  {
+    const TimedStep step(profile, "full-screen test");
+    run_fullscreen_rule(auto_hide);
+  }
   // 9.
   ++poll_count_;
   const bool eighth = poll_count_ % 8 == 0;
@@ -156,7 +174,10 @@ void Worker::poll() {
     send_snapshot();
   }
   // 13.
-  if (shelf_window_ && !services_.is_dragging()) update_thumbnails(expansion);
+  if (shelf_window_ && !services_.is_dragging()) {
+    const TimedStep step(profile, "thumbnail upkeep");
+    update_thumbnails(expansion);
+  }
   // 14. (the pause is the caller's)
   dirty_ = false;
 }
@@ -237,6 +258,7 @@ bool Worker::capture_due(bool changed, bool expansion_changed) {
 }
 
 void Worker::capture_pass() {
+  const TimedStep whole_pass(services_.profile, "capture pass");
   last_capture_ = services_.clock.now();
   std::size_t captured = 0;
   std::size_t failed = 0;
@@ -246,7 +268,7 @@ void Worker::capture_pass() {
       // A minimised window paints only a caption-sized strip far off-screen;
       // its last picture is the better one.
       if (desktop.windows.is_minimized(window.hwnd)) continue;
-      if (auto image = capture_window(desktop.windows, desktop.capture, window.hwnd)) {
+      if (auto image = capture_window(desktop.windows, desktop.capture, window.hwnd, services_.profile)) {
         captures_.insert_or_assign(window.hwnd, std::move(*image));
         ++captured;
       } else {
@@ -254,6 +276,7 @@ void Worker::capture_pass() {
       }
     }
   }
+  desktop.capture.end_pass();
   // Pictures of windows that are gone are never shown again; a reused handle
   // must not show the old window's picture, and the cache must not grow forever.
   std::erase_if(captures_, [&](const auto& entry) { return !tracker_.window_map.contains(entry.first); });
@@ -264,6 +287,7 @@ void Worker::capture_pass() {
 }
 
 void Worker::send_snapshot() {
+  const TimedStep step(services_.profile, "snapshot");
   auto snapshot = build_snapshot(tracker_, icons_, services_.desktop.processes, captures_, services_.clock.now());
   if (poll_count_ % 8 == 0) {
     std::size_t windows = 0;

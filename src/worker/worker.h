@@ -21,6 +21,7 @@
 #include "core/model.h"
 #include "core/result.h"
 #include "core/shared_cell.h"
+#include "core/step_times.h"
 #include "desktop/grouping.h"
 #include "desktop/icon_cache.h"
 #include "desktop/tray_menu.h"
@@ -62,6 +63,9 @@ struct WorkerServices {
   GroupIdSource new_group_id = GroupId::random;
   // The expansion seen at the previous poll; the process-wide cell when not given.
   SharedCell<std::optional<GroupId>>* last_expanded = nullptr;
+  // Where `tessaron-probe profile` sums the time of each step of a poll; the
+  // program passes none and reads no clock for it.
+  StepTimes* profile = nullptr;
 };
 
 // The process-wide last-expanded cell.

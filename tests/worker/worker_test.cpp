@@ -271,6 +271,8 @@ TEST_F(WorkerTest, CapturesRefreshAfterTheConfiguredInterval) {
   EXPECT_EQ(lines_with("[capture]"), 1u);
   EXPECT_EQ(poll_kinds(), std::vector<std::string>{"UpdateGroups"});  // t = 5000: due again, and sent
   EXPECT_EQ(lines_with("[capture]"), 2u);
+  // Each pass gave back the bitmap its captures shared.
+  EXPECT_EQ(desktop.capture_passes_ended(), 2u);
 }
 
 TEST_F(WorkerTest, PicturesOfClosedWindowsLeaveTheCache) {

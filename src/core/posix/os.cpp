@@ -1,4 +1,5 @@
 #include <sys/random.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -26,6 +27,12 @@ std::optional<std::filesystem::path> executable_path() {
   const auto length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
   if (length <= 0) return std::nullopt;
   return std::filesystem::path(std::string(buffer.data(), static_cast<std::size_t>(length)));
+}
+
+std::chrono::nanoseconds thread_cpu_time() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 }  // namespace tessaron

@@ -30,4 +30,11 @@ std::optional<std::filesystem::path> executable_path() {
   }
 }
 
+std::chrono::nanoseconds thread_cpu_time() {
+  FILETIME created{}, exited{}, kernel{}, user{};
+  if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return {};
+  const auto hundreds = [](FILETIME t) { return (std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
+  return std::chrono::nanoseconds((hundreds(kernel) + hundreds(user)) * 100);
+}
+
 }  // namespace tessaron

@@ -171,17 +171,36 @@ std::optional<BgraBitmap> FakeDesktop::file_icon(const std::u16string& path) {
   return it->second.icon;
 }
 
-std::optional<BgraBitmap> FakeDesktop::paint_window(WindowHandle handle, std::int32_t width, std::int32_t height) {
+std::optional<BgraPixels> FakeDesktop::paint_window(WindowHandle handle, std::int32_t width, std::int32_t height,
+                                                    StepTimes* /*profile*/) {
   ++paints_;
   if (width <= 0 || height <= 0) return std::nullopt;
   const auto* w = find(handle);
   if (w && w->pixels_unreadable) return std::nullopt;
-  BgraBitmap bitmap{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), {}};
-  bitmap.bytes.assign(std::size_t{bitmap.width} * bitmap.height * 4, 0);
-  if (w && w->rect.width == width && w->rect.height == height && w->pixels.size() == bitmap.bytes.size()) {
-    bitmap.bytes = w->pixels;
+  const auto columns = static_cast<std::uint32_t>(width);
+  const auto rows = static_cast<std::uint32_t>(height);
+  if (columns > canvas_.width || rows > canvas_.height) {
+    canvas_.width = std::max(canvas_.width, columns);
+    canvas_.height = std::max(canvas_.height, rows);
+    canvas_.bytes.assign(std::size_t{canvas_.width} * canvas_.height * 4, 0);
   }
-  return bitmap;
+  const std::size_t stride = std::size_t{canvas_.width} * 4;
+  const std::size_t row_bytes = std::size_t{columns} * 4;
+  const bool paints = w && w->rect.width == width && w->rect.height == height && w->pixels.size() == row_bytes * rows;
+  for (std::size_t row = 0; row < rows; ++row) {
+    auto* to = canvas_.bytes.data() + row * stride;
+    if (paints) {
+      std::copy_n(w->pixels.data() + row * row_bytes, row_bytes, to);
+    } else {
+      std::fill_n(to, row_bytes, std::uint8_t{0});
+    }
+  }
+  return BgraPixels{canvas_.bytes.data(), columns, rows, stride};
+}
+
+void FakeDesktop::end_pass() {
+  ++passes_ended_;
+  canvas_ = {};
 }
 
 void FakeDesktop::show_window(WindowHandle handle, ShowCommand command) {

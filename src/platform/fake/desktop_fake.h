@@ -86,6 +86,7 @@ class FakeDesktop final : public WindowSystem,
   std::size_t icon_extractions() const { return icon_extractions_; }
   std::size_t file_queries() const { return file_queries_; }
   std::size_t paints() const { return paints_; }
+  std::size_t capture_passes_ended() const { return passes_ended_; }
 
   // WindowSystem
   std::vector<WindowHandle> top_level_windows() override;
@@ -110,7 +111,11 @@ class FakeDesktop final : public WindowSystem,
   std::optional<BgraBitmap> file_icon(const std::u16string& path) override;
 
   // CaptureSource
-  std::optional<BgraBitmap> paint_window(WindowHandle window, std::int32_t width, std::int32_t height) override;
+  // Paints into one canvas that grows across a pass, as the real source does,
+  // so callers meet a stride wider than the window.
+  std::optional<BgraPixels> paint_window(WindowHandle window, std::int32_t width, std::int32_t height,
+                                         StepTimes* profile) override;
+  void end_pass() override;
 
   // WindowActivation (is_minimized is shared with WindowSystem)
   void show_window(WindowHandle window, ShowCommand command) override;
@@ -143,6 +148,8 @@ class FakeDesktop final : public WindowSystem,
   std::size_t icon_extractions_ = 0;
   std::size_t file_queries_ = 0;
   std::size_t paints_ = 0;
+  std::size_t passes_ended_ = 0;
+  BgraBitmap canvas_;
 };
 
 // A solid BGRA bitmap, handy for icons and window contents in tests.

@@ -3,6 +3,8 @@
 // system; the decisions live in desktop/. Declared without <windows.h> so that
 // programs and tests can hold them through the portable interfaces.
 
+#include <memory>
+
 #include "platform/desktop_platform.h"
 
 namespace tessaron {
@@ -37,7 +39,16 @@ class Win32IconSource final : public IconSource {
 
 class Win32CaptureSource final : public CaptureSource {
  public:
-  std::optional<BgraBitmap> paint_window(WindowHandle window, std::int32_t width, std::int32_t height) override;
+  Win32CaptureSource();
+  ~Win32CaptureSource() override;
+
+  std::optional<BgraPixels> paint_window(WindowHandle window, std::int32_t width, std::int32_t height,
+                                         StepTimes* profile) override;
+  void end_pass() override;
+
+ private:
+  struct Pass;
+  std::unique_ptr<Pass> pass_;
 };
 
 class Win32WindowActivation final : public WindowActivation {

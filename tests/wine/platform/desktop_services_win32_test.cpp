@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <string>
+#include <vector>
 
 #include "core/win32/handles.h"
 #include "platform/desktop_text.h"
@@ -120,13 +122,105 @@ TEST(Win32IconSource, ShellIconOfAnExecutable) {
 TEST(Win32CaptureSource, PaintsAWindowOfThisProcess) {
   const TestWindow window(L"capture", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   Win32CaptureSource capture;
-  const auto pixels = capture.paint_window(from_hwnd(window.handle()), 300, 200);
+  const auto pixels = capture.paint_window(from_hwnd(window.handle()), 300, 200, nullptr);
   ASSERT_TRUE(pixels);
   EXPECT_EQ(pixels->width, 300u);
-  EXPECT_EQ(pixels->bytes.size(), 300u * 200u * 4u);
+  EXPECT_EQ(pixels->height, 200u);
+  EXPECT_GE(pixels->stride, 300u * 4u);
   // The background at least is painted.
-  EXPECT_TRUE(std::ranges::any_of(pixels->bytes, [](std::uint8_t b) { return b != 0; }));
-  EXPECT_EQ(capture.paint_window(from_hwnd(window.handle()), 0, 200), std::nullopt);
+  EXPECT_TRUE(std::any_of(pixels->data, pixels->data + pixels->stride * 200, [](std::uint8_t b) { return b != 0; }));
+  EXPECT_EQ(capture.paint_window(from_hwnd(window.handle()), 0, 200, nullptr), std::nullopt);
+  capture.end_pass();
+}
+
+// A borderless window of this process filled by its class brush, or left
+// unpainted without one.
+class BrushWindow {
+ public:
+  BrushWindow(int width, int height, HBRUSH brush) {
+    static int serial = 0;
+    class_name_ = L"TessaronCaptureTest" + std::to_wstring(++serial);
+    WNDCLASSW c{};
+    c.lpfnWndProc = DefWindowProcW;
+    c.hInstance = GetModuleHandleW(nullptr);
+    c.hbrBackground = brush;
+    c.lpszClassName = class_name_.c_str();
+    RegisterClassW(&c);
+    window_ = CreateWindowExW(0, class_name_.c_str(), L"capture", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+  ~BrushWindow() {
+    DestroyWindow(window_);
+    UnregisterClassW(class_name_.c_str(), GetModuleHandleW(nullptr));
+  }
+  BrushWindow(const BrushWindow&) = delete;
+  BrushWindow& operator=(const BrushWindow&) = delete;
+  HWND handle() const { return window_; }
+
+ private:
+  std::wstring class_name_;
+  HWND window_ = nullptr;
+};
+
+// The rows of a painted window, without the bitmap's spare width.
+std::vector<std::uint8_t> rows_of(const BgraPixels& pixels) {
+  std::vector<std::uint8_t> rows;
+  for (std::uint32_t row = 0; row < pixels.height; ++row) {
+    const auto* start = pixels.data + row * pixels.stride;
+    rows.insert(rows.end(), start, start + std::size_t{pixels.width} * 4);
+  }
+  return rows;
+}
+
+// How a capture was made before its bitmap was shared across a pass: a new
+// screen-compatible bitmap per window, read back with GetDIBits.
+std::vector<std::uint8_t> painted_into_a_new_bitmap(HWND window, int width, int height) {
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  const HGDIOBJ previous = SelectObject(memory, bitmap);
+  if (!PrintWindow(window, memory, 2)) PrintWindow(window, memory, 0);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<std::uint8_t> bytes(std::size_t(width) * height * 4, 0);
+  GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), bytes.data(), &info, DIB_RGB_COLORS);
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return bytes;
+}
+
+TEST(Win32CaptureSource, ASharedBitmapGivesTheBytesOfANewOneForEveryWindowOfAPass) {
+  const HBRUSH red = CreateSolidBrush(RGB(200, 30, 60));
+  const HBRUSH blue = CreateSolidBrush(RGB(10, 40, 230));
+  const BrushWindow large(640, 400, red);
+  const BrushWindow unpainted(300, 200, nullptr);
+  const BrushWindow taller(200, 500, blue);
+  const BrushWindow system_coloured(320, 240, GetSysColorBrush(COLOR_WINDOW));
+  struct Case {
+    const BrushWindow* window;
+    int width, height;
+  };
+  // In pass order: the bitmap grows, is reused by a window that paints
+  // nothing (which must not show the red), grows in height only, is reused.
+  const Case cases[] = {{&large, 640, 400}, {&unpainted, 300, 200}, {&taller, 200, 500}, {&system_coloured, 320, 240}};
+  Win32CaptureSource capture;
+  for (const auto& c : cases) {
+    const auto expected = painted_into_a_new_bitmap(c.window->handle(), c.width, c.height);
+    // Only the window without a brush leaves its bitmap black.
+    EXPECT_EQ(std::ranges::any_of(expected, [](std::uint8_t b) { return b != 0; }), c.window != &unpainted);
+    const auto pixels = capture.paint_window(from_hwnd(c.window->handle()), c.width, c.height, nullptr);
+    ASSERT_TRUE(pixels) << c.width << "x" << c.height;
+    EXPECT_EQ(rows_of(*pixels), expected) << c.width << "x" << c.height;
+  }
+  const auto unpainted_pixels = capture.paint_window(from_hwnd(unpainted.handle()), 300, 200, nullptr);
+  ASSERT_TRUE(unpainted_pixels);
+  const auto rows = rows_of(*unpainted_pixels);
+  EXPECT_TRUE(std::ranges::all_of(rows, [](std::uint8_t b) { return b == 0; }));
+  capture.end_pass();
+  DeleteObject(red);
+  DeleteObject(blue);
 }
 
 TEST(Win32WindowActivation, MinimisesRestoresAndActivates) {
