@@ -2,13 +2,17 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <algorithm>
 #include <string>
 #include <system_error>
 #include <thread>
 
 #include "app/win32/tray.h"
+#include "config/problems.h"
+#include "core/log.h"
 #include "core/model.h"
 #include "core/os.h"
+#include "platform/desktop_text.h"
 
 namespace tessaron {
 namespace {
@@ -117,8 +121,34 @@ void load_tray_icon(const std::optional<std::filesystem::path>& icon_file, TrayI
   if (icon.icon == nullptr) icon.icon = LoadIconW(nullptr, IDI_APPLICATION);
 }
 
+template <std::size_t N>
+void copy_utf16(wchar_t (&target)[N], const std::string& utf8) {
+  const auto wide = utf16_from_utf8(utf8);
+  const auto length = std::min(wide.size(), N - 1);
+  std::copy_n(wide.begin(), length, target);
+  target[length] = L'\0';
+}
+
+// Once, right after the icon is added: the notification area shows it beside the icon.
+void show_problem_balloon(HWND window, const std::vector<FileProblem>& problems) {
+  NOTIFYICONDATAW balloon{};
+  balloon.cbSize = sizeof(balloon);
+  balloon.hWnd = window;
+  balloon.uID = kIconId;
+  balloon.uFlags = NIF_INFO;
+  balloon.dwInfoFlags = NIIF_WARNING;
+  const auto text = balloon_text(problems);
+  copy_utf16(balloon.szInfo, text);
+  copy_utf16(balloon.szInfoTitle, balloon_title(problems));
+  if (Shell_NotifyIconW(NIM_MODIFY, &balloon)) {
+    log::info(log::kCore, "Tray balloon shown", {{"text", text}});
+  } else {
+    log::warn(log::kCore, "Failed to show the tray balloon", {{"error", static_cast<std::uint64_t>(GetLastError())}});
+  }
+}
+
 void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
-                     std::optional<std::filesystem::path> icon_file) {
+                     std::optional<std::filesystem::path> icon_file, std::vector<FileProblem> problems) {
   name_this_thread(L"tessaron-tray");
   TrayThreadState state{std::move(commands), {}};
   tray_thread = &state;
@@ -131,6 +161,7 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
 
   OwnedWindow window(CreateWindowExW(0, kTrayClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
   if (window.hwnd == nullptr) {
+    if (!problems.empty()) log::warn(log::kCore, "Failed to show the tray balloon: there is no tray window");
     report.send(0);
     tray_thread = nullptr;
     return;
@@ -155,6 +186,8 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
   version.uVersion = 0;  // classic scheme
   Shell_NotifyIconW(NIM_SETVERSION, &version);
 
+  if (!problems.empty()) show_problem_balloon(window.hwnd, problems);
+
   report.send(static_cast<WindowHandle>(reinterpret_cast<std::intptr_t>(window.hwnd)));
 
   MSG message{};
@@ -173,12 +206,14 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
 
 }  // namespace
 
-std::optional<Receiver<TrayCommand>> start_tray(const std::optional<std::filesystem::path>& icon_file) {
+std::optional<Receiver<TrayCommand>> start_tray(const std::optional<std::filesystem::path>& icon_file,
+                                                const std::vector<FileProblem>& problems) {
   auto [commands, receiver] = make_channel<TrayCommand>();
   auto [report, reported] = make_channel<WindowHandle>();
   try {
-    std::thread(run_tray_thread, std::move(commands), std::move(report), icon_file).detach();
+    std::thread(run_tray_thread, std::move(commands), std::move(report), icon_file, problems).detach();
   } catch (const std::system_error&) {
+    if (!problems.empty()) log::warn(log::kCore, "Failed to show the tray balloon: the tray did not start");
     return std::nullopt;
   }
   for (;;) {
@@ -191,11 +226,11 @@ std::optional<Receiver<TrayCommand>> start_tray(const std::optional<std::filesys
   }
 }
 
-std::optional<Receiver<TrayCommand>> start_tray() {
+std::optional<Receiver<TrayCommand>> start_tray(const std::vector<FileProblem>& problems) {
   const auto exe = executable_path();
   std::optional<std::filesystem::path> icon_file;
   if (exe) icon_file = exe->parent_path() / "icon.ico";
-  return start_tray(icon_file);
+  return start_tray(icon_file, problems);
 }
 
 }  // namespace tessaron

@@ -37,6 +37,11 @@ int wmain(int argc, wchar_t** argv) {
 
   const auto exe = tessaron::executable_path();
   const std::filesystem::path directory = exe && exe->has_parent_path() ? exe->parent_path() : ".";
+  if (arguments.size() == 1 && arguments[0] == "check") {
+    const int code = tessaron::check_files(directory, std::cout);
+    std::cout.flush();
+    return code;
+  }
   const auto settings = tessaron::load_probe_settings(directory, std::cerr);
   tessaron::Win32Desktop desktop;
   const int code = tessaron::run_probe(arguments, desktop.platform(), settings, std::cout, std::cerr);
