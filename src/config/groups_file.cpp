@@ -98,12 +98,12 @@ class GroupsHandler {
       if (close != std::string_view::npos) what.remove_prefix(close + 2);
     }
     error = std::string(what);
-    // The reader counts lines and columns over the characters it has read, `position` of them.
+    // The reader counts lines and columns over the characters it has read,
+    // `position` of them; the end of the input counts as one more.
     const auto read = text_.substr(0, std::min(position, text_.size()));
-    const auto last_feed = read.rfind('\n');
+    const auto line_start = read.rfind('\n') == std::string_view::npos ? 0 : read.rfind('\n') + 1;
     problem.line = static_cast<std::uint32_t>(std::count(read.begin(), read.end(), '\n') + 1);
-    problem.column = static_cast<std::uint32_t>(last_feed == std::string_view::npos ? read.size()
-                                                                                    : read.size() - last_feed - 1);
+    problem.column = static_cast<std::uint32_t>(position - line_start);
     // "parse error at line 3, column 5: syntax error ..." keeps only what follows the place.
     const auto place_end = what.find(": ");
     problem.description = std::string(place_end == std::string_view::npos ? what : what.substr(place_end + 2));

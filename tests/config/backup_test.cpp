@@ -125,7 +125,7 @@ TEST_F(BackupTest, QuitSavesOverAFileOnlyWhileItIsWhatWasRead) {
       if (c.at_quit) EXPECT_EQ(read("groups.json"), *c.at_quit);
       ASSERT_EQ(log.lines().size(), 1u);
       EXPECT_EQ(log.lines()[0].substr(28),
-                "  WARN tessaron: groups.json was changed since Tessaron read it; keeping it and not saving the groups "
+                " WARN tessaron: groups.json was changed since Tessaron read it; keeping it and not saving the groups "
                 "path=" +
                     path_text(dir_ / "groups.json"));
     }

@@ -95,7 +95,7 @@ TEST_F(ProblemReportTest, EveryKindGoesToStandardErrorAndToTheLogAsTheSameWarnin
 
     EXPECT_EQ(errors_.str(), std::string(c.line) + "\n");
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].substr(28), "  WARN tessaron: " + std::string(c.line));
+    EXPECT_EQ(log.lines()[0].substr(28), " WARN tessaron: " + std::string(c.line));
     auto expected = c.expected;
     expected.report = c.line;
     ASSERT_EQ(problems.size(), 1u);

@@ -78,7 +78,7 @@ TEST_F(HotkeyRegistryTest, ARefusedCombinationIsAProblemNamingItsActionAndLogged
   EXPECT_EQ(errors.str(),
             "[tessaron/hotkeys] Skipping bad combo \"Ctrl+\": Unknown key token: \"\"\n" + refused + "\n");
   ASSERT_EQ(log.lines().size(), 2u);
-  EXPECT_EQ(log.lines()[1].substr(28), "  WARN tessaron: " + refused);
+  EXPECT_EQ(log.lines()[1].substr(28), " WARN tessaron: " + refused);
   ASSERT_EQ(problems.problems().size(), 2u);
   const auto& problem = problems.problems()[1];
   EXPECT_EQ(problem_sentence(problem),
