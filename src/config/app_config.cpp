@@ -223,7 +223,9 @@ AppConfig load_config_from(const std::filesystem::path& directory, ProblemReport
   }
   auto parsed = parse_config_located(*bytes);
   if (auto* problem = std::get_if<TextProblem>(&parsed)) {
-    problems.add(unparsable_file_problem("config.toml", *problem, kDefaultsOutcome, "[tessaron] Failed to parse config.toml: " + problem->text() + ". Using defaults."));
+    problems.add(
+        unparsable_file_problem("config.toml", *problem, kDefaultsOutcome,
+                                "[tessaron] Failed to parse config.toml: " + problem->text() + ". Using defaults."));
     return {};
   }
   return std::get<AppConfig>(std::move(parsed));

@@ -19,8 +19,7 @@ Status keep_backup(const std::filesystem::path& file, std::string_view bytes) {
   if (written) {
     log::info(log::kCore, "Kept the unreadable " + name + " as " + name + ".bak", {{"path", path_text(backup)}});
   } else {
-    log::error(log::kCore, "Failed to keep the unreadable " + name + " as " + name + ".bak",
-               {{"e", written.error()}});
+    log::error(log::kCore, "Failed to keep the unreadable " + name + " as " + name + ".bak", {{"e", written.error()}});
   }
   return written;
 }

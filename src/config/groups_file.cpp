@@ -326,7 +326,8 @@ LoadedGroups read_groups_from(const std::filesystem::path& directory, ProblemRep
   if (parsed.error) {
     loaded.on_disk.unreadable = true;
     const auto& [text, problem] = *parsed.error;
-    problems.add(unparsable_file_problem("groups.json", problem, kStartFreshOutcome, "[tessaron] Failed to parse groups.json: " + text + ". Starting fresh."));
+    problems.add(unparsable_file_problem("groups.json", problem, kStartFreshOutcome,
+                                         "[tessaron] Failed to parse groups.json: " + text + ". Starting fresh."));
     return loaded;
   }
   loaded.groups = std::move(parsed.groups);

@@ -113,7 +113,8 @@ std::optional<HotkeyBinding> parse_binding(std::string_view action_text, std::st
                                            ProblemReport& problems) {
   const auto action = parse_action(action_text);
   if (!action) {
-    problems.add(hotkey_problem(action_text, action.error(), "[tessaron/hotkeys] Skipping bad action: " + action.error()));
+    problems.add(
+        hotkey_problem(action_text, action.error(), "[tessaron/hotkeys] Skipping bad action: " + action.error()));
     return std::nullopt;
   }
   const auto combo = parse_combo(combo_text);

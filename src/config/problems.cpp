@@ -108,8 +108,8 @@ std::vector<std::string> settings_problem_lines(const std::vector<FileProblem>& 
   bool config_set_aside = false;
   for (const auto& problem : problems) {
     lines.push_back(problem_sentence(problem));
-    config_set_aside = config_set_aside ||
-                       (problem.file == "config.toml" && problem.scope == FileProblem::Scope::WholeFile);
+    config_set_aside =
+        config_set_aside || (problem.file == "config.toml" && problem.scope == FileProblem::Scope::WholeFile);
   }
   if (config_set_aside) {
     lines.emplace_back("Save will replace the file and keep the old one as config.toml.bak.");

@@ -29,11 +29,11 @@ std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table,
       registry.bindings_.insert_or_assign(id, binding);
       ++registered;
     } else {
-      problems.add(hotkey_problem(action_text,
-                                  "hotkey " + action_text + " = " + text::debug_quoted(combo_text) +
-                                      " could not be registered; another program may be using it",
-                                  "[tessaron/hotkeys] Failed to register hotkey id=" + std::to_string(id) +
-                                      " (combo in use by another app?)"));
+      problems.add(hotkey_problem(
+          action_text,
+          "hotkey " + action_text + " = " + text::debug_quoted(combo_text) +
+              " could not be registered; another program may be using it",
+          "[tessaron/hotkeys] Failed to register hotkey id=" + std::to_string(id) + " (combo in use by another app?)"));
     }
   }
   return registered;

@@ -158,8 +158,7 @@ FileProblem problem(std::string file, std::uint32_t line, std::uint32_t column, 
   return p;
 }
 
-const FileProblem kConfigType =
-    problem("config.toml", 2, 15, "expected a number", "Using the defaults.");
+const FileProblem kConfigType = problem("config.toml", 2, 15, "expected a number", "Using the defaults.");
 const FileProblem kGroupsComma = problem("groups.json", 3, 1, "unexpected ']'", "Starting fresh.");
 const FileProblem kHotkey = problem("config.toml", 0, 0, "Unknown hotkey action: \"x\"", "The hotkey is skipped.",
                                     FileProblem::Scope::OneEntry);
@@ -215,8 +214,8 @@ TEST(Utf16Prefix, CountsUnitsAndNeverSplitsACharacter) {
   const Case cases[] = {
       {"abc", 2, "ab"},
       {"abc", 5, "abc"},
-      {"a\xC3\xA9z", 2, "a\xC3\xA9"},                // é is one unit
-      {"a\xF0\x9F\x98\x80z", 2, "a"},                // U+1F600 needs two
+      {"a\xC3\xA9z", 2, "a\xC3\xA9"},  // é is one unit
+      {"a\xF0\x9F\x98\x80z", 2, "a"},  // U+1F600 needs two
       {"a\xF0\x9F\x98\x80z", 3, "a\xF0\x9F\x98\x80"},
       {"", 4, ""},
   };
