@@ -32,7 +32,7 @@ done
 
 rm -rf "$OUT"
 mkdir -p "$OUT"
-work=$(mktemp -d /tmp/tessaron-e2e-files.XXXXXX)
+work=$(mktemp -d "${TMPDIR:-/tmp}/tessaron-e2e-files.XXXXXX")
 export WINEDEBUG=-all
 export WINEPREFIX=$work/prefix
 cleanup() {
@@ -130,17 +130,37 @@ step_check_finds_the_problems() {
   ((code == 1)) || { fail "check's exit code 1" "$code"; return 1; }
 }
 
+# Wine's explorer shows a balloon as an untitled window of its own, wide and
+# low, pointing at the icon, for about ten seconds.
+BALLOON_WINDOW=""
+balloon_shown() {
+  local window
+  SEEN="no untitled window of explorer.exe of a balloon's shape"
+  for window in $(xdotool search --onlyvisible --classname '^explorer.exe$' 2>/dev/null); do
+    [[ -z "$(xdotool getwindowname "$window" 2>/dev/null)" ]] || continue
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    if ((WIDTH > 300 && HEIGHT > 30 && HEIGHT < 200)); then
+      BALLOON_WINDOW=$window
+      SEEN="a balloon at ($X, $Y), ${WIDTH}x${HEIGHT}"
+      return 0
+    fi
+  done
+  return 1
+}
+
 step_problems_shown() {
   start_tessaron "$BROKEN"
+  # The balloon points at the icon, which starts out under the shelf.
+  expect 30 "the 'Wine System Tray' window at ($TRAY_X, $TRAY_Y)" tray_window_placed || return 1
+  expect 10 "the balloon beside the tray icon" balloon_shown || return 1
+  say "$SEEN; screenshot: $(screenshot balloon)"
   expect 30 "both problems in the log as warnings" log_in_order \
     "WARN tessaron: [tessaron] Failed to parse config.toml: invalid type for \`shelf_width\`" \
     "WARN tessaron: [tessaron] Failed to parse groups.json: parse error at line 6, column 5" || return 1
   expect 20 "the balloon's outcome in the log" log_has "Tray balloon" || return 1
   say "$(grep -F "Tray balloon" "$LOG")"
   expect 10 "the stderr lines as they always were" grep -qF \
-    "[tessaron] Failed to parse groups.json: parse error at line 6, column 5" "$BROKEN/standard-error.txt" || return 1
-  sleep 1
-  say "screenshot: $(screenshot balloon)"
+    "[tessaron] Failed to parse groups.json: parse error at line 6, column 5" "$BROKEN/standard-error.txt"
 }
 
 step_quit_keeps_the_unreadable_groups() {
@@ -155,6 +175,7 @@ step_quit_keeps_the_unreadable_groups() {
 
 step_hand_edit_survives_quit() {
   start_tessaron "$EDITED"
+  expect 30 "tessaron.log" test -f "$LOG" || return 1
   expect 30 "the worker's first groups" log_has "Initial groups built" || return 1
   expect 20 "the hotkeys step of the worker's start" log_has "Hotkeys registered" || return 1
   printf '%s' "$HAND_EDIT" >"$EDITED/groups.json"
