@@ -129,7 +129,7 @@ void copy_utf16(wchar_t (&target)[N], const std::string& utf8) {
   target[length] = L'\0';
 }
 
-// Once, right after the icon is added: the notification area shows it beside the icon.
+// Once, right after the icon is added; the notification area shows it beside the icon.
 void show_problem_balloon(HWND window, const std::vector<FileProblem>& problems) {
   NOTIFYICONDATAW balloon{};
   balloon.cbSize = sizeof(balloon);
@@ -186,9 +186,9 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
   version.uVersion = 0;  // classic scheme
   Shell_NotifyIconW(NIM_SETVERSION, &version);
 
-  if (!problems.empty()) show_problem_balloon(window.hwnd, problems);
-
   report.send(static_cast<WindowHandle>(reinterpret_cast<std::intptr_t>(window.hwnd)));
+  // After the report, so a slow notification area never holds up the worker.
+  if (!problems.empty()) show_problem_balloon(window.hwnd, problems);
 
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
