@@ -24,9 +24,11 @@ test-linux: linux
 test-wine: windows
 	tools/wine-tests.sh build/windows-cross
 
-# The whole program under Wine, driven with xdotool; screenshots in build/e2e/.
+# The whole program under Wine, driven with xdotool; screenshots in build/e2e/
+# and, for mistakes in hand-edited files, build/e2e-files/.
 test-e2e: windows
 	tests/e2e/run.sh build/windows-cross
+	tests/e2e/files.sh build/windows-cross
 
 # Native unit tests (ASan + UBSan), the Win32 tests under Wine, then the end-to-end test.
 test: test-linux test-wine test-e2e

@@ -8,6 +8,7 @@
 #include "config/app_config.h"
 #include "config/dock.h"
 #include "config/groups_file.h"
+#include "config/problems.h"
 #include "core/channel.h"
 #include "core/log.h"
 #include "core/model.h"
@@ -24,12 +25,17 @@ int run_tessaron(StartupServices& services) {
   // 3.
   log::info(log::kCore, "Tessaron starting");
 
+  // Problems in the files go to standard error as they always have, and to the
+  // log; the tray's balloon and the settings window show them later.
+  ProblemReport problems(std::cerr);
+
   // 4. Never fails: a missing or broken file gives the defaults.
-  const AppConfig config = load_config();
+  const AppConfig config = load_config_from(directory, problems);
   log::info(log::kCore, "Config loaded", {{"shelf_width", config.shelf_width}});
 
   // 5. Never fails: a missing or broken file gives no groups.
-  auto persisted_groups = load_groups();
+  auto loaded_groups = read_groups_from(directory, problems);
+  auto persisted_groups = std::move(loaded_groups.groups);
   log::debug(log::kCore, "Loaded persisted groups", {{"count", persisted_groups.size()}});
 
   // 6. The worker fills the shelf's inbox; the shelf sends the worker commands.
@@ -41,10 +47,18 @@ int run_tessaron(StartupServices& services) {
   shared->auto_hide.store(config.auto_hide);
   shared->dock.store(parse_dock_position(config.dock_position));
   shared->icon_only.store(config.icon_only_mode);
+  shared->problems.store(problems.problems());
 
   // 8. The worker keeps its own copy of the configuration and its own sending end.
   WorkerLaunch worker{config, std::move(persisted_groups), inbox_sender, std::move(command_receiver), shared, {}, {}};
   worker.show_requested = services.show_requested;
+  // Quit saves over the file only while it is still what was read here.
+  worker.save_groups = [directory, on_disk = std::move(loaded_groups.on_disk)](
+                           const std::vector<PersistedGroup>& groups) mutable -> Status {
+    auto saved = save_groups_over(directory, groups, on_disk);
+    if (!saved) return Error{saved.error()};
+    return success();
+  };
 
   // 9. Logs "Target monitor".
   const MonitorInfo target_monitor = choose_target_monitor(monitors, config);

@@ -32,6 +32,8 @@ struct WorkerLaunch {
   std::shared_ptr<DragState> drag;
   // Whether another start from the program's folder asked for the shelf.
   std::function<bool()> show_requested = [] { return false; };
+  // The save at Quit; none keeps the worker's own.
+  std::function<Status(const std::vector<PersistedGroup>&)> save_groups;
 };
 
 // What the shelf receives.

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <limits>
 
+#include "config/problems.h"
 #include "config/text.h"
 #include "core/files.h"
 #include "core/os.h"
@@ -28,9 +29,11 @@ std::string kind_name(const toml::node& node) {
   return "nothing";
 }
 
-std::string position(const toml::source_region& where) {
-  return " at line " + std::to_string(where.begin.line) + ", column " + std::to_string(where.begin.column);
+TextProblem located(std::string description, const toml::source_region& where) {
+  return {std::move(description), where.begin.line, where.begin.column};
 }
+
+constexpr std::string_view kDefaultsOutcome = "Using the defaults.";
 
 // Fills the record key by key; the first value that breaks its key's rule
 // becomes the error and stops the rest.
@@ -38,7 +41,7 @@ class Decoder {
  public:
   explicit Decoder(const toml::table& root) : root_(root) {}
 
-  const std::optional<std::string>& error() const { return error_; }
+  const std::optional<TextProblem>& error() const { return error_; }
 
   void u32(std::string_view key, std::uint32_t& out) {
     if (const auto value = integer(key, "an integer from 0 to 4294967295")) {
@@ -139,20 +142,20 @@ class Decoder {
                    kind_name(node));
   }
 
-  void fail(const toml::node& node, std::string message) { error_ = std::move(message) + position(node.source()); }
+  void fail(const toml::node& node, std::string message) { error_ = located(std::move(message), node.source()); }
 
   const toml::table& root_;
-  std::optional<std::string> error_;
+  std::optional<TextProblem> error_;
 };
 
 }  // namespace
 
-Result<AppConfig> parse_config(std::string_view toml_text) {
+std::variant<AppConfig, TextProblem> parse_config_located(std::string_view toml_text) {
   toml::table root;
   try {
     root = toml::parse(toml_text);
   } catch (const toml::parse_error& e) {
-    return Error{std::string(e.description()) + position(e.source())};
+    return located(std::string(e.description()), e.source());
   }
 
   AppConfig config;
@@ -185,19 +188,52 @@ Result<AppConfig> parse_config(std::string_view toml_text) {
   d.u32("thumbnail_width", config.thumbnail_width);
   d.u32("grab_handle_height", config.grab_handle_height);
   d.boolean("transparent_background", config.transparent_background);
-  if (d.error()) return Error{*d.error()};
+  if (d.error()) return *d.error();
   return config;
 }
 
-AppConfig load_config_from(const std::filesystem::path& directory, std::ostream& errors) {
-  const auto text = read_utf8_file(directory / "config.toml");
-  if (!text) return {};
-  auto parsed = parse_config(*text);
-  if (!parsed) {
-    errors << "[tessaron] Failed to parse config.toml: " << parsed.error() << ". Using defaults.\n" << std::flush;
+Result<AppConfig> parse_config(std::string_view toml_text) {
+  auto parsed = parse_config_located(toml_text);
+  if (const auto* problem = std::get_if<TextProblem>(&parsed)) return Error{problem->text()};
+  return std::get<AppConfig>(std::move(parsed));
+}
+
+std::map<std::string, TextPlace> hotkey_places(std::string_view toml_text) {
+  std::map<std::string, TextPlace> places;
+  try {
+    const auto root = toml::parse(toml_text);
+    if (const auto* table = root.get_as<toml::table>("hotkeys")) {
+      for (const auto& [name, value] : *table) {
+        places.emplace(std::string(name.str()), TextPlace{name.source().begin.line, name.source().begin.column});
+      }
+    }
+  } catch (const toml::parse_error&) {
+    // A file that does not parse has its own problem; its hotkeys are not read at all.
+  }
+  return places;
+}
+
+AppConfig load_config_from(const std::filesystem::path& directory, ProblemReport& problems) {
+  const auto bytes = read_file_bytes(directory / "config.toml");
+  // A missing file, or one the program may not open, is no mistake of the person's.
+  if (!bytes) return {};
+  if (!is_valid_utf8(*bytes)) {
+    problems.add(not_utf8_problem("config.toml", kDefaultsOutcome, "Using defaults."));
     return {};
   }
-  return std::move(parsed).value();
+  auto parsed = parse_config_located(*bytes);
+  if (auto* problem = std::get_if<TextProblem>(&parsed)) {
+    problems.add(
+        unparsable_file_problem("config.toml", *problem, kDefaultsOutcome,
+                                "[tessaron] Failed to parse config.toml: " + problem->text() + ". Using defaults."));
+    return {};
+  }
+  return std::get<AppConfig>(std::move(parsed));
+}
+
+AppConfig load_config_from(const std::filesystem::path& directory, std::ostream& errors) {
+  ProblemReport problems(errors);
+  return load_config_from(directory, problems);
 }
 
 AppConfig load_config() { return load_config_from(program_dir(), std::cerr); }

@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "config/problems.h"
 #include "core/result.h"
 
 namespace tessaron {
@@ -54,8 +56,22 @@ struct AppConfig {
 // of the first problem, with its line and column.
 Result<AppConfig> parse_config(std::string_view toml_text);
 
-// Reads `directory`/config.toml. A missing or unreadable file gives the
-// defaults silently; a malformed one gives the defaults and one line on `errors`.
+// The same with the problem apart from its place.
+std::variant<AppConfig, TextProblem> parse_config_located(std::string_view toml_text);
+
+// Where each entry of the [hotkeys] table starts, by action name; nothing
+// for a text that does not parse.
+struct TextPlace {
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+};
+std::map<std::string, TextPlace> hotkey_places(std::string_view toml_text);
+
+// Reads `directory`/config.toml. A missing file or one that cannot be opened
+// gives the defaults silently; a malformed one, or one that is not UTF-8 text,
+// gives the defaults and a problem.
+AppConfig load_config_from(const std::filesystem::path& directory, ProblemReport& problems);
+// The same with the problems' lines on `errors`.
 AppConfig load_config_from(const std::filesystem::path& directory, std::ostream& errors);
 
 // load_config_from(program_dir(), standard error).

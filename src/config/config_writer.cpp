@@ -4,6 +4,7 @@
 #include <optional>
 #include <system_error>
 
+#include "config/backup.h"
 #include "config/text.h"
 #include "core/files.h"
 #include "core/log.h"
@@ -54,6 +55,15 @@ std::string rules_line(std::string_view rules_text) {
     start = comma + 1;
   }
   return line + "]";
+}
+
+// A config.toml that does not load is the person's text the form never saw:
+// it is kept beside the new file. A readable one is simply replaced.
+Status keep_if_unreadable(const std::filesystem::path& file) {
+  const auto bytes = read_file_bytes(file);
+  if (!bytes) return success();
+  if (is_valid_utf8(*bytes) && parse_config(*bytes)) return success();
+  return keep_backup(file, *bytes);
 }
 
 }  // namespace
@@ -144,7 +154,8 @@ Status save_config_in(const std::filesystem::path& directory, const SettingsForm
   if (const auto check = parse_config(text); !check) {
     result = Error{"the settings would not load again: " + check.error()};
   } else {
-    result = write_file_atomically(file, text);
+    result = keep_if_unreadable(file);
+    if (result) result = write_file_atomically(file, text);
   }
   if (result) {
     log::info(log::kShelf, "Config saved", {{"config_path", path_text(file)}});

@@ -18,7 +18,8 @@ std::string config_text(const SettingsForm& form);
 
 // Writes config_text to config.toml in `directory` and logs the outcome. A form
 // whose text would not load again is refused, so a save never turns the whole
-// file into defaults at the next start.
+// file into defaults at the next start. A file on disk that does not load is
+// first kept as config.toml.bak; when that fails nothing is replaced.
 Status save_config_in(const std::filesystem::path& directory, const SettingsForm& form);
 Status save_config(const SettingsForm& form);
 

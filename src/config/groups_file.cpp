@@ -8,10 +8,14 @@
 #include <optional>
 
 #include "config/app_config.h"
+#include "config/backup.h"
 #include "core/files.h"
+#include "core/log.h"
 
 namespace tessaron {
 namespace {
+
+constexpr std::string_view kStartFreshOutcome = "Starting fresh; at Quit the file is kept as groups.json.bak.";
 
 // Reads like a const char* and records how far the JSON reader has got, so
 // that errors found in the structure can name a line and column too.
@@ -69,7 +73,9 @@ class GroupsHandler {
   GroupsHandler(std::string_view text, const char** furthest) : text_(text), furthest_(furthest) {}
 
   std::vector<PersistedGroup> groups;
+  // The reader's whole description, as the error line prints it, and the same apart from its place.
   std::string error;
+  TextProblem problem;
 
   bool null() { return on(Token::Null); }
   bool boolean(bool) { return on(Token::Boolean); }
@@ -84,7 +90,7 @@ class GroupsHandler {
   bool start_array(std::size_t) { return on(Token::StartArray); }
   bool end_array() { return on(Token::EndArray); }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
     // Drop the library's "[json.exception.parse_error.101] " tag; the rest names line and column.
     std::string_view what = e.what();
     if (what.starts_with('[')) {
@@ -92,6 +98,15 @@ class GroupsHandler {
       if (close != std::string_view::npos) what.remove_prefix(close + 2);
     }
     error = std::string(what);
+    // The reader counts lines and columns over the characters it has read,
+    // `position` of them; the end of the input counts as one more.
+    const auto read = text_.substr(0, std::min(position, text_.size()));
+    const auto line_start = read.rfind('\n') == std::string_view::npos ? 0 : read.rfind('\n') + 1;
+    problem.line = static_cast<std::uint32_t>(std::count(read.begin(), read.end(), '\n') + 1);
+    problem.column = static_cast<std::uint32_t>(position - line_start);
+    // "parse error at line 3, column 5: syntax error ..." keeps only what follows the place.
+    const auto place_end = what.find(": ");
+    problem.description = std::string(place_end == std::string_view::npos ? what : what.substr(place_end + 2));
     return false;
   }
 
@@ -199,7 +214,8 @@ class GroupsHandler {
     const auto line = std::count(before.begin(), before.end(), '\n') + 1;
     const auto line_start = before.rfind('\n');
     const auto column = line_start == std::string_view::npos ? consumed : consumed - line_start - 1;
-    error = message + " at line " + std::to_string(line) + ", column " + std::to_string(column);
+    problem = {message, static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(column)};
+    error = problem.text();
     return false;
   }
 
@@ -241,15 +257,27 @@ bool append_json_string(std::string& out, std::string_view text) {
   return true;
 }
 
-}  // namespace
+// The groups, or the reader's whole error text and the same problem apart from its place.
+struct GroupsParse {
+  std::vector<PersistedGroup> groups;
+  std::optional<std::pair<std::string, TextProblem>> error;
+};
 
-Result<std::vector<PersistedGroup>> parse_groups(std::string_view json_text) {
+GroupsParse parse_groups_located(std::string_view json_text) {
   const char* furthest = json_text.data();
   GroupsHandler handler(json_text, &furthest);
   const CountingIterator first(json_text.data(), &furthest);
   const CountingIterator last(json_text.data() + json_text.size(), nullptr);
-  if (!nlohmann::json::sax_parse(first, last, &handler)) return Error{handler.error};
-  return std::move(handler.groups);
+  if (!nlohmann::json::sax_parse(first, last, &handler)) return {{}, std::pair(handler.error, handler.problem)};
+  return {std::move(handler.groups), std::nullopt};
+}
+
+}  // namespace
+
+Result<std::vector<PersistedGroup>> parse_groups(std::string_view json_text) {
+  auto parsed = parse_groups_located(json_text);
+  if (parsed.error) return Error{parsed.error->first};
+  return std::move(parsed.groups);
 }
 
 Result<std::string> groups_json(const std::vector<PersistedGroup>& groups) {
@@ -283,15 +311,32 @@ Result<std::string> groups_json(const std::vector<PersistedGroup>& groups) {
   return out;
 }
 
-std::vector<PersistedGroup> load_groups_from(const std::filesystem::path& directory, std::ostream& errors) {
-  const auto text = read_utf8_file(directory / "groups.json");
-  if (!text) return {};
-  auto parsed = parse_groups(*text);
-  if (!parsed) {
-    errors << "[tessaron] Failed to parse groups.json: " << parsed.error() << ". Starting fresh.\n" << std::flush;
-    return {};
+LoadedGroups read_groups_from(const std::filesystem::path& directory, ProblemReport& problems) {
+  LoadedGroups loaded;
+  loaded.on_disk.bytes = read_file_bytes(directory / "groups.json");
+  // A missing file, or one the program may not open, is no mistake of the person's.
+  if (!loaded.on_disk.bytes) return loaded;
+  const auto& bytes = *loaded.on_disk.bytes;
+  if (!is_valid_utf8(bytes)) {
+    loaded.on_disk.unreadable = true;
+    problems.add(not_utf8_problem("groups.json", kStartFreshOutcome, "Starting fresh."));
+    return loaded;
   }
-  return std::move(parsed).value();
+  auto parsed = parse_groups_located(bytes);
+  if (parsed.error) {
+    loaded.on_disk.unreadable = true;
+    const auto& [text, problem] = *parsed.error;
+    problems.add(unparsable_file_problem("groups.json", problem, kStartFreshOutcome,
+                                         "[tessaron] Failed to parse groups.json: " + text + ". Starting fresh."));
+    return loaded;
+  }
+  loaded.groups = std::move(parsed.groups);
+  return loaded;
+}
+
+std::vector<PersistedGroup> load_groups_from(const std::filesystem::path& directory, std::ostream& errors) {
+  ProblemReport problems(errors);
+  return read_groups_from(directory, problems).groups;
 }
 
 std::vector<PersistedGroup> load_groups() { return load_groups_from(program_dir(), std::cerr); }
@@ -300,6 +345,28 @@ Status save_groups_in(const std::filesystem::path& directory, const std::vector<
   const auto bytes = groups_json(groups);
   if (!bytes) return Error{bytes.error()};
   return write_file_atomically(directory / "groups.json", *bytes);
+}
+
+Result<GroupsSave> save_groups_over(const std::filesystem::path& directory, const std::vector<PersistedGroup>& groups,
+                                    GroupsOnDisk& known) {
+  const auto file = directory / "groups.json";
+  // A hand edit made while the program ran is the person's newest word on their groups.
+  const auto current = read_file_bytes(file);
+  if (current != known.bytes) {
+    log::warn(log::kCore, "groups.json was changed since Tessaron read it; keeping it and not saving the groups",
+              {{"path", path_text(file)}});
+    return GroupsSave::KeptChangedFile;
+  }
+  const auto bytes = groups_json(groups);
+  if (!bytes) return Error{bytes.error()};
+  bool backed_up = false;
+  if (known.unreadable && current) {
+    if (const auto kept = keep_backup(file, *current); !kept) return Error{kept.error()};
+    backed_up = true;
+  }
+  if (const auto written = write_file_atomically(file, *bytes); !written) return Error{written.error()};
+  known = {*bytes, false};
+  return backed_up ? GroupsSave::SavedKeepingBackup : GroupsSave::Saved;
 }
 
 Status save_groups(const std::vector<PersistedGroup>& groups) { return save_groups_in(program_dir(), groups); }

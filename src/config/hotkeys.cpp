@@ -98,24 +98,47 @@ Result<KeyCombo> parse_combo(std::string_view text) {
   return combo;
 }
 
-std::vector<HotkeyBinding> parse_bindings(const HotkeyTable& table, std::ostream& errors) {
+FileProblem hotkey_problem(std::string_view action_text, std::string description, std::string report) {
+  FileProblem problem;
+  problem.file = "config.toml";
+  problem.description = std::move(description);
+  problem.outcome = "The hotkey is skipped.";
+  problem.report = std::move(report);
+  problem.scope = FileProblem::Scope::OneEntry;
+  problem.entry = action_text;
+  return problem;
+}
+
+std::optional<HotkeyBinding> parse_binding(std::string_view action_text, std::string_view combo_text,
+                                           ProblemReport& problems) {
+  const auto action = parse_action(action_text);
+  if (!action) {
+    problems.add(
+        hotkey_problem(action_text, action.error(), "[tessaron/hotkeys] Skipping bad action: " + action.error()));
+    return std::nullopt;
+  }
+  const auto combo = parse_combo(combo_text);
+  if (!combo) {
+    const auto entry = std::string(action_text) + " = " + text::debug_quoted(combo_text);
+    problems.add(hotkey_problem(
+        action_text, "hotkey " + entry + ": " + combo.error(),
+        "[tessaron/hotkeys] Skipping bad combo " + text::debug_quoted(combo_text) + ": " + combo.error()));
+    return std::nullopt;
+  }
+  return HotkeyBinding{*action, combo->modifiers, combo->key};
+}
+
+std::vector<HotkeyBinding> parse_bindings(const HotkeyTable& table, ProblemReport& problems) {
   std::vector<HotkeyBinding> bindings;
   for (const auto& [action_text, combo_text] : table) {
-    const auto action = parse_action(action_text);
-    if (!action) {
-      errors << "[tessaron/hotkeys] Skipping bad action: " << action.error() << '\n' << std::flush;
-      continue;
-    }
-    const auto combo = parse_combo(combo_text);
-    if (!combo) {
-      errors << "[tessaron/hotkeys] Skipping bad combo " << text::debug_quoted(combo_text) << ": " << combo.error()
-             << '\n'
-             << std::flush;
-      continue;
-    }
-    bindings.push_back({*action, combo->modifiers, combo->key});
+    if (auto binding = parse_binding(action_text, combo_text, problems)) bindings.push_back(*binding);
   }
   return bindings;
+}
+
+std::vector<HotkeyBinding> parse_bindings(const HotkeyTable& table, std::ostream& errors) {
+  ProblemReport problems(errors);
+  return parse_bindings(table, problems);
 }
 
 std::vector<HotkeyBinding> parse_bindings(const HotkeyTable& table) { return parse_bindings(table, std::cerr); }

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "config/app_config.h"
+#include "config/problems.h"
 #include "core/result.h"
 
 namespace tessaron {
@@ -54,8 +56,17 @@ Result<HotkeyAction> parse_action(std::string_view text);
 // Modifiers and one key joined by plus signs, any case, in any order.
 Result<KeyCombo> parse_combo(std::string_view text);
 
-// The good entries of the table in its order; each bad one is reported on
-// `errors` as a "[tessaron/hotkeys] ..." line and skipped.
+// One entry of the table; a bad one is reported as a "[tessaron/hotkeys] ..."
+// problem and gives nothing.
+std::optional<HotkeyBinding> parse_binding(std::string_view action_text, std::string_view combo_text,
+                                           ProblemReport& problems);
+
+// A problem with the hotkey of `action_text`, in config.toml; it is skipped.
+FileProblem hotkey_problem(std::string_view action_text, std::string description, std::string report);
+
+// The good entries of the table in its order; each bad one is reported and skipped.
+std::vector<HotkeyBinding> parse_bindings(const HotkeyTable& table, ProblemReport& problems);
+// The same with the problems' lines on `errors`.
 std::vector<HotkeyBinding> parse_bindings(const HotkeyTable& table, std::ostream& errors);
 std::vector<HotkeyBinding> parse_bindings(const HotkeyTable& table);
 

@@ -11,6 +11,9 @@
 
 namespace tessaron {
 
+// The file's bytes as they are, or nothing when it cannot be read.
+std::optional<std::string> read_file_bytes(const std::filesystem::path& path);
+
 // The file's bytes, or nothing when it cannot be read or is not valid UTF-8.
 std::optional<std::string> read_utf8_file(const std::filesystem::path& path);
 

@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/file_problem.h"
 #include "core/geometry.h"
 #include "core/group_id.h"
 #include "core/rgba_image.h"
@@ -154,6 +155,9 @@ struct SharedState {
   SharedCell<Rect> monitor{Rect{0, 0, 1920, 1080}};
   // The shelf window, handed over by the shelf once it has opened.
   SharedCell<std::optional<WindowHandle>> shelf_window;
+  // What start-up found wrong in config.toml, groups.json and the hotkeys;
+  // the worker adds the hotkeys' problems before it starts the tray.
+  SharedCell<std::vector<FileProblem>> problems;
 };
 
 }  // namespace tessaron

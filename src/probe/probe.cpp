@@ -5,9 +5,13 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <ostream>
+#include <sstream>
 
 #include "config/groups_file.h"
+#include "config/hotkeys.h"
+#include "config/problems.h"
 #include "core/files.h"
 #include "desktop/grouping.h"
 #include "desktop/icon_cache.h"
@@ -191,6 +195,27 @@ int timing_command(DesktopPlatform desktop, const std::string& rounds_text, std:
 
 }  // namespace
 
+int check_files(const std::filesystem::path& directory, std::ostream& out) {
+  // The program's own readers, with their standard-error lines left out of the output.
+  std::ostringstream quiet;
+  ProblemReport problems(quiet);
+  const auto config = load_config_from(directory, problems);
+  (void)read_groups_from(directory, problems);
+  (void)parse_bindings(config.hotkeys, problems);
+  // The table keeps no places; the text does.
+  const auto text = read_utf8_file(directory / "config.toml");
+  const auto places = text ? hotkey_places(*text) : std::map<std::string, TextPlace>{};
+  for (auto problem : problems.problems()) {
+    if (const auto place = places.find(problem.entry); problem.line == 0 && place != places.end()) {
+      problem.line = place->second.line;
+      problem.column = place->second.column;
+    }
+    out << problem_sentence(problem) << '\n';
+  }
+  if (problems.problems().empty()) out << "OK\n";
+  return problems.problems().empty() ? 0 : 1;
+}
+
 std::string probe_usage() {
   return "Usage: tessaron-probe COMMAND [ARGUMENTS]\n"
          "\n"
@@ -246,6 +271,11 @@ std::string probe_usage() {
          "                       Wall time includes waiting; CORE_PERCENT is the\n"
          "                       step's processor time as a share of one core. Steps\n"
          "                       named \"capture: ...\" are the calls inside a capture.\n"
+         "  check                Reads config.toml, groups.json and the hotkeys in\n"
+         "                       config.toml as Tessaron would and prints every problem,\n"
+         "                       one per line, with its line and column, for example\n"
+         "                         config.toml: line 2, column 15: invalid type for ...\n"
+         "                       or OK. Exit code 0 when all is well, 1 otherwise.\n"
          "  --help               This text.\n"
          "\n"
          "Exit codes: 0 success, 1 the command failed, 2 wrong arguments.\n";

@@ -27,6 +27,12 @@ struct ProbeSettings {
 // problems are reported on `errors` and give the defaults.
 ProbeSettings load_probe_settings(const std::filesystem::path& directory, std::ostream& errors);
 
+// `check`: reads config.toml, groups.json and the hotkey table in `directory`
+// as the program would and prints every problem on a line of its own, with
+// its line and column where known, or "OK". Returns 0 when all is well and 1
+// otherwise.
+int check_files(const std::filesystem::path& directory, std::ostream& out);
+
 // Runs one command (`arguments` without the program name) and returns the exit
 // code: 0 on success, 1 when the command failed, 2 for a usage error.
 int run_probe(std::span<const std::string> arguments, DesktopPlatform desktop, const ProbeSettings& settings,

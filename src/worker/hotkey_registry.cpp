@@ -2,24 +2,46 @@
 
 #include <iostream>
 
+#include "config/text.h"
+
 namespace tessaron {
 
 HotkeyRegistry::~HotkeyRegistry() { unregister_all(*this); }
 
-std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table, std::ostream& errors) {
+std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table, ProblemReport& problems) {
+  // Every entry is read before the first registration, so the bad ones are reported first.
+  struct Entry {
+    const std::string& action_text;
+    const std::string& combo_text;
+    HotkeyBinding binding;
+  };
+  std::vector<Entry> entries;
+  for (const auto& [action_text, combo_text] : table) {
+    if (const auto binding = parse_binding(action_text, combo_text, problems)) {
+      entries.push_back({action_text, combo_text, *binding});
+    }
+  }
   std::size_t registered = 0;
-  for (const auto& binding : parse_bindings(table, errors)) {
+  for (const auto& [action_text, combo_text, binding] : entries) {
     // An id is spent whether or not the system accepts it.
     const auto id = registry.next_id_++;
     if (registry.host_.register_hotkey(id, binding.modifiers, binding.key)) {
       registry.bindings_.insert_or_assign(id, binding);
       ++registered;
     } else {
-      errors << "[tessaron/hotkeys] Failed to register hotkey id=" << id << " (combo in use by another app?)\n";
+      problems.add(hotkey_problem(
+          action_text,
+          "hotkey " + action_text + " = " + text::debug_quoted(combo_text) +
+              " could not be registered; another program may be using it",
+          "[tessaron/hotkeys] Failed to register hotkey id=" + std::to_string(id) + " (combo in use by another app?)"));
     }
   }
-  errors.flush();
   return registered;
+}
+
+std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table, std::ostream& errors) {
+  ProblemReport problems(errors);
+  return register_hotkeys(registry, table, problems);
 }
 
 std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table) {

@@ -9,6 +9,7 @@
 
 #include "config/app_config.h"
 #include "config/hotkeys.h"
+#include "config/problems.h"
 #include "core/channel.h"
 #include "core/model.h"
 #include "platform/hotkey_host.h"
@@ -41,7 +42,7 @@ class HotkeyRegistry {
   std::int32_t next_id() const { return next_id_; }
 
  private:
-  friend std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table, std::ostream& errors);
+  friend std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table, ProblemReport& problems);
   friend void dispatch_hotkeys(HotkeyRegistry& registry, GroupSwitcher& groups, const Sender<InboxMessage>& shelf,
                                bool auto_hide);
   friend void unregister_all(HotkeyRegistry& registry);
@@ -52,8 +53,10 @@ class HotkeyRegistry {
 };
 
 // Registers every good binding of the table under ids counting up from the
-// registry's next id; bad entries and refused combinations are reported on
-// `errors` as "[tessaron/hotkeys] ..." lines. Returns how many were registered.
+// registry's next id; bad entries and refused combinations are reported as
+// "[tessaron/hotkeys] ..." problems. Returns how many were registered.
+std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table, ProblemReport& problems);
+// The same with the problems' lines on `errors`.
 std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table, std::ostream& errors);
 std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table);
 

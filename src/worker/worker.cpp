@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <limits>
 #include <unordered_set>
 
@@ -91,7 +92,14 @@ void Worker::start() {
   log::info(log::kCore, "Initial groups built", {{"groups", tracker_.groups.size()}});
 
   // 3. Registered from this thread, so WM_HOTKEY arrives in this thread's queue.
-  const auto registered = register_hotkeys(hotkeys_, config_.hotkeys);
+  ProblemReport problems(std::cerr);
+  const auto registered = register_hotkeys(hotkeys_, config_.hotkeys, problems);
+  // Shown with start-up's own problems in the tray's balloon and the settings window.
+  if (!problems.problems().empty()) {
+    shared_->problems.modify([&](std::vector<FileProblem>& all) {
+      all.insert(all.end(), problems.problems().begin(), problems.problems().end());
+    });
+  }
   log::info(log::kCore, "Hotkeys registered", {{"registered", registered}});
 
   // 4.

@@ -225,3 +225,59 @@ TEST(ProbeWorker, DescribesEachMessageOnOneLine) {
 
 }  // namespace
 }  // namespace tessaron
+
+namespace tessaron {
+namespace {
+
+class ProbeCheck : public ::testing::Test {
+ protected:
+  ProbeCheck() { std::filesystem::create_directories(dir); }
+  ~ProbeCheck() override { std::filesystem::remove_all(dir); }
+
+  void write(const char* name, std::string_view bytes) { std::ofstream(dir / name, std::ios::binary) << bytes; }
+  int check() {
+    out.str("");
+    return check_files(dir, out);
+  }
+
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tessaron-probe-check-test";
+  std::ostringstream out;
+};
+
+TEST_F(ProbeCheck, GoodOrMissingFilesAreOk) {
+  EXPECT_EQ(check(), 0);
+  EXPECT_EQ(out.str(), "OK\n");
+  write("config.toml", "shelf_width = 180\n\n[hotkeys]\nnext_group = \"Ctrl+Alt+Down\"\n");
+  write("groups.json", R"([{"name": "Work", "process_names": ["code.exe"]}])");
+  EXPECT_EQ(check(), 0);
+  EXPECT_EQ(out.str(), "OK\n");
+}
+
+TEST_F(ProbeCheck, EveryProblemIsPrintedWithItsLineAndColumn) {
+  write("groups.json", "[\n  {\"name\": \"Work\", \"process_names\": [\"code.exe\",]}\n]");
+  write("config.toml",
+        "shelf_width = 180\n"
+        "\n"
+        "[hotkeys]\n"
+        "next_group = \"Ctrl+Alt+Down\"\n"
+        "  prev_grop = \"Ctrl+Alt+Up\"\n"
+        "toggle_shelf = \"Ctrl+Alt+Shelf\"\n");
+  EXPECT_EQ(check(), 1);
+  EXPECT_EQ(out.str(),
+            "groups.json: line 2, column 49: syntax error while parsing value - unexpected ']'; expected '[', '{', or "
+            "a literal. Starting fresh; at Quit the file is kept as groups.json.bak.\n"
+            "config.toml: line 5, column 3: Unknown hotkey action: \"prev_grop\". The hotkey is skipped.\n"
+            "config.toml: line 6, column 1: hotkey toggle_shelf = \"Ctrl+Alt+Shelf\": Unknown key token: \"SHELF\". "
+            "The hotkey is skipped.\n");
+}
+
+TEST_F(ProbeCheck, AConfigThatDoesNotLoadIsOneProblemAndItsHotkeysAreNotRead) {
+  write("config.toml", "shelf_width = 1.5\n[hotkeys]\nnext_group = \"Nonsense\"\n");
+  EXPECT_EQ(check(), 1);
+  EXPECT_EQ(out.str(),
+            "config.toml: line 1, column 15: invalid type for `shelf_width`: expected an integer from 0 to 4294967295, "
+            "found a floating-point number. Using the defaults.\n");
+}
+
+}  // namespace
+}  // namespace tessaron

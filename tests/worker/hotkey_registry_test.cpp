@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "platform/fake/hotkey_fake.h"
 
 namespace tessaron {
@@ -65,6 +66,26 @@ TEST_F(HotkeyRegistryTest, RefusedCombinationSpendsItsIdAndIsReported) {
   EXPECT_FALSE(registry->bindings().contains(2));
   EXPECT_EQ(registry->bindings().at(3).action, HotkeyAction::toggle_shelf());
   EXPECT_EQ(registry->next_id(), 4);
+}
+
+TEST_F(HotkeyRegistryTest, ARefusedCombinationIsAProblemNamingItsActionAndLoggedAsAWarning) {
+  host.take_elsewhere({2 | 1, 'K'});
+  log::Capture log;
+  ProblemReport problems(errors);
+  // The bad entry is reported before any registration, as it always was.
+  EXPECT_EQ(register_hotkeys(*registry, {{"next_group", "Ctrl+Alt+K"}, {"toggle_shelf", "Ctrl+"}}, problems), 0u);
+  const std::string refused = "[tessaron/hotkeys] Failed to register hotkey id=1 (combo in use by another app?)";
+  EXPECT_EQ(errors.str(),
+            "[tessaron/hotkeys] Skipping bad combo \"Ctrl+\": Unknown key token: \"\"\n" + refused + "\n");
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_EQ(log.lines()[1].substr(28), " WARN tessaron: " + refused);
+  ASSERT_EQ(problems.problems().size(), 2u);
+  const auto& problem = problems.problems()[1];
+  EXPECT_EQ(problem_sentence(problem),
+            "config.toml: hotkey next_group = \"Ctrl+Alt+K\" could not be registered; another program may be using "
+            "it. The hotkey is skipped.");
+  EXPECT_EQ(problem.entry, "next_group");
+  EXPECT_EQ(problem.scope, FileProblem::Scope::OneEntry);
 }
 
 TEST_F(HotkeyRegistryTest, SecondActionOnTheSameCombinationFails) {

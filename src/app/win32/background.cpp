@@ -24,7 +24,11 @@ void run_background_worker(WorkerLaunch launch) {
   Win32CursorSource cursor;
   SteadyWorkerClock clock;
   WorkerServices services{desktop.platform(), hotkeys, compositor, cursor, clock};
-  services.start_tray = [] { return start_tray(); };
+  // The worker has added the hotkeys' problems by the time it starts the tray.
+  services.start_tray = [shared = launch.shared] {
+    return start_tray(shared->problems.load().value_or(std::vector<FileProblem>{}));
+  };
+  if (launch.save_groups) services.save_groups = std::move(launch.save_groups);
   if (launch.drag) services.is_dragging = [drag = launch.drag] { return drag->dragging(); };
   services.show_requested = std::move(launch.show_requested);
   run_worker(std::move(launch.config), std::move(launch.persisted_groups), std::move(launch.shelf),

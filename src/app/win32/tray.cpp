@@ -2,15 +2,19 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <algorithm>
 #include <string>
 #include <system_error>
 #include <thread>
 
 #include "app/win32/thread_name.h"
 #include "app/win32/tray.h"
+#include "config/problems.h"
+#include "core/log.h"
 #include "core/model.h"
 #include "core/os.h"
 #include "core/win32/handles.h"
+#include "platform/desktop_text.h"
 
 namespace tessaron {
 namespace {
@@ -81,8 +85,34 @@ void load_tray_icon(const std::optional<std::filesystem::path>& icon_file, TrayI
   icon.shown = icon.owned ? icon.owned.get() : LoadIconW(nullptr, IDI_APPLICATION);
 }
 
+template <std::size_t N>
+void copy_utf16(wchar_t (&target)[N], const std::string& utf8) {
+  const auto wide = utf16_from_utf8(utf8);
+  const auto length = std::min(wide.size(), N - 1);
+  std::copy_n(wide.begin(), length, target);
+  target[length] = L'\0';
+}
+
+// Once, right after the icon is added; the notification area shows it beside the icon.
+void show_problem_balloon(HWND window, const std::vector<FileProblem>& problems) {
+  NOTIFYICONDATAW balloon{};
+  balloon.cbSize = sizeof(balloon);
+  balloon.hWnd = window;
+  balloon.uID = kIconId;
+  balloon.uFlags = NIF_INFO;
+  balloon.dwInfoFlags = NIIF_WARNING;
+  const auto text = balloon_text(problems);
+  copy_utf16(balloon.szInfo, text);
+  copy_utf16(balloon.szInfoTitle, balloon_title(problems));
+  if (Shell_NotifyIconW(NIM_MODIFY, &balloon)) {
+    log::info(log::kCore, "Tray balloon shown", {{"text", text}});
+  } else {
+    log::warn(log::kCore, "Failed to show the tray balloon", {{"error", static_cast<std::uint64_t>(GetLastError())}});
+  }
+}
+
 void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
-                     std::optional<std::filesystem::path> icon_file) {
+                     std::optional<std::filesystem::path> icon_file, std::vector<FileProblem> problems) {
   win32::name_this_thread(L"tessaron-tray");
   TrayThreadState state{std::move(commands), {}};
   tray_thread = &state;
@@ -96,6 +126,7 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
   const win32::UniqueWindow window(
       CreateWindowExW(0, kTrayClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
   if (!window) {
+    if (!problems.empty()) log::warn(log::kCore, "Failed to show the tray balloon: there is no tray window");
     report.send(0);
     tray_thread = nullptr;
     return;
@@ -121,6 +152,8 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
   Shell_NotifyIconW(NIM_SETVERSION, &version);
 
   report.send(win32::from_hwnd(window.get()));
+  // After the report, so a slow notification area never holds up the worker.
+  if (!problems.empty()) show_problem_balloon(window.get(), problems);
 
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -138,12 +171,14 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
 
 }  // namespace
 
-std::optional<Receiver<TrayCommand>> start_tray(const std::optional<std::filesystem::path>& icon_file) {
+std::optional<Receiver<TrayCommand>> start_tray(const std::optional<std::filesystem::path>& icon_file,
+                                                const std::vector<FileProblem>& problems) {
   auto [commands, receiver] = make_channel<TrayCommand>();
   auto [report, reported] = make_channel<WindowHandle>();
   try {
-    std::thread(run_tray_thread, std::move(commands), std::move(report), icon_file).detach();
+    std::thread(run_tray_thread, std::move(commands), std::move(report), icon_file, problems).detach();
   } catch (const std::system_error&) {
+    if (!problems.empty()) log::warn(log::kCore, "Failed to show the tray balloon: the tray did not start");
     return std::nullopt;
   }
   for (;;) {
@@ -156,11 +191,11 @@ std::optional<Receiver<TrayCommand>> start_tray(const std::optional<std::filesys
   }
 }
 
-std::optional<Receiver<TrayCommand>> start_tray() {
+std::optional<Receiver<TrayCommand>> start_tray(const std::vector<FileProblem>& problems) {
   const auto exe = executable_path();
   std::optional<std::filesystem::path> icon_file;
   if (exe) icon_file = exe->parent_path() / "icon.ico";
-  return start_tray(icon_file);
+  return start_tray(icon_file, problems);
 }
 
 }  // namespace tessaron

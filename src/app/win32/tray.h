@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "core/channel.h"
+#include "core/file_problem.h"
 #include "desktop/tray_menu.h"
 
 namespace tessaron {
@@ -15,10 +17,13 @@ inline constexpr unsigned kTrayCallbackMessage = 0x8001;  // WM_APP + 1
 
 // Starts the tray with "icon.ico" from the program's directory (or the default
 // application icon) and waits until its window exists. Nothing when the window
-// cannot be created; the program then runs without a tray.
-std::optional<Receiver<TrayCommand>> start_tray();
+// cannot be created; the program then runs without a tray. When start-up found
+// problems, the icon shows them once in a balloon; a balloon that cannot be
+// shown is logged and changes nothing else.
+std::optional<Receiver<TrayCommand>> start_tray(const std::vector<FileProblem>& problems = {});
 
 // The same with an explicit icon file; nothing or a missing file gives the default icon.
-std::optional<Receiver<TrayCommand>> start_tray(const std::optional<std::filesystem::path>& icon_file);
+std::optional<Receiver<TrayCommand>> start_tray(const std::optional<std::filesystem::path>& icon_file,
+                                                const std::vector<FileProblem>& problems = {});
 
 }  // namespace tessaron

@@ -80,6 +80,11 @@ int wmain(int argc, wchar_t** argv) {
 
   const auto exe = tessaron::executable_path();
   const std::filesystem::path directory = exe && exe->has_parent_path() ? exe->parent_path() : ".";
+  if (arguments.size() == 1 && arguments[0] == "check") {
+    const int code = tessaron::check_files(directory, std::cout);
+    std::cout.flush();
+    return code;
+  }
   const auto settings = tessaron::load_probe_settings(directory, std::cerr);
   if (const auto profile = tessaron::parse_profile_arguments(arguments)) {
     return run_profile_command(directory, settings, profile->polls);

@@ -249,9 +249,14 @@ TEST_F(ProgramRun, MalformedFilesAreReportedOnStandardErrorAndTheRunGoesOn) {
             "4294967295, found a floating-point number at line 2, column 15. Using defaults.\n"
             "[tessaron] Failed to parse groups.json: missing member `process_names` at line 4, column 3. Starting "
             "fresh.\n");
+  // The same lines reach the log, which a program without a console has.
   expect_log({
       " INFO tessaron: Tessaron starting",
+      " WARN tessaron: [tessaron] Failed to parse config.toml: invalid type for `shelf_width`: expected an integer "
+      "from 0 to 4294967295, found a floating-point number at line 2, column 15. Using defaults.",
       " INFO tessaron: Config loaded shelf_width=200",
+      " WARN tessaron: [tessaron] Failed to parse groups.json: missing member `process_names` at line 4, column 3. "
+      "Starting fresh.",
       "DEBUG tessaron: Loaded persisted groups count=0",
   });
 }
@@ -270,12 +275,15 @@ TEST_F(ProgramRun, TomlSyntaxErrorsNameLineAndColumn) {
             "- unexpected end of input; expected '[', '{', or a literal. Starting fresh.");
 }
 
-TEST_F(ProgramRun, WithoutStandardStreamsProblemsAreDroppedAndTheRunGoesOn) {
+TEST_F(ProgramRun, WithoutStandardStreamsProblemsStillReachTheLogAndTheRunGoesOn) {
   write_file(folder_ / L"config.toml", "shelf_width = -1\n");
   write_file(folder_ / L"groups.json", "{}");
   EXPECT_TRUE(start_without_streams().kept_running);
   expect_log({
+      " WARN tessaron: [tessaron] Failed to parse config.toml: invalid value for `shelf_width`: -1 is not from 0 to "
+      "4294967295 at line 1, column 15. Using defaults.",
       " INFO tessaron: Config loaded shelf_width=200",
+      " WARN tessaron: [tessaron] Failed to parse groups.json: expected an array of groups, found an object ",
       "DEBUG tessaron: Loaded persisted groups count=0",
   });
 }

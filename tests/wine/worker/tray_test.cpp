@@ -9,8 +9,11 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/win32/tray.h"
+#include "config/problems.h"
+#include "core/log.h"
 
 namespace tessaron {
 namespace {
@@ -87,6 +90,29 @@ TEST(Win32Tray, IconIsRemovedWhenTheLoopEnds) {
   EXPECT_FALSE(IsWindow(tray));
   EXPECT_FALSE(icon_present(tray));
   EXPECT_EQ(find_tray_window(), nullptr);
+}
+
+TEST(Win32Tray, StartUpProblemsAreShownOnceInABalloon) {
+  FileProblem problem;
+  problem.file = "config.toml";
+  problem.line = 2;
+  problem.column = 15;
+  problem.description = "expected a number";
+  problem.outcome = "Using the defaults.";
+  const std::vector<FileProblem> problems = {problem, problem};
+  log::Capture log;
+  auto commands = start_tray(std::nullopt, problems);
+  ASSERT_TRUE(commands.has_value());
+  close_tray(*commands);
+  EXPECT_EQ(log.messages(), std::vector<std::string>{"tessaron: Tray balloon shown text=" + balloon_text(problems)});
+}
+
+TEST(Win32Tray, NoProblemsNoBalloon) {
+  log::Capture log;
+  auto commands = start_tray(std::nullopt);
+  ASSERT_TRUE(commands.has_value());
+  close_tray(*commands);
+  EXPECT_TRUE(log.messages().empty());
 }
 
 TEST(Win32Tray, UnreadableIconFileFallsBackToTheDefaultIcon) {

@@ -1,0 +1,27 @@
+#include "config/backup.h"
+
+#include "config/app_config.h"
+#include "core/files.h"
+#include "core/log.h"
+
+namespace tessaron {
+
+std::filesystem::path backup_path_of(const std::filesystem::path& file) {
+  auto backup = file;
+  backup += ".bak";
+  return backup;
+}
+
+Status keep_backup(const std::filesystem::path& file, std::string_view bytes) {
+  const auto backup = backup_path_of(file);
+  const auto name = path_text(file.filename());
+  auto written = write_file_atomically(backup, bytes);
+  if (written) {
+    log::info(log::kCore, "Kept the unreadable " + name + " as " + name + ".bak", {{"path", path_text(backup)}});
+  } else {
+    log::error(log::kCore, "Failed to keep the unreadable " + name + " as " + name + ".bak", {{"e", written.error()}});
+  }
+  return written;
+}
+
+}  // namespace tessaron

@@ -1,0 +1,20 @@
+#pragma once
+// The copy kept of a hand-edited file the program could not read, before a
+// save replaces it: "groups.json" is kept as "groups.json.bak".
+
+#include <filesystem>
+#include <string_view>
+
+#include "core/result.h"
+
+namespace tessaron {
+
+// `file` with ".bak" appended.
+std::filesystem::path backup_path_of(const std::filesystem::path& file);
+
+// Writes `bytes` (the file's content as it was) to the backup, replacing an
+// older one, and logs that it did. When this fails the caller must not
+// replace the file: the backup is the person's only other copy.
+Status keep_backup(const std::filesystem::path& file, std::string_view bytes);
+
+}  // namespace tessaron

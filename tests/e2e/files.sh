@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# Hand-edited files under Wine, with the real tessaron.exe: a mistake is shown
+# (standard error, the log, the tray's balloon, `tessaron-probe check`) and
+# never costs the person their text.
+#
+#   tests/e2e/files.sh [BUILD_DIR]     (default build/windows-cross)
+#
+# Runs on a virtual display of its own in a throwaway Wine prefix; screenshots,
+# logs and files end up in build/e2e-files/. Exit code 0 when every step passed.
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build_dir=$(cd "${1:-$root/build/windows-cross}" && pwd)
+
+if [[ -z "${TESSARON_E2E_IN_XVFB:-}" ]]; then
+  export TESSARON_E2E_IN_XVFB=1
+  exec xvfb-run -a -s '-screen 0 1920x1080x24 -br' "$0" "$build_dir"
+fi
+
+EXE=$build_dir/tessaron.exe
+PROBE=$build_dir/tessaron-probe.exe
+OUT=$root/build/e2e-files
+ASSETS=$root/assets
+LOG=/dev/null
+
+# shellcheck source=tests/e2e/lib.sh
+source "$root/tests/e2e/lib.sh"
+
+for file in "$EXE" "$PROBE"; do
+  [[ -f "$file" ]] || { echo "missing $file: build the Windows programs first (make windows)" >&2; exit 2; }
+done
+
+rm -rf "$OUT"
+mkdir -p "$OUT"
+work=$(mktemp -d "${TMPDIR:-/tmp}/tessaron-e2e-files.XXXXXX")
+export WINEDEBUG=-all
+export WINEPREFIX=$work/prefix
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The person's groups, the last one followed by a comma JSON does not allow.
+TRAILING_COMMA='[
+  {
+    "name": "Work",
+    "process_names": [
+      "notepad.exe",
+    ]
+  }
+]'
+WORK_GROUP='[["Work", ["notepad.exe"]]]'
+HAND_EDIT='[
+  {"name": "Edited by hand", "process_names": ["regedit.exe", "notepad.exe"]}
+]'
+WRONG_TYPE_CONFIG='first_run_complete = true
+shelf_width = "wide"
+'
+
+# make_folder DIR CONFIG GROUPS: the program and its pictures beside the two files.
+make_folder() {
+  local dir=$1 file
+  mkdir -p "$dir"
+  cp "$EXE" "$PROBE" "$dir/"
+  for file in icon.ico icon.png tessaron_logo.png; do
+    [[ -f "$ASSETS/$file" ]] && cp "$ASSETS/$file" "$dir/"
+  done
+  printf '%s' "$2" >"$dir/config.toml"
+  printf '%s' "$3" >"$dir/groups.json"
+}
+
+TESSARON_PID=""
+start_tessaron() {
+  local dir=$1
+  LOG=$dir/tessaron.log
+  (cd "$dir" && exec wine "$dir/tessaron.exe" >"$dir/standard-error.txt" 2>&1) &
+  TESSARON_PID=$!
+}
+program_running() {
+  SEEN="tessaron.exe (pid $TESSARON_PID) has ended"
+  kill -0 "$TESSARON_PID" 2>/dev/null
+}
+program_ended() {
+  SEEN="tessaron.exe (pid $TESSARON_PID) still runs"
+  ! kill -0 "$TESSARON_PID" 2>/dev/null
+}
+
+# file_is FILE TEXT: the file holds exactly TEXT.
+file_is() {
+  SEEN="$1: $(head -c 200 "$1" 2>/dev/null | tr '\n' ' ')"
+  [[ -f "$1" ]] && [[ "$(cat "$1"; printf x)" == "$2x" ]]
+}
+
+quit_through_tray() {
+  tray_menu "Quit Tessaron" || return 1
+  expect 15 "tessaron.exe ended" program_ended
+}
+
+declare -a RESULTS=()
+run_step() {
+  STEP_NUMBER=$1 STEP_TITLE=$2 STEP_FAILED=0
+  local started=$SECONDS
+  printf '=== Step %s: %s\n' "$1" "$2"
+  "$3"
+  (($? != 0)) && STEP_FAILED=1
+  if ((STEP_FAILED)); then
+    RESULTS+=("FAIL  step $1: $2 ($((SECONDS - started)) s)")
+  else
+    printf '  ok (%s s)\n' "$((SECONDS - started))"
+    RESULTS+=("ok    step $1: $2 ($((SECONDS - started)) s)")
+  fi
+}
+
+BROKEN=$work/broken
+EDITED=$work/edited
+
+step_check_finds_the_problems() {
+  local output code
+  output=$(cd "$BROKEN" && wine "$BROKEN/tessaron-probe.exe" check 2>/dev/null | tr -d '\r')
+  code=${PIPESTATUS[0]}
+  printf '%s\n' "$output" | sed 's/^/    | /'
+  [[ "$output" == *"config.toml: line 2, column 15: invalid type for \`shelf_width\`"* ]] ||
+    { fail "check names config.toml's line 2, column 15" "$output"; return 1; }
+  [[ "$output" == *"groups.json: line 6, column 5: syntax error while parsing value"* ]] ||
+    { fail "check names groups.json's line 6, column 5" "$output"; return 1; }
+  # The exit code of the whole pipeline is tr's; ask again for the probe's own.
+  (cd "$BROKEN" && wine "$BROKEN/tessaron-probe.exe" check >/dev/null 2>&1)
+  code=$?
+  ((code == 1)) || { fail "check's exit code 1" "$code"; return 1; }
+}
+
+# Wine's explorer shows a balloon as an untitled window of its own, wide and
+# low, pointing at the icon, for about ten seconds.
+BALLOON_WINDOW=""
+balloon_shown() {
+  local window
+  SEEN="no untitled window of explorer.exe of a balloon's shape"
+  for window in $(xdotool search --onlyvisible --classname '^explorer.exe$' 2>/dev/null); do
+    [[ -z "$(xdotool getwindowname "$window" 2>/dev/null)" ]] || continue
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    if ((WIDTH > 300 && HEIGHT > 30 && HEIGHT < 200)); then
+      BALLOON_WINDOW=$window
+      SEEN="a balloon at ($X, $Y), ${WIDTH}x${HEIGHT}"
+      return 0
+    fi
+  done
+  return 1
+}
+
+step_problems_shown() {
+  start_tessaron "$BROKEN"
+  # The balloon points at the icon, which starts out under the shelf.
+  expect 30 "the 'Wine System Tray' window at ($TRAY_X, $TRAY_Y)" tray_window_placed || return 1
+  expect 10 "the balloon beside the tray icon" balloon_shown || return 1
+  say "$SEEN; screenshot: $(screenshot balloon)"
+  expect 30 "both problems in the log as warnings" log_in_order \
+    "WARN tessaron: [tessaron] Failed to parse config.toml: invalid type for \`shelf_width\`" \
+    "WARN tessaron: [tessaron] Failed to parse groups.json: parse error at line 6, column 5" || return 1
+  expect 20 "the balloon's outcome in the log" log_has "Tray balloon" || return 1
+  say "$(grep -F "Tray balloon" "$LOG")"
+  expect 10 "the stderr lines as they always were" grep -qF \
+    "[tessaron] Failed to parse groups.json: parse error at line 6, column 5" "$BROKEN/standard-error.txt"
+}
+
+step_quit_keeps_the_unreadable_groups() {
+  program_running || { fail "tessaron.exe running"; return 1; }
+  quit_through_tray || return 1
+  expect 5 "groups.json.bak holds the original bytes" file_is "$BROKEN/groups.json.bak" "$TRAILING_COMMA" || return 1
+  expect 5 "the log says the copy was kept" log_has \
+    "INFO tessaron: Kept the unreadable groups.json as groups.json.bak" || return 1
+  expect 5 "groups.json now holds groups" grep -q '"process_names"' "$BROKEN/groups.json" || return 1
+  expect 5 "config.toml untouched" file_is "$BROKEN/config.toml" "$WRONG_TYPE_CONFIG"
+}
+
+step_hand_edit_survives_quit() {
+  start_tessaron "$EDITED"
+  expect 30 "tessaron.log" test -f "$LOG" || return 1
+  expect 30 "the worker's first groups" log_has "Initial groups built" || return 1
+  expect 20 "the hotkeys step of the worker's start" log_has "Hotkeys registered" || return 1
+  printf '%s' "$HAND_EDIT" >"$EDITED/groups.json"
+  quit_through_tray || return 1
+  expect 5 "groups.json is still the person's text" file_is "$EDITED/groups.json" "$HAND_EDIT" || return 1
+  expect 5 "the log says why nothing was saved" log_has \
+    "WARN tessaron: groups.json was changed since Tessaron read it; keeping it and not saving the groups" || return 1
+  [[ ! -e "$EDITED/groups.json.bak" ]] || { fail "no groups.json.bak" "one was written"; return 1; }
+  ! log_has "Tray balloon" || { fail "no balloon for good files" "$(grep -F "Tray balloon" "$LOG")"; return 1; }
+}
+
+wineboot -i >/dev/null 2>&1
+make_folder "$BROKEN" "$WRONG_TYPE_CONFIG" "$TRAILING_COMMA"
+make_folder "$EDITED" "first_run_complete = true
+" "$WORK_GROUP"
+xdotool mousemove 1000 540
+
+run_step 1 "tessaron-probe check names both problems and exits with 1" step_check_finds_the_problems
+run_step 2 "started beside both mistakes: standard error, the log and the balloon" step_problems_shown
+run_step 3 "Quit through the tray keeps the unreadable groups.json as groups.json.bak" \
+  step_quit_keeps_the_unreadable_groups
+cp "$BROKEN/tessaron.log" "$OUT/broken-tessaron.log" 2>/dev/null
+cp "$BROKEN/standard-error.txt" "$OUT/broken-standard-error.txt" 2>/dev/null
+run_step 4 "groups.json rewritten by hand while running is still the person's after Quit" \
+  step_hand_edit_survives_quit
+cp "$EDITED/tessaron.log" "$OUT/edited-tessaron.log" 2>/dev/null
+
+echo "=== Summary (screenshots and logs in $OUT)"
+printf '  %s\n' "${RESULTS[@]}"
+if printf '%s\n' "${RESULTS[@]}" | grep -q '^FAIL'; then
+  echo "Hand-edited files test FAILED." >&2
+  exit 1
+fi
+echo "Hand-edited files test passed."
