@@ -137,11 +137,6 @@ TEST_F(SettingsWindow, ColoursAtChosenPixels) {
   click(section_id("Hotkeys"));
   click(record_button_id("next"));
   host_.advance(250ms);
-  for (const char* id : {"section:Appearance", "section:Behavior", "section:Position & Snapping", "section:Hotkeys",
-                         "section:Advanced", "record:next", "record:prev", "record:toggle", "save", "close"}) {
-    const auto b = bounds(id);
-    if (b) std::cerr << id << " " << b->x << "," << b->y << " " << b->width << "x" << b->height << "\n";
-  }
   // The recording row's Cancel is red, the idle rows' Record grey, Save grey.
   const auto cancel = *bounds(record_button_id("next"));
   const auto record = *bounds(record_button_id("toggle"));
@@ -156,16 +151,33 @@ TEST_F(SettingsWindow, ColoursAtChosenPixels) {
   const auto saved_before = pixel(save.x + 3, save.y + save.height / 2);
   EXPECT_NEAR(saved_before.r, saved_before.g, 4);
 
-  if (const char* path = std::getenv("TESSARON_SETTINGS_PREVIEW")) {
-    // The README's picture: Appearance and Hotkeys open, one row recording.
-    ASSERT_TRUE(host_.save_png(window_, path).ok());
-  }
-
   click(kSaveId);
   host_.advance(250ms);
   const auto green = pixel(save.x + 3, save.y + save.height / 2);
   EXPECT_GT(green.g, 150);
   EXPECT_GT(green.g, green.b + 40);
+}
+
+TEST_F(SettingsWindow, AllOfItFitsWhenTheWindowIsTallEnough) {
+  AppConfig config;
+  config.hotkeys = {{"next_group", "Ctrl+Alt+Down"}, {"prev_group", "Ctrl+Alt+Up"}, {"toggle_shelf", "Ctrl+Alt+T"}};
+  start(config);
+  // Appearance and Hotkeys open, one row recording, nothing scrolled away.
+  host_.user_resize(window_, {480, 1040});
+  click(section_id("Hotkeys"));
+  click(record_button_id("toggle"));
+  host_.advance(250ms);
+  const auto save = bounds(kSaveId);
+  ASSERT_TRUE(save);
+  EXPECT_LT(save->y + save->height, 1040);
+  const auto cancel = *bounds(record_button_id("toggle"));
+  const auto red = pixel(cancel.x + 3, cancel.y + cancel.height / 2);
+  EXPECT_GT(red.r, 150);
+  EXPECT_LT(red.g, 110);
+  // The README's picture.
+  if (const char* path = std::getenv("TESSARON_SETTINGS_PREVIEW")) {
+    ASSERT_TRUE(host_.save_png(window_, path).ok());
+  }
 }
 
 }  // namespace
