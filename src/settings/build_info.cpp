@@ -3,8 +3,8 @@
 #include <fmt/core.h>
 #include <spdlog/version.h>
 
-#include <nlohmann/json.hpp>
 #include <toml++/impl/version.h>
+#include <nlohmann/json.hpp>
 
 #include "settings/build_stamp.h"
 

@@ -50,7 +50,7 @@ struct SetLaunchAtStartup {
   friend bool operator==(const SetLaunchAtStartup&, const SetLaunchAtStartup&) = default;
 };
 
-using SettingsEffect = std::variant<StoreAutoHide, StoreDock, StoreIconOnly, SetDragIconOnly, StoreMonitor,
-                                    WriteConfig, SetLaunchAtStartup>;
+using SettingsEffect = std::variant<StoreAutoHide, StoreDock, StoreIconOnly, SetDragIconOnly, StoreMonitor, WriteConfig,
+                                    SetLaunchAtStartup>;
 
 }  // namespace tessaron::settings

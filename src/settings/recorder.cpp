@@ -22,12 +22,13 @@ SettingsElement recorder_row(const char* label, const std::string& value, const 
                     .padding(ui::Padding(4, 10))
                     .style(look)
                     .id(record_button_id(action));
-  return ui::row<shelf::SettingsMessage>({
-                                             ui::container<shelf::SettingsMessage>(ui::text(label).size(13).color(kWhite))
-                                                 .width(ui::Length::fill_portion(2)),
-                                             ui::container<shelf::SettingsMessage>(shown).width(ui::Length::fill()),
-                                             button,
-                                         })
+  return ui::row<shelf::SettingsMessage>(
+             {
+                 ui::container<shelf::SettingsMessage>(ui::text(label).size(13).color(kWhite))
+                     .width(ui::Length::fill_portion(2)),
+                 ui::container<shelf::SettingsMessage>(shown).width(ui::Length::fill()),
+                 button,
+             })
       .spacing(8)
       .align_items(ui::Alignment::Center);
 }

@@ -46,14 +46,12 @@ SettingsElement slider_row(const SliderRow& row, const SettingsForm& form) {
   auto slider = ui::slider(row.min, row.max, slider_position(row, form),
                            [message, decimals](double v) { return message(slider_text(v, decimals)); });
   slider.step(row.step).height(16).width(ui::Length::fill_portion(3));
-  return ui::row<SettingsMessage>({
-                                      ui::container<SettingsMessage>(label_text(row.label))
-                                          .width(ui::Length::fill_portion(2)),
-                                      slider,
-                                      ui::container<SettingsMessage>(
-                                          ui::text(read_out(row, form)).size(12).color(kGrey))
-                                          .width(60),
-                                  })
+  return ui::row<SettingsMessage>(
+             {
+                 ui::container<SettingsMessage>(label_text(row.label)).width(ui::Length::fill_portion(2)),
+                 slider,
+                 ui::container<SettingsMessage>(ui::text(read_out(row, form)).size(12).color(kGrey)).width(60),
+             })
       .spacing(8)
       .align_items(ui::Alignment::Center);
 }

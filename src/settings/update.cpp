@@ -189,8 +189,7 @@ ShelfTask icon_only_toggled(ShelfState& state, SettingsForm& form, bool on) {
                                    static_cast<float>(m.width));
       state.anim_width = run(static_cast<float>(m.width), strip);
       state.anim_height = run(width, bar);
-      state.anim_x = run(shown_x,
-                         static_cast<float>(m.x) + (static_cast<float>(m.width) - strip) / 2);
+      state.anim_x = run(shown_x, static_cast<float>(m.x) + (static_cast<float>(m.width) - strip) / 2);
     } else {
       state.anim_height = run(bar, width);
     }

@@ -30,8 +30,7 @@ const std::vector<SliderRow> kSliders{
     {"Animation speed", &SettingsForm::animation_speed, 0.3, 3.0, 0.1, "x", 1.0, 1,
      text_message<AnimationSpeedChanged>},
     {"Snap distance", &SettingsForm::snap_threshold, 50, 500, 10, "px", 250, 0, text_message<SnapThresholdChanged>},
-    {"Zone width", &SettingsForm::snap_zone_thickness, 10, 100, 5, "px", 40, 0,
-     text_message<SnapZoneThicknessChanged>},
+    {"Zone width", &SettingsForm::snap_zone_thickness, 10, 100, 5, "px", 40, 0, text_message<SnapZoneThicknessChanged>},
     {"Poll interval", &SettingsForm::poll_interval_ms, 50, 1000, 50, "ms", 250, 0, text_message<PollIntervalChanged>},
     {"Thumb refresh", &SettingsForm::thumbnail_refresh_ms, 1000, 30000, 500, "ms", 5000, 0,
      text_message<ThumbnailRefreshChanged>},
@@ -159,7 +158,8 @@ SettingsElement footer(const ProgramFacts& facts) {
                                    ui::text("Tessaron \u2014 a shelf for your open windows").size(10).color(kGrey),
                                })
                    .spacing(6);
-  if (facts.logo) lines.push(ui::container<Msg>(ui::image(*facts.logo).width(48).height(48)).padding(ui::Padding(4, 0)));
+  if (facts.logo)
+    lines.push(ui::container<Msg>(ui::image(*facts.logo).width(48).height(48)).padding(ui::Padding(4, 0)));
   return lines;
 }
 
@@ -188,15 +188,14 @@ std::string save_label(const SettingsForm& form) {
 }
 
 SettingsElement settings_view(const SettingsForm& form, std::uint32_t monitor_count, const ProgramFacts& facts) {
-  auto content = ui::column<Msg>({
-                                     ui::text("Tessaron Settings").size(22).color(kWhite),
-                                     ui::text("Toggles apply instantly. Other changes need save + restart.")
-                                         .size(11)
-                                         .color(kGrey),
-                                 })
-                     .spacing(8)
-                     .padding(24)
-                     .width(ui::Length::fill());
+  auto content =
+      ui::column<Msg>({
+                          ui::text("Tessaron Settings").size(22).color(kWhite),
+                          ui::text("Toggles apply instantly. Other changes need save + restart.").size(11).color(kGrey),
+                      })
+          .spacing(8)
+          .padding(24)
+          .width(ui::Length::fill());
   const auto add = [&](std::size_t index, auto rows) {
     const bool open = form.expanded_sections.count(kSections[index]) != 0;
     content.push(section(kSections[index], open, open ? rows() : std::vector<SettingsElement>{}));

@@ -152,8 +152,7 @@ auto visible_bounds(std::string widget_id, F reply) {
 // An effect `effect` (a value tests compare) carried out by `run`, which
 // answers with a message or nothing.
 template <class M, class E, class F>
-requires std::is_invocable_r_v<std::optional<M>, F>
-Task<M> perform(E effect, F run) {
+requires std::is_invocable_r_v<std::optional<M>, F> Task<M> perform(E effect, F run) {
   return Task<M>(Command{{Perform{std::any(std::move(effect)), [run = std::move(run)]() -> std::optional<AnyMessage> {
                                     std::optional<M> answer = run();
                                     if (!answer) return std::nullopt;

@@ -18,11 +18,11 @@ namespace tessaron::settings {
 namespace {
 
 using namespace shelf;  // the message records
+using shelf::testing::moves;
+using shelf::testing::resizes;
 using testing::effects;
 using testing::run_effects;
 using testing::SettingsFixture;
-using shelf::testing::moves;
-using shelf::testing::resizes;
 
 class SettingsUpdate : public SettingsFixture {};
 
@@ -35,9 +35,9 @@ std::string read_file(const std::filesystem::path& path) {
 
 TEST_F(SettingsUpdate, WithoutAFormEveryMessageIsIgnored) {
   ShelfState state = make_state();
-  for (SettingsMessage m : {SettingsMessage(ShelfWidthChanged{"250"}), SettingsMessage(AutoHideToggled{true}),
-                            SettingsMessage(DockEdgeSelected{"Top"}), SettingsMessage(SaveClicked{}),
-                            SettingsMessage(CloseClicked{})}) {
+  for (SettingsMessage m :
+       {SettingsMessage(ShelfWidthChanged{"250"}), SettingsMessage(AutoHideToggled{true}),
+        SettingsMessage(DockEdgeSelected{"Top"}), SettingsMessage(SaveClicked{}), SettingsMessage(CloseClicked{})}) {
     EXPECT_TRUE(settings_update(state, m).empty());
   }
   EXPECT_FALSE(state.config.auto_hide);
@@ -68,10 +68,12 @@ TEST_F(SettingsUpdate, TextEditsStoreTheTextAndMarkTheFormUnsaved) {
   for (const auto& c : cases) {
     ShelfState state = open_state();
     const AppConfig running = state.config;
-    const std::string sent = std::visit([](const auto& m) -> std::string {
-      if constexpr (requires { m.value; }) return m.value;
-      return {};
-    }, c.message);
+    const std::string sent = std::visit(
+        [](const auto& m) -> std::string {
+          if constexpr (requires { m.value; }) return m.value;
+          return {};
+        },
+        c.message);
     EXPECT_TRUE(settings_update(state, c.message).empty()) << sent;
     EXPECT_EQ((*state.settings).*c.field, sent);
     EXPECT_TRUE(state.settings->dirty) << sent;
@@ -374,11 +376,8 @@ TEST_F(SettingsUpdate, SavedTurnsBackIntoSaveWithTheNextMessage) {
     SettingsMessage next;
     std::string label;
   } cases[] = {
-      {ToggleSection{"Behavior"}, "Save"},
-      {RecordHotkey{"next"}, "Save"},
-      {HotkeyCaptured{"Ctrl+K"}, "Save"},
-      {SlotHeightChanged{"150"}, "Save *"},
-      {DockEdgeSelected{"Top"}, "Save *"},
+      {ToggleSection{"Behavior"}, "Save"},  {RecordHotkey{"next"}, "Save"},      {HotkeyCaptured{"Ctrl+K"}, "Save"},
+      {SlotHeightChanged{"150"}, "Save *"}, {DockEdgeSelected{"Top"}, "Save *"},
   };
   for (const auto& c : cases) {
     ShelfState state = open_state();

@@ -83,15 +83,43 @@ TEST(SettingsView, EverySectionShowsItsRowsInOrder) {
   SettingsForm form = opened();
   form.expanded_sections = {kSections.begin(), kSections.end()};
   const auto all = contents(settings_view(form, 1).node());
-  const std::vector<std::string> labels{
-      "Shelf width",   "Icon-only mode", "Accent color",      "Card opacity",  "Border radius",
-      "Slot height",   "Icon size",      "Title length",      "Indicators",    "Activity dots",
-      "Window count",  "Unread dots",    "Behavior",          "Auto-hide",     "Edge trigger",
-      "Launch at startup", "Animation",  "Animation speed",   "Position & Snapping", "Dock edge",
-      "Monitor",       "Snap Zones",     "Snap distance",     "Zone width",    "Hotkeys",
-      "Next group",    "Previous group", "Toggle shelf",      "Advanced",      "Poll interval",
-      "Thumb refresh", "Thumb width",    "Grab handle",       "Excluded processes",
-      "Comma-separated \u2014 these windows are never grouped", "Save", "Close"};
+  const std::vector<std::string> labels{"Shelf width",
+                                        "Icon-only mode",
+                                        "Accent color",
+                                        "Card opacity",
+                                        "Border radius",
+                                        "Slot height",
+                                        "Icon size",
+                                        "Title length",
+                                        "Indicators",
+                                        "Activity dots",
+                                        "Window count",
+                                        "Unread dots",
+                                        "Behavior",
+                                        "Auto-hide",
+                                        "Edge trigger",
+                                        "Launch at startup",
+                                        "Animation",
+                                        "Animation speed",
+                                        "Position & Snapping",
+                                        "Dock edge",
+                                        "Monitor",
+                                        "Snap Zones",
+                                        "Snap distance",
+                                        "Zone width",
+                                        "Hotkeys",
+                                        "Next group",
+                                        "Previous group",
+                                        "Toggle shelf",
+                                        "Advanced",
+                                        "Poll interval",
+                                        "Thumb refresh",
+                                        "Thumb width",
+                                        "Grab handle",
+                                        "Excluded processes",
+                                        "Comma-separated \u2014 these windows are never grouped",
+                                        "Save",
+                                        "Close"};
   auto at = all.begin();
   for (const auto& label : labels) {
     at = std::find(at, all.end(), label);
@@ -115,18 +143,12 @@ TEST(SettingsView, SlidersShowTheirValueFallbackAndUnit) {
   } cases[] = {
       {"Shelf width", 400, "700px", 40, 400, 10},  // clamped, but the read-out is unclamped
       {"Border radius", 6, "6px", 0, 20, 1},       // the fallback
-      {"Card opacity", 35, "35%", 0, 100, 5},
-      {"Title length", 15, "15 chars", 6, 50, 1},
-      {"Animation speed", 1.0, "1.0x", 0.3, 3.0, 0.1},
-      {"Edge trigger", 5, "5px", 1, 30, 1},
-      {"Slot height", 120, "120px", 60, 300, 10},
-      {"Icon size", 24, "24px", 12, 48, 2},
-      {"Snap distance", 250, "250px", 50, 500, 10},
-      {"Zone width", 40, "40px", 10, 100, 5},
-      {"Poll interval", 500, "500ms", 50, 1000, 50},
-      {"Thumb refresh", 5000, "5000ms", 1000, 30000, 500},
-      {"Thumb width", 240, "240px", 120, 480, 20},
-      {"Grab handle", 16, "16px", 8, 40, 2},
+      {"Card opacity", 35, "35%", 0, 100, 5},          {"Title length", 15, "15 chars", 6, 50, 1},
+      {"Animation speed", 1.0, "1.0x", 0.3, 3.0, 0.1}, {"Edge trigger", 5, "5px", 1, 30, 1},
+      {"Slot height", 120, "120px", 60, 300, 10},      {"Icon size", 24, "24px", 12, 48, 2},
+      {"Snap distance", 250, "250px", 50, 500, 10},    {"Zone width", 40, "40px", 10, 100, 5},
+      {"Poll interval", 500, "500ms", 50, 1000, 50},   {"Thumb refresh", 5000, "5000ms", 1000, 30000, 500},
+      {"Thumb width", 240, "240px", 120, 480, 20},     {"Grab handle", 16, "16px", 8, 40, 2},
   };
   for (const auto& c : cases) {
     const auto seen = slider_of(e, c.label);
@@ -179,8 +201,8 @@ TEST(SettingsView, TheSpanningNoteShowsOnlyAwayFromTheTop) {
     bool span;
     std::string dock;
     bool shown;
-  } cases[] = {{true, "Left", true}, {true, "Right", true}, {true, "Top", false}, {true, "top", false},
-               {false, "Left", false}};
+  } cases[] = {
+      {true, "Left", true}, {true, "Right", true}, {true, "Top", false}, {true, "top", false}, {false, "Left", false}};
   for (const auto& c : cases) {
     SettingsForm form = opened();
     form.expanded_sections = {"Position & Snapping"};

@@ -34,7 +34,7 @@ Status run_shelf(ShelfLaunch launch) {
       std::move(services));
   ui::Runtime<shelf::ShelfState, shelf::ShelfMessage> runtime(
       host, shelf::program(settings::view_hook(settings::program_facts(directory))), std::move(booted.state),
-                                                              std::move(booted.task));
+      std::move(booted.task));
   // The grab strip drags the window; the procedure must run on the window's own thread.
   std::unique_ptr<ShelfDrag> drag;
   const auto window = host.native_handle(runtime.state().shelf_window);
