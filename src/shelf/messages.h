@@ -9,22 +9,12 @@
 #include <variant>
 
 #include "core/model.h"
+#include "shelf/settings_messages.h"
 #include "ui/geometry.h"
 #include "ui/keys.h"
 #include "ui/window.h"
 
 namespace tessaron::shelf {
-
-// --- The settings window's messages --------------------------------------
-// Only the recorder's capture exists until the settings window is built; its
-// other messages join this variant then. They live here, not in the settings
-// module, because the shelf's message carries them and the settings module
-// builds on the shelf.
-struct HotkeyCaptured {
-  std::string combo;  // such as "Ctrl+Alt+K"
-  friend bool operator==(const HotkeyCaptured&, const HotkeyCaptured&) = default;
-};
-using SettingsMessage = std::variant<HotkeyCaptured>;
 
 // --- The shelf's own messages ---------------------------------------------
 struct GroupClicked {

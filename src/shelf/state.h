@@ -14,7 +14,9 @@
 #include "config/settings_form.h"
 #include "core/channel.h"
 #include "core/model.h"
+#include "core/result.h"
 #include "desktop/drag_state.h"
+#include "platform/monitor_system.h"
 #include "shelf/animation.h"
 #include "shelf/geometry.h"
 #include "shelf/messages.h"
@@ -40,6 +42,12 @@ struct ShelfServices {
   std::filesystem::path program_directory = ".";
   // None until the settings window exists: its messages are then ignored.
   SettingsHandler settings;
+  // The display monitors, for the settings window's monitor choice; none:
+  // the shelf's own monitor is the only one.
+  std::shared_ptr<MonitorSystem> monitors;
+  // Sets (true) or removes (false) the current user's entry that starts the
+  // program with Windows; called after a successful Save. Empty: nothing is done.
+  std::function<Status(bool enabled)> launch_at_startup;
 };
 
 struct ShelfState {

@@ -209,6 +209,9 @@ void RuntimeCore::execute(Action action) {
           queries_.push_back(std::move(a));
         } else if constexpr (std::is_same_v<A, QueryNativeHandle>) {
           messages_.push_back(a.reply(windows_.count(a.id) ? backend_.native_handle(a.id) : std::nullopt));
+        } else if constexpr (std::is_same_v<A, Perform>) {
+          if (!a.run) return;
+          if (auto answer = a.run()) messages_.push_back(std::move(*answer));
         }
       },
       action);

@@ -5,6 +5,7 @@
 // order relative to each other, except that a query is answered from the
 // layout that follows every window operation of the same round.
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -56,8 +57,17 @@ struct QueryNativeHandle {
   std::function<AnyMessage(std::optional<std::int64_t>)> reply;
 };
 
+// An effect outside the toolkit (a file write, a store into a cell another
+// thread reads). `effect` describes it as a value, so tests read what update
+// asked for without running it; the runtime calls `run` right after update
+// returns, on the same thread, and delivers its answer, if any, as a message.
+struct Perform {
+  std::any effect;
+  std::function<std::optional<AnyMessage>()> run;
+};
+
 using Action = std::variant<OpenWindow, CloseWindow, ResizeWindow, MoveWindow, ChangeLevel, FocusWindow, ExitProgram,
-                            EmitMessage, QueryVisibleBounds, QueryNativeHandle>;
+                            EmitMessage, QueryVisibleBounds, QueryNativeHandle, Perform>;
 
 // Actions that send no message; they convert to a Task of any message type.
 struct Command {
@@ -111,6 +121,12 @@ class Task {
       } else if (auto* h = std::get_if<QueryNativeHandle>(&a)) {
         mapped.push_back(QueryNativeHandle{
             h->id, [reply = std::move(h->reply), wrap](std::optional<std::int64_t> v) { return wrap(reply(v)); }});
+      } else if (auto* p = std::get_if<Perform>(&a)) {
+        mapped.push_back(Perform{std::move(p->effect), [run = std::move(p->run), wrap]() -> std::optional<AnyMessage> {
+                                   auto answer = run ? run() : std::nullopt;
+                                   if (!answer) return std::nullopt;
+                                   return wrap(std::move(*answer));
+                                 }});
       } else {
         mapped.push_back(std::move(a));
       }
@@ -131,6 +147,29 @@ auto visible_bounds(std::string widget_id, F reply) {
       {QueryVisibleBounds{std::move(widget_id), std::nullopt, [reply = std::move(reply)](std::optional<Rectangle> r) {
                             return AnyMessage(M(reply(r)));
                           }}}});
+}
+
+// An effect `effect` (a value tests compare) carried out by `run`, which
+// answers with a message or nothing.
+template <class M, class E, class F>
+requires std::is_invocable_r_v<std::optional<M>, F> Task<M> perform(E effect, F run) {
+  return Task<M>(Command{{Perform{std::any(std::move(effect)), [run = std::move(run)]() -> std::optional<AnyMessage> {
+                                    std::optional<M> answer = run();
+                                    if (!answer) return std::nullopt;
+                                    return AnyMessage(std::move(*answer));
+                                  }}}});
+}
+
+// The effects of a task's Perform actions that hold an E, in order.
+template <class E, class M>
+std::vector<E> effects_of(const Task<M>& task) {
+  std::vector<E> out;
+  for (const auto& a : task.actions()) {
+    if (const auto* p = std::get_if<Perform>(&a)) {
+      if (const auto* e = std::any_cast<E>(&p->effect)) out.push_back(*e);
+    }
+  }
+  return out;
 }
 
 namespace window {

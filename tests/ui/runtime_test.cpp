@@ -274,5 +274,59 @@ TEST(Runtime, TasksAndSubscriptionsMapIntoTheParentsMessages) {
   EXPECT_EQ(std::any_cast<ParentMsg>(*keys.make(KeyPress{})).child.n, 5);
 }
 
+// An effect as the program describes it: what tests compare.
+struct Write {
+  std::string name;
+  friend bool operator==(const Write&, const Write&) = default;
+};
+
+TEST(Runtime, EffectsRunAfterTheirUpdateAndAnswerAsMessages) {
+  std::vector<std::string> done;
+  App app(counter_view, {200, 100}, [&done](AppState& s) {
+    s.subscription = ticking;
+    s.react = [&done](AppState& st, const Msg& m) -> Task<Msg> {
+      if (!std::holds_alternative<Tick>(m) || st.counter++ != 0) return {};
+      // The first effect answers, the second does not.
+      return Task<Msg>::batch({perform<Msg>(Write{"a"},
+                                            [&done] {
+                                              done.push_back("a");
+                                              return std::optional<Msg>(Pressed{"written"});
+                                            }),
+                               perform<Msg>(Write{"b"}, [&done] {
+                                 done.push_back("b");
+                                 return std::optional<Msg>();
+                               })});
+    };
+  });
+  app.host().advance(250ms);
+  EXPECT_EQ(done, (std::vector<std::string>{"a", "b"}));
+  ASSERT_EQ(app.state().log.size(), 2u);
+  EXPECT_EQ(std::get<Pressed>(app.state().log[1]).name, "written");
+}
+
+TEST(Runtime, AnEffectIsDataUntilTheRuntimeRunsIt) {
+  int runs = 0;
+  const auto task = perform<Msg>(Write{"config"}, [&runs] {
+    ++runs;
+    return std::optional<Msg>();
+  });
+  EXPECT_EQ(effects_of<Write>(task), (std::vector<Write>{{"config"}}));
+  EXPECT_TRUE(effects_of<int>(task).empty());
+  EXPECT_EQ(runs, 0);
+}
+
+TEST(Runtime, MappedEffectsAnswerInTheParentsMessages) {
+  Task<ChildMsg> child = perform<ChildMsg>(Write{"x"}, [] { return std::optional<ChildMsg>(ChildMsg{7}); });
+  Task<ChildMsg> silent = perform<ChildMsg>(Write{"y"}, [] { return std::optional<ChildMsg>(); });
+  Task<ParentMsg> parent =
+      Task<ChildMsg>::batch({std::move(child), std::move(silent)}).map([](ChildMsg c) { return ParentMsg{c}; });
+  ASSERT_EQ(parent.actions().size(), 2u);
+  EXPECT_EQ(effects_of<Write>(parent), (std::vector<Write>{{"x"}, {"y"}}));
+  const auto answer = std::get<Perform>(parent.actions()[0]).run();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(std::any_cast<ParentMsg>(*answer).child.n, 7);
+  EXPECT_FALSE(std::get<Perform>(parent.actions()[1]).run());
+}
+
 }  // namespace
 }  // namespace tessaron::ui

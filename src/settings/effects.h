@@ -1,0 +1,56 @@
+#pragma once
+// What the settings window asks of the world outside its state: stores into
+// the cells the worker and the drag module read, the write of config.toml and
+// the entry that starts the program with Windows. Each travels as a value in
+// a ui::Perform, so tests read what the update asked for without running it.
+
+#include <filesystem>
+#include <variant>
+
+#include "config/dock.h"
+#include "config/settings_form.h"
+#include "core/geometry.h"
+
+namespace tessaron::settings {
+
+// The worker's auto-hide flag.
+struct StoreAutoHide {
+  bool on = false;
+  friend bool operator==(const StoreAutoHide&, const StoreAutoHide&) = default;
+};
+// The worker's dock edge.
+struct StoreDock {
+  DockPosition dock = DockPosition::Left;
+  friend bool operator==(const StoreDock&, const StoreDock&) = default;
+};
+// The worker's icon-only flag.
+struct StoreIconOnly {
+  bool on = false;
+  friend bool operator==(const StoreIconOnly&, const StoreIconOnly&) = default;
+};
+// The drag module's icon-only flag, which sizes the bar after a snap.
+struct SetDragIconOnly {
+  bool on = false;
+  friend bool operator==(const SetDragIconOnly&, const SetDragIconOnly&) = default;
+};
+// The monitor rectangle the worker places thumbnails and tests the cursor in.
+struct StoreMonitor {
+  Rect rect;
+  friend bool operator==(const StoreMonitor&, const StoreMonitor&) = default;
+};
+// config.toml in `directory`, written whole from `form`; answers ConfigWritten.
+struct WriteConfig {
+  std::filesystem::path directory;
+  SettingsForm form;
+  friend bool operator==(const WriteConfig&, const WriteConfig&) = default;
+};
+// The current user's entry that starts the program with Windows: set or removed.
+struct SetLaunchAtStartup {
+  bool enabled = false;
+  friend bool operator==(const SetLaunchAtStartup&, const SetLaunchAtStartup&) = default;
+};
+
+using SettingsEffect = std::variant<StoreAutoHide, StoreDock, StoreIconOnly, SetDragIconOnly, StoreMonitor, WriteConfig,
+                                    SetLaunchAtStartup>;
+
+}  // namespace tessaron::settings

@@ -1,0 +1,148 @@
+#pragma once
+// The settings window's messages. They live in the shelf, not in the settings
+// module, because the shelf's message carries them (`Settings`) and the
+// settings module builds on the shelf.
+
+#include <string>
+#include <variant>
+
+namespace tessaron::shelf {
+
+// A control that edits a text (sliders send their value as text).
+struct ShelfWidthChanged {
+  std::string value;
+  friend bool operator==(const ShelfWidthChanged&, const ShelfWidthChanged&) = default;
+};
+struct PollIntervalChanged {
+  std::string value;
+  friend bool operator==(const PollIntervalChanged&, const PollIntervalChanged&) = default;
+};
+struct DockEdgeSelected {
+  std::string value;  // a dock edge's name
+  friend bool operator==(const DockEdgeSelected&, const DockEdgeSelected&) = default;
+};
+struct MonitorSelected {
+  std::string value;  // "Monitor 1" or "All monitors"
+  friend bool operator==(const MonitorSelected&, const MonitorSelected&) = default;
+};
+struct FullscreenRulesChanged {
+  std::string value;
+  friend bool operator==(const FullscreenRulesChanged&, const FullscreenRulesChanged&) = default;
+};
+struct AutoHideEdgeChanged {
+  std::string value;
+  friend bool operator==(const AutoHideEdgeChanged&, const AutoHideEdgeChanged&) = default;
+};
+struct AnimationSpeedChanged {
+  std::string value;
+  friend bool operator==(const AnimationSpeedChanged&, const AnimationSpeedChanged&) = default;
+};
+struct CardOpacityChanged {
+  std::string value;
+  friend bool operator==(const CardOpacityChanged&, const CardOpacityChanged&) = default;
+};
+struct BorderRadiusChanged {
+  std::string value;
+  friend bool operator==(const BorderRadiusChanged&, const BorderRadiusChanged&) = default;
+};
+struct AccentColorSelected {
+  std::string value;
+  friend bool operator==(const AccentColorSelected&, const AccentColorSelected&) = default;
+};
+struct SlotHeightChanged {
+  std::string value;
+  friend bool operator==(const SlotHeightChanged&, const SlotHeightChanged&) = default;
+};
+struct IconSizeChanged {
+  std::string value;
+  friend bool operator==(const IconSizeChanged&, const IconSizeChanged&) = default;
+};
+struct TitleLengthChanged {
+  std::string value;
+  friend bool operator==(const TitleLengthChanged&, const TitleLengthChanged&) = default;
+};
+struct SnapThresholdChanged {
+  std::string value;
+  friend bool operator==(const SnapThresholdChanged&, const SnapThresholdChanged&) = default;
+};
+struct SnapZoneThicknessChanged {
+  std::string value;
+  friend bool operator==(const SnapZoneThicknessChanged&, const SnapZoneThicknessChanged&) = default;
+};
+struct ThumbnailRefreshChanged {
+  std::string value;
+  friend bool operator==(const ThumbnailRefreshChanged&, const ThumbnailRefreshChanged&) = default;
+};
+struct ThumbnailWidthChanged {
+  std::string value;
+  friend bool operator==(const ThumbnailWidthChanged&, const ThumbnailWidthChanged&) = default;
+};
+struct GrabHandleHeightChanged {
+  std::string value;
+  friend bool operator==(const GrabHandleHeightChanged&, const GrabHandleHeightChanged&) = default;
+};
+// A switch.
+struct AutoStartToggled {
+  bool on = false;
+  friend bool operator==(const AutoStartToggled&, const AutoStartToggled&) = default;
+};
+struct AutoHideToggled {
+  bool on = false;
+  friend bool operator==(const AutoHideToggled&, const AutoHideToggled&) = default;
+};
+struct IconOnlyToggled {
+  bool on = false;
+  friend bool operator==(const IconOnlyToggled&, const IconOnlyToggled&) = default;
+};
+struct ActivityDotsToggled {
+  bool on = false;
+  friend bool operator==(const ActivityDotsToggled&, const ActivityDotsToggled&) = default;
+};
+struct WindowCountToggled {
+  bool on = false;
+  friend bool operator==(const WindowCountToggled&, const WindowCountToggled&) = default;
+};
+struct UnreadDotsToggled {
+  bool on = false;
+  friend bool operator==(const UnreadDotsToggled&, const UnreadDotsToggled&) = default;
+};
+// Starts recording the hotkey of "next", "prev" or "toggle"; empty: cancels.
+struct RecordHotkey {
+  std::string action;
+  friend bool operator==(const RecordHotkey&, const RecordHotkey&) = default;
+};
+// A key press turned into a hotkey text while recording.
+struct HotkeyCaptured {
+  std::string combo;  // such as "Ctrl+Alt+K"
+  friend bool operator==(const HotkeyCaptured&, const HotkeyCaptured&) = default;
+};
+// A section header: opens or closes the section of this title.
+struct ToggleSection {
+  std::string title;
+  friend bool operator==(const ToggleSection&, const ToggleSection&) = default;
+};
+struct SaveClicked {
+  friend bool operator==(const SaveClicked&, const SaveClicked&) = default;
+};
+struct CloseClicked {
+  friend bool operator==(const CloseClicked&, const CloseClicked&) = default;
+};
+// The answer of the write that Save started: the label says "Saved!" only
+// once config.toml holds the form (the writer logs the outcome). `auto_start`
+// is the flag that was written.
+struct ConfigWritten {
+  bool ok = false;
+  bool auto_start = false;
+  friend bool operator==(const ConfigWritten&, const ConfigWritten&) = default;
+};
+
+using SettingsMessage =
+    std::variant<ShelfWidthChanged, PollIntervalChanged, AutoStartToggled, AutoHideToggled, DockEdgeSelected,
+                 MonitorSelected, IconOnlyToggled, FullscreenRulesChanged, RecordHotkey, HotkeyCaptured,
+                 AutoHideEdgeChanged, AnimationSpeedChanged, ToggleSection, SaveClicked, CloseClicked,
+                 CardOpacityChanged, BorderRadiusChanged, AccentColorSelected, SlotHeightChanged, IconSizeChanged,
+                 TitleLengthChanged, ActivityDotsToggled, WindowCountToggled, UnreadDotsToggled, SnapThresholdChanged,
+                 SnapZoneThicknessChanged, ThumbnailRefreshChanged, ThumbnailWidthChanged, GrabHandleHeightChanged,
+                 ConfigWritten>;
+
+}  // namespace tessaron::shelf

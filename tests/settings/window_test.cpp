@@ -1,0 +1,184 @@
+// The settings window in the running shelf program on the headless host:
+// opened from the tray's command, clicked and typed into as a person would,
+// and drawn to pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "config/hotkeys.h"
+#include "settings/hooks.h"
+#include "settings/recorder.h"
+#include "settings_fixture.h"
+#include "shelf/program.h"
+#include "ui/fake/headless_host.h"
+
+namespace tessaron::settings {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace shelf;  // the message records
+
+class SettingsWindow : public testing::SettingsFixture {
+ protected:
+  void start(AppConfig config = {}) {
+    config.first_run_complete = true;
+    ShelfState wired = make_state(config);
+    auto [sender, inbox] = make_channel<InboxMessage>();
+    worker_.emplace(std::move(sender));
+    ShelfServices services = wired.services;
+    services.now = [this] { return host_.now(); };
+    services.settings = handler();
+    const auto m = shelf::testing::kFullHd;
+    Boot booted = boot(ShelfParams{MonitorInfo{0, m.x, m.y, m.width, m.height}, std::move(inbox),
+                                   std::move(*wired.worker_commands), std::move(config), shared_, 1},
+                       std::move(services));
+    shelf_window_ = booted.state.shelf_window;
+    app_ = std::make_unique<ui::Runtime<ShelfState, ShelfMessage>>(
+        host_, program(view_hook({"Tessaron 0.1.0 (test)", std::nullopt})), std::move(booted.state),
+        std::move(booted.task));
+    post(OpenSettings{});
+    host_.advance(250ms);
+    ASSERT_TRUE(state().settings_window);
+    window_ = *state().settings_window;
+  }
+
+  ShelfState& state() { return app_->state(); }
+  SettingsForm& form() { return *state().settings; }
+  std::optional<ui::Rectangle> bounds(const std::string& id) { return app_->core().visible_bounds(id, window_); }
+  void click(const std::string& id) {
+    const auto at = bounds(id);
+    ASSERT_TRUE(at) << id << " is not on screen";
+    host_.click(window_, {at->x + at->width / 2, at->y + at->height / 2});
+  }
+  void key(ui::Key k, ui::Modifiers m = {}) { host_.key(window_, {k, m}); }
+  ui::Rgba8 pixel(float x, float y) {
+    return app_->core().frame(window_)->rgba(static_cast<int>(x), static_cast<int>(y));
+  }
+
+  ui::HeadlessHost host_;
+  std::unique_ptr<ui::Runtime<ShelfState, ShelfMessage>> app_;
+  ui::WindowId window_;
+};
+
+TEST_F(SettingsWindow, HeadersOpenTheirSectionsUnderThePointer) {
+  start();
+  EXPECT_FALSE(bounds("toggle:auto_hide"));
+  click(section_id("Behavior"));
+  EXPECT_TRUE(form().expanded_sections.count("Behavior"));
+  click(section_id("Appearance"));
+  ASSERT_TRUE(bounds("toggle:auto_hide"));
+  click("toggle:auto_hide");
+  EXPECT_TRUE(state().config.auto_hide);
+  EXPECT_EQ(host_.window(shelf_window_)->position, (ui::Point{-200, 0})) << "moved straight off screen";
+  EXPECT_TRUE(shared_->auto_hide.load());
+}
+
+TEST_F(SettingsWindow, RecordingAHotkeyByPressingIt) {
+  start();
+  click(section_id("Appearance"));
+  click(section_id("Hotkeys"));
+  click(record_button_id("toggle"));
+  EXPECT_EQ(form().recording, "toggle");
+  key(ui::Key::of_character("k"));
+  EXPECT_EQ(form().recording, "toggle") << "a key without a modifier keeps recording";
+  key(ui::Key::of(ui::NamedKey::Insert), {.control = true});
+  EXPECT_EQ(form().recording, "toggle") << "a key without a name keeps recording";
+  key(ui::Key::of_character("k"), {.control = true, .alt = true});
+  EXPECT_FALSE(form().recording);
+  EXPECT_EQ(form().toggle_shelf, "Ctrl+Alt+K");
+  EXPECT_TRUE(form().dirty);
+
+  click(record_button_id("next"));
+  key(ui::Key::of(ui::NamedKey::F5), {.shift = true});
+  EXPECT_EQ(form().next_group, "Shift+F5");
+}
+
+TEST_F(SettingsWindow, ASemicolonComboIsStoredAndSkippedAtTheNextStart) {
+  start();
+  click(section_id("Appearance"));
+  click(section_id("Hotkeys"));
+  click(record_button_id("prev"));
+  key(ui::Key::of_character(";"), {.control = true});
+  EXPECT_EQ(form().prev_group, "Ctrl+;");
+
+  click(kSaveId);
+  host_.advance(250ms);
+  const AppConfig next_start = load_config_from(dir_, std::cerr);
+  std::ostringstream errors;
+  const auto bindings = parse_bindings(next_start.hotkeys, errors);
+  EXPECT_NE(errors.str().find("Unknown key token: "), std::string::npos) << errors.str();
+  EXPECT_TRUE(std::none_of(bindings.begin(), bindings.end(),
+                           [](const HotkeyBinding& b) { return b.action == HotkeyAction::prev_group(); }));
+}
+
+TEST_F(SettingsWindow, SaveWritesTheFileAndTheLabelSaysSo) {
+  start();
+  click("toggle:icon_only_mode");
+  click(section_id("Appearance"));
+  EXPECT_TRUE(state().config.icon_only_mode);
+  EXPECT_TRUE(drag_->icon_only());
+  const auto label = [&] { return save_label(form()); };
+  EXPECT_EQ(label(), "Save *");
+  click(kSaveId);
+  EXPECT_EQ(label(), "Saved!");
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "config.toml"));
+  EXPECT_TRUE(load_config_from(dir_, std::cerr).icon_only_mode);
+  click(section_id("Behavior"));
+  EXPECT_EQ(label(), "Save");
+  click(kCloseId);
+  EXPECT_FALSE(state().settings_window);
+  EXPECT_FALSE(host_.window(window_)->open);
+}
+
+TEST_F(SettingsWindow, ColoursAtChosenPixels) {
+  start();
+  click(section_id("Appearance"));
+  click(section_id("Hotkeys"));
+  click(record_button_id("next"));
+  host_.advance(250ms);
+  // The recording row's Cancel is red, the idle rows' Record grey, Save grey.
+  const auto cancel = *bounds(record_button_id("next"));
+  const auto record = *bounds(record_button_id("toggle"));
+  const auto save = *bounds(kSaveId);
+  const auto red = pixel(cancel.x + 3, cancel.y + cancel.height / 2);
+  EXPECT_GT(red.r, 150);
+  EXPECT_LT(red.g, 110);
+  const auto grey = pixel(record.x + 3, record.y + record.height / 2);
+  EXPECT_NEAR(grey.r, grey.g, 4);
+  EXPECT_GT(grey.r, 40);
+  EXPECT_LT(grey.r, 90);
+  const auto saved_before = pixel(save.x + 3, save.y + save.height / 2);
+  EXPECT_NEAR(saved_before.r, saved_before.g, 4);
+
+  click(kSaveId);
+  host_.advance(250ms);
+  const auto green = pixel(save.x + 3, save.y + save.height / 2);
+  EXPECT_GT(green.g, 150);
+  EXPECT_GT(green.g, green.b + 40);
+}
+
+TEST_F(SettingsWindow, AllOfItFitsWhenTheWindowIsTallEnough) {
+  AppConfig config;
+  config.hotkeys = {{"next_group", "Ctrl+Alt+Down"}, {"prev_group", "Ctrl+Alt+Up"}, {"toggle_shelf", "Ctrl+Alt+T"}};
+  start(config);
+  // Appearance and Hotkeys open, one row recording, nothing scrolled away.
+  host_.user_resize(window_, {480, 1040});
+  click(section_id("Hotkeys"));
+  click(record_button_id("toggle"));
+  host_.advance(250ms);
+  const auto save = bounds(kSaveId);
+  ASSERT_TRUE(save);
+  EXPECT_LT(save->y + save->height, 1040);
+  const auto cancel = *bounds(record_button_id("toggle"));
+  const auto red = pixel(cancel.x + 3, cancel.y + cancel.height / 2);
+  EXPECT_GT(red.r, 150);
+  EXPECT_LT(red.g, 110);
+  // The README's picture.
+  if (const char* path = std::getenv("TESSARON_SETTINGS_PREVIEW")) {
+    ASSERT_TRUE(host_.save_png(window_, path).ok());
+  }
+}
+
+}  // namespace
+}  // namespace tessaron::settings
