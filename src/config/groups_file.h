@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/persisted_group.h"
+#include "core/files.h"
 #include "core/result.h"
 
 namespace tessaron {
@@ -27,7 +28,8 @@ std::vector<PersistedGroup> load_groups_from(const std::filesystem::path& direct
 std::vector<PersistedGroup> load_groups();
 
 // Replaces `directory`/groups.json atomically.
-Status save_groups_in(const std::filesystem::path& directory, const std::vector<PersistedGroup>& groups);
+Status save_groups_in(const std::filesystem::path& directory, const std::vector<PersistedGroup>& groups,
+                      FileSystem& files = real_file_system());
 Status save_groups(const std::vector<PersistedGroup>& groups);
 
 }  // namespace tessaron
