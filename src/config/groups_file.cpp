@@ -92,6 +92,12 @@ class GroupsHandler {
       if (close != std::string_view::npos) what.remove_prefix(close + 2);
     }
     error = std::string(what);
+    // A number too large for a double is reported without its place; give it
+    // the number's, as the structure's errors do.
+    if (error.find(" at line ") == std::string::npos) {
+      last_token_ = Token::Number;
+      error += place();
+    }
     return false;
   }
 
@@ -186,6 +192,12 @@ class GroupsHandler {
   }
 
   bool fail(const std::string& message) {
+    error = message + place();
+    return false;
+  }
+
+  // " at line L, column C" of the last token read.
+  std::string place() const {
     // The reader looks one character past a number; point at the token itself.
     auto consumed = static_cast<std::size_t>(*furthest_ - text_.data());
     if (last_token_ == Token::Number && consumed > 0 &&
@@ -199,8 +211,7 @@ class GroupsHandler {
     const auto line = std::count(before.begin(), before.end(), '\n') + 1;
     const auto line_start = before.rfind('\n');
     const auto column = line_start == std::string_view::npos ? consumed : consumed - line_start - 1;
-    error = message + " at line " + std::to_string(line) + ", column " + std::to_string(column);
-    return false;
+    return " at line " + std::to_string(line) + ", column " + std::to_string(column);
   }
 
   std::string_view text_;

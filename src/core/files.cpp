@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <system_error>
+#include <vector>
 
 namespace tessaron {
 namespace {
@@ -68,7 +68,12 @@ class RealFileSystem final : public FileSystem {
 std::optional<std::string> read_utf8_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // In blocks: a character at a time takes seconds on a file of a hundred megabytes.
+  std::string bytes;
+  std::vector<char> block(64 * 1024);
+  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+    bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
+  }
   if (in.bad() || !is_valid_utf8(bytes)) return std::nullopt;
   return bytes;
 }

@@ -105,8 +105,12 @@ TEST(ProgramThreads, WorkerShelfAndTrayRunSideBySideUntilQuit) {
   std::thread worker_thread;
   {
     WorkerServices services{desktop.platform(), hotkeys, compositor, cursor, clock};
-    services.start_tray = [receiver = std::move(tray_receiver)]() mutable -> std::optional<Receiver<TrayCommand>> {
-      return std::move(receiver);
+    // std::function needs a copyable callable; the receiver is handed over once.
+    auto tray_end = std::make_shared<std::optional<Receiver<TrayCommand>>>(std::move(tray_receiver));
+    services.start_tray = [tray_end]() -> std::optional<Receiver<TrayCommand>> {
+      auto receiver = std::move(*tray_end);
+      tray_end->reset();
+      return receiver;
     };
     services.save_groups = [](const std::vector<PersistedGroup>&) { return success(); };
     services.exit_process = [&exit_code](int code) { exit_code = code; };

@@ -19,14 +19,14 @@ constexpr const char* kFormHotkeys[] = {"next_group",     "prev_group",     "tog
 bool same_float(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 // Equal settings, where two NaNs count as the same value.
-bool same_settings(tessaron::AppConfig a, const tessaron::AppConfig& b) {
+bool same_settings(tessaron::AppConfig a, tessaron::AppConfig b) {
   if (!same_float(a.animation_speed, b.animation_speed) || !same_float(a.card_opacity, b.card_opacity) ||
       !same_float(a.border_radius, b.border_radius)) {
     return false;
   }
-  a.animation_speed = b.animation_speed;
-  a.card_opacity = b.card_opacity;
-  a.border_radius = b.border_radius;
+  a.animation_speed = b.animation_speed = 0;
+  a.card_opacity = b.card_opacity = 0;
+  a.border_radius = b.border_radius = 0;
   return a == b;
 }
 

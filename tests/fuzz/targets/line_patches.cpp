@@ -41,6 +41,10 @@ bool sets(std::string_view line, std::string_view key) {
   return rest.starts_with('=');
 }
 
+// A line without a carriage return at its end: a file's last line keeps its
+// return until the patch puts a line feed after it.
+std::string_view bare(std::string_view line) { return line.ends_with('\r') ? line.substr(0, line.size() - 1) : line; }
+
 // Every line of `before` that does not set `key` is in `after`, in order.
 bool keeps_other_lines(std::string_view before, std::string_view after, std::string_view key) {
   const auto old_lines = tessaron::split_lines(before);
@@ -48,7 +52,7 @@ bool keeps_other_lines(std::string_view before, std::string_view after, std::str
   std::size_t at = 0;
   for (const auto line : old_lines) {
     if (sets(line, key)) continue;
-    while (at < new_lines.size() && new_lines[at] != line) ++at;
+    while (at < new_lines.size() && bare(new_lines[at]) != bare(line)) ++at;
     if (at == new_lines.size()) return false;
     ++at;
   }

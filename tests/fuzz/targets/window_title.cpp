@@ -2,6 +2,7 @@
 // executable's name): through clean_title, the truncation rules and the real
 // cards, laid out and drawn on the headless host with several groups, docked
 // at the side and at the top.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "shelf/cards.h"
 #include "shelf/program.h"
 #include "shelf/state.h"
+#include "shelf/update.h"
 #include "shelf/view.h"
 #include "shelf/windows.h"
 #include "ui/fake/headless_host.h"
@@ -61,7 +63,7 @@ void render(std::string_view title, std::uint32_t max_length, std::string dock, 
   config.dock_position = std::move(dock);
   const bool top = config.dock_position == "top";
   auto [sender, inbox] = make_channel<InboxMessage>();
-  ShelfServices services;
+  shelf::ShelfServices services;
   services.program_directory = std::filesystem::temp_directory_path();
   auto [window, open] = ui::window::open(shelf::shelf_window_settings(
       config, kScreen, top ? DockPosition::Top : DockPosition::Left));
@@ -86,9 +88,11 @@ void render(std::string_view title, std::uint32_t max_length, std::string dock, 
   require(record != nullptr, "the shelf window did not open");
   const auto slot = expanded ? window_slot_key(group, 0) : group_slot_key(group);
   const auto bounds = app.core().visible_bounds(slot);
-  require(bounds.has_value(), "the titled group's slot is not visible");
+  const auto where = " (" + std::string(top ? "top" : "left") + (expanded ? ", expanded)" : ", collapsed)");
+  require(bounds.has_value(), "the titled group's slot is not visible" + where);
+  if (!bounds) return;
   require(bounds->x >= 0 && bounds->x + bounds->width <= record->size.width + 0.5f,
-          "the title pushed the slot out of the shelf");
+          "the title pushed the slot out of the shelf" + where);
 }
 
 }  // namespace
