@@ -4,6 +4,7 @@
 # and prints the executions and crashes per target.
 #   tools/fuzz.sh build/linux-fuzz            all targets
 #   TARGETS="groups_load utf8_decode" RUNS=100000 tools/fuzz.sh build/linux-fuzz
+#   SECONDS_EACH=300 tools/fuzz.sh build/linux-fuzz   also stop each target after 5 minutes
 # New inputs and crash files go to build/fuzz/<target>/. A crash stops that
 # target's run (libFuzzer's way); its file is the input to add to the corpus
 # once the fault is fixed. The exit code is 1 when any target crashed.
@@ -32,7 +33,9 @@ for name in "${targets[@]}"; do
   log=$work/$name/log.txt
   before=$(find "$work/$name/crashes" -type f | wc -l)
   # The first directory collects new inputs; the seeds are only read.
-  "$program" -runs="$runs" -timeout=20 -print_final_stats=1 -artifact_prefix="$work/$name/crashes/" \
+  limit=()
+  if [[ -n ${SECONDS_EACH:-} ]]; then limit=(-max_total_time="$SECONDS_EACH"); fi
+  "$program" -runs="$runs" "${limit[@]}" -timeout=20 -print_final_stats=1 -artifact_prefix="$work/$name/crashes/" \
     "$work/$name/corpus" "$root/tests/fuzz/corpus/$name" > "$log" 2>&1
   status=$?
   executions=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)

@@ -1,5 +1,5 @@
 // Inputs too large to commit, made at run time: deeply nested JSON, a 100 MB
-// file and a 64 KiB window title, through the same targets as the corpus and
+// config.toml, a 10 MB group name and a 64 KiB window title, through the same targets as the corpus and
 // through the loaders that read the files.
 #include <gtest/gtest.h>
 
@@ -61,8 +61,11 @@ TEST_F(LargeInputs, DeeplyNestedInlineTablesInConfigTomlGiveDefaults) {
   EXPECT_TRUE(errors.str().starts_with("[tessaron] Failed to parse config.toml: ")) << errors.str();
 }
 
-TEST_F(LargeInputs, AHundredMegabyteGroupNameLoadsAndSavesWhole) {
-  const std::string name(100'000'000, 'n');
+TEST_F(LargeInputs, ATenMegabyteGroupNameLoadsAndSavesWhole) {
+  // Ten, not a hundred: the reader takes JSON a character at a time, which under
+  // the sanitizers costs minutes for the larger size; the file size itself is
+  // covered by the 100 MB config.toml below.
+  const std::string name(10'000'000, 'n');
   const std::string text = R"([{"name": ")" + name + R"(", "process_names": ["big.exe"]}])";
   write("groups.json", text);
   std::ostringstream errors;

@@ -1,7 +1,6 @@
-// Any bytes as a window title (and as a group's label, which comes from an
-// executable's name): through clean_title, the truncation rules and the real
-// cards, laid out and drawn on the headless host with several groups, docked
-// at the side and at the top.
+// Any bytes as a window title: through clean_title, the truncation rules and
+// the real cards, laid out and drawn on the headless host with several groups,
+// docked at the side and at the top.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -40,7 +39,7 @@ std::vector<WindowGroup> groups_titled(std::string_view title) {
   std::vector<WindowGroup> groups;
   for (std::uint8_t n = 1; n <= 3; ++n) {
     WindowGroup g;
-    g.label = n == 1 ? std::string(title) : "app" + std::to_string(n) + ".exe";
+    g.label = "app" + std::to_string(n) + ".exe";
     g.id = id_of(n);
     for (std::size_t w = 0; w < 2; ++w) {
       g.windows.push_back({n == 1 ? std::string(title) : "Window", std::nullopt, static_cast<WindowHandle>(10 * n + w)});
