@@ -42,31 +42,20 @@ bool assigns(std::string_view line, std::string_view key) {
 template <class T>
 Status check_patch(std::string_view before, std::string_view after, std::string_view key, T value) {
   if (const auto loads = parse_config(after); !loads) return Error{"the patched file would not load: " + loads.error()};
+  // parse_config has just read the same text, so this parse succeeds.
+  const toml::table patched = toml::parse(after);
   toml::table expected;
   try {
     expected = toml::parse(before);
   } catch (const toml::parse_error&) {
-    return success();  // nothing to compare with; the patched text loads, which the old one did not
+    // Nothing to compare the rest with: the patched text loads, which the old one did not.
+    expected = patched;
   }
   bool sets_key = false;
   for (const auto line : split_lines(after)) sets_key = sets_key || assigns(line, key);
   if (sets_key) expected.insert_or_assign(key, value);
-  // parse_config has just read the same text, so this parse succeeds.
-  if (toml::parse(after) != expected) return Error{"the patch would change more than `" + std::string(key) + "`"};
+  if (patched != expected) return Error{"the patch would change more than `" + std::string(key) + "`"};
   return success();
-}
-
-// A decimal floating-point text as a whole ("35", "+2.5", "1e2", "inf"), or nothing.
-std::optional<float> parse_float(std::string_view text) {
-  // from_chars takes no plus sign; a minus after one is still not a number.
-  if (text.starts_with('+')) {
-    text.remove_prefix(1);
-    if (text.starts_with('-')) return std::nullopt;
-  }
-  float value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
 }
 
 // A float setting's text as written: unchanged, except that a whole number too
