@@ -58,6 +58,19 @@ Status check_patch(std::string_view before, std::string_view after, std::string_
   return success();
 }
 
+// A decimal floating-point text as a whole ("35", "+2.5", "1e2", "inf"), or nothing.
+std::optional<float> parse_float(std::string_view text) {
+  // from_chars takes no plus sign; a minus after one is still not a number.
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    if (text.starts_with('-')) return std::nullopt;
+  }
+  float value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
 // A float setting's text as written: unchanged, except that a whole number too
 // large for a TOML integer (a radius of 1e30 shows as 31 digits) would not
 // load, so it gets ".0" and loads as the float it stands for.
