@@ -46,12 +46,14 @@ bool sets(std::string_view line, std::string_view key) {
 std::string_view bare(std::string_view line) { return line.ends_with('\r') ? line.substr(0, line.size() - 1) : line; }
 
 // Every line of `before` that does not set `key` is in `after`, in order.
+// Empty lines are no content: a last one becomes the final line break, which
+// a patched file drops.
 bool keeps_other_lines(std::string_view before, std::string_view after, std::string_view key) {
   const auto old_lines = tessaron::split_lines(before);
   const auto new_lines = tessaron::split_lines(after);
   std::size_t at = 0;
   for (const auto line : old_lines) {
-    if (sets(line, key)) continue;
+    if (sets(line, key) || bare(line).empty()) continue;
     while (at < new_lines.size() && bare(new_lines[at]) != bare(line)) ++at;
     if (at == new_lines.size()) return false;
     ++at;
