@@ -1,5 +1,5 @@
 # Entry points for people and CI. Every target installs what it needs first.
-.PHONY: all deps linux windows dist test test-linux test-wine test-e2e run bench bench-wine format tidy clean
+.PHONY: all deps linux windows dist test test-linux test-wine test-e2e test-tsan fuzz run bench bench-wine format tidy clean
 
 all: linux windows
 
@@ -32,6 +32,21 @@ test-e2e: windows
 
 # Native unit tests (ASan + UBSan), the Win32 tests under Wine, then the end-to-end test.
 test: test-linux test-wine test-e2e
+
+# The tests that use threads, built with ThreadSanitizer: channels, shared
+# cells, and the worker, shelf and tray threads running together.
+test-tsan: deps
+	cmake --preset linux-tsan
+	cmake --build --preset linux-tsan --target core_tests threads_tests
+	TSAN_OPTIONS=halt_on_error=1 build/linux-tsan/tests/core/core_tests --gtest_filter='Channel*:SharedCell*:SharedState*'
+	TSAN_OPTIONS=halt_on_error=1 build/linux-tsan/tests/threads/threads_tests
+
+# Every fuzz target for RUNS executions (default 10 million), with clang's libFuzzer.
+RUNS ?= 10000000
+fuzz: deps
+	cmake --preset linux-fuzz
+	cmake --build --preset linux-fuzz --target fuzzers
+	RUNS=$(RUNS) tools/fuzz.sh build/linux-fuzz
 
 # The program itself, under Wine.
 run: windows

@@ -1,9 +1,13 @@
 #include "config/config_writer.h"
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <system_error>
 
+#include <toml++/toml.h>
+
+#include "config/app_config.h"
 #include "config/backup.h"
 #include "config/text.h"
 #include "core/files.h"
@@ -21,6 +25,40 @@ std::string join_lines(const std::vector<std::string_view>& lines) {
   return out;
 }
 
+// Whether the line sets `key`: after leading white space, the key itself, then
+// blanks and "=". A longer key that merely begins the same way
+// (first_run_complete_note) is another setting and stays.
+bool assigns(std::string_view line, std::string_view key) {
+  auto rest = text::trim_start(line);
+  if (!rest.starts_with(key)) return false;
+  rest.remove_prefix(key.size());
+  while (rest.starts_with(' ') || rest.starts_with('\t')) rest.remove_prefix(1);
+  return rest.starts_with('=');
+}
+
+// A patch works on lines, not on the document, so a line it matched inside a
+// multi-line string or an array could change or break another setting. The
+// patched text is written only when it loads, and, when the old text was a
+// TOML document, holds that document with only `key` set to `value`.
+template <class T>
+Status check_patch(std::string_view before, std::string_view after, std::string_view key, T value) {
+  if (const auto loads = parse_config(after); !loads) return Error{"the patched file would not load: " + loads.error()};
+  // parse_config has just read the same text, so this parse succeeds.
+  const toml::table patched = toml::parse(after);
+  toml::table expected;
+  try {
+    expected = toml::parse(before);
+  } catch (const toml::parse_error&) {
+    // Nothing to compare the rest with: the patched text loads, which the old one did not.
+    expected = patched;
+  }
+  bool sets_key = false;
+  for (const auto line : split_lines(after)) sets_key = sets_key || assigns(line, key);
+  if (sets_key) expected.insert_or_assign(key, value);
+  if (patched != expected) return Error{"the patch would change more than `" + std::string(key) + "`"};
+  return success();
+}
+
 // A decimal floating-point text as a whole ("35", "+2.5", "1e2", "inf"), or nothing.
 std::optional<float> parse_float(std::string_view text) {
   // from_chars takes no plus sign; a minus after one is still not a number.
@@ -32,6 +70,20 @@ std::optional<float> parse_float(std::string_view text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
+}
+
+// A float setting's text as written: unchanged, except that a whole number too
+// large for a TOML integer (a radius of 1e30 shows as 31 digits) would not
+// load, so it gets ".0" and loads as the float it stands for.
+std::string float_value(std::string_view text) {
+  auto digits = text;
+  if (digits.starts_with('+') || digits.starts_with('-')) digits.remove_prefix(1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::string(text);
+  std::int64_t whole = 0;
+  const auto* first = text.starts_with('+') ? text.data() + 1 : text.data();
+  const auto [end, ec] = std::from_chars(first, text.data() + text.size(), whole);
+  if (ec == std::errc() && end == text.data() + text.size()) return std::string(text);
+  return std::string(text) + ".0";
 }
 
 std::string opacity_value(std::string_view percent_text) {
@@ -118,9 +170,9 @@ std::string config_text(const SettingsForm& form) {
   line("span_monitors", flag(form.span_monitors));
   out += "first_run_complete = true\n";
   line("auto_hide_edge_px", form.auto_hide_edge_px);
-  line("animation_speed", form.animation_speed);
+  line("animation_speed", float_value(form.animation_speed));
   line("card_opacity", opacity_value(form.card_opacity));
-  line("border_radius", form.border_radius);
+  line("border_radius", float_value(form.border_radius));
   line("accent_color", toml_string(text::to_lower(form.accent_color)));
   line("collapsed_slot_height", form.collapsed_slot_height);
   line("icon_size", form.icon_size);
@@ -147,7 +199,7 @@ std::string config_text(const SettingsForm& form) {
   return out;
 }
 
-Status save_config_in(const std::filesystem::path& directory, const SettingsForm& form) {
+Status save_config_in(const std::filesystem::path& directory, const SettingsForm& form, FileSystem& files) {
   const auto file = directory / "config.toml";
   const auto text = config_text(form);
   Status result = success();
@@ -155,7 +207,7 @@ Status save_config_in(const std::filesystem::path& directory, const SettingsForm
     result = Error{"the settings would not load again: " + check.error()};
   } else {
     result = keep_if_unreadable(file);
-    if (result) result = write_file_atomically(file, text);
+    if (result) result = write_file_atomically(file, text, files);
   }
   if (result) {
     log::info(log::kShelf, "Config saved", {{"config_path", path_text(file)}});
@@ -187,13 +239,16 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 std::string patch_first_run_complete(std::string_view text) {
   static constexpr std::string_view kKey = "first_run_complete";
   static constexpr std::string_view kLine = "first_run_complete = true";
-  if (text.find(kKey) != std::string_view::npos) {
-    auto lines = split_lines(text);
-    for (auto& line : lines) {
-      if (text::trim_start(line).starts_with(kKey)) line = kLine;
+  auto lines = split_lines(text);
+  bool replaced = false;
+  for (auto& line : lines) {
+    if (assigns(line, kKey)) {
+      line = kLine;
+      replaced = true;
     }
-    return join_lines(lines);
   }
+  // Only a line that sets the key counts: the name in a comment or in another key does not.
+  if (replaced) return join_lines(lines);
   // The key belongs to the top-level table, so it goes before the first table header.
   for (const auto line : split_lines(text)) {
     if (text::trim_start(line).starts_with('[')) {
@@ -210,31 +265,39 @@ std::string patch_dock_position(std::string_view text, std::string_view edge) {
   const auto replacement = "dock_position = " + toml_string(edge);
   auto lines = split_lines(text);
   for (auto& line : lines) {
-    if (text::trim_start(line).starts_with("dock_position")) line = replacement;
+    if (assigns(line, "dock_position")) line = replacement;
   }
   return join_lines(lines);
 }
 
-Status persist_first_run_complete_in(const std::filesystem::path& directory) {
+Status persist_first_run_complete_in(const std::filesystem::path& directory, FileSystem& files) {
   const auto file = directory / "config.toml";
   std::optional<std::string> text = read_utf8_file(file);
   std::error_code ec;
   if (!text && !std::filesystem::exists(file, ec) && !ec) text.emplace();
   // A file that exists but cannot be read (no access, not UTF-8) is kept as it is.
-  auto result = text ? write_file_atomically(file, patch_first_run_complete(*text))
-                     : Status(Error{"cannot read " + path_text(file) + " as UTF-8 text"});
+  Status result = Error{"cannot read " + path_text(file) + " as UTF-8 text"};
+  if (text) {
+    const auto patched = patch_first_run_complete(*text);
+    result = check_patch(*text, patched, "first_run_complete", true);
+    if (result) result = write_file_atomically(file, patched, files);
+  }
   if (!result) log::error(log::kShelf, "Failed to persist first_run_complete", {{"e", result.error()}});
   return result;
 }
 
 Status persist_first_run_complete() { return persist_first_run_complete_in(program_dir()); }
 
-void persist_dock_position_in(const std::filesystem::path& directory, std::string_view edge) {
+void persist_dock_position_in(const std::filesystem::path& directory, std::string_view edge, FileSystem& files) {
   const auto file = directory / "config.toml";
   const auto text = read_utf8_file(file);
   if (!text) return;
-  // A failed write leaves the old file, which still loads; the shelf has already moved.
-  (void)write_file_atomically(file, patch_dock_position(*text, edge));
+  // A refused patch or a failed write leaves the old file, which still loads;
+  // the shelf has already moved, so the caller has nothing to undo.
+  const auto patched = patch_dock_position(*text, edge);
+  auto result = check_patch(*text, patched, "dock_position", std::string(edge));
+  if (result) result = write_file_atomically(file, patched, files);
+  if (!result) log::error(log::kShelf, "Failed to persist dock_position", {{"e", result.error()}});
 }
 
 void persist_dock_position(std::string_view edge) { persist_dock_position_in(program_dir(), edge); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/settings_form.h"
+#include "core/files.h"
 #include "core/result.h"
 
 namespace tessaron {
@@ -20,16 +21,20 @@ std::string config_text(const SettingsForm& form);
 // whose text would not load again is refused, so a save never turns the whole
 // file into defaults at the next start. A file on disk that does not load is
 // first kept as config.toml.bak; when that fails nothing is replaced.
-Status save_config_in(const std::filesystem::path& directory, const SettingsForm& form);
+Status save_config_in(const std::filesystem::path& directory, const SettingsForm& form,
+                      FileSystem& files = real_file_system());
 Status save_config(const SettingsForm& form);
 
-// Sets first_run_complete = true in place, adding the key when it is missing.
-Status persist_first_run_complete_in(const std::filesystem::path& directory);
+// Sets first_run_complete = true in place, adding the key when no line sets it.
+// Both patches write only a text that loads to the old settings with just
+// their key changed; otherwise the file stays and the refusal is logged.
+Status persist_first_run_complete_in(const std::filesystem::path& directory, FileSystem& files = real_file_system());
 Status persist_first_run_complete();
 
 // Rewrites the dock_position line(s) in place; a missing file is left missing
-// and a failed write is ignored.
-void persist_dock_position_in(const std::filesystem::path& directory, std::string_view edge);
+// and a failed write is only logged.
+void persist_dock_position_in(const std::filesystem::path& directory, std::string_view edge,
+                              FileSystem& files = real_file_system());
 void persist_dock_position(std::string_view edge);
 
 // The text transformations behind the patches.

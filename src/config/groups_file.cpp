@@ -341,10 +341,11 @@ std::vector<PersistedGroup> load_groups_from(const std::filesystem::path& direct
 
 std::vector<PersistedGroup> load_groups() { return load_groups_from(program_dir(), std::cerr); }
 
-Status save_groups_in(const std::filesystem::path& directory, const std::vector<PersistedGroup>& groups) {
+Status save_groups_in(const std::filesystem::path& directory, const std::vector<PersistedGroup>& groups,
+                      FileSystem& files) {
   const auto bytes = groups_json(groups);
   if (!bytes) return Error{bytes.error()};
-  return write_file_atomically(directory / "groups.json", *bytes);
+  return write_file_atomically(directory / "groups.json", *bytes, files);
 }
 
 Result<GroupsSave> save_groups_over(const std::filesystem::path& directory, const std::vector<PersistedGroup>& groups,

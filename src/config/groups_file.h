@@ -10,6 +10,7 @@
 
 #include "config/persisted_group.h"
 #include "config/problems.h"
+#include "core/files.h"
 #include "core/result.h"
 
 namespace tessaron {
@@ -46,7 +47,8 @@ std::vector<PersistedGroup> load_groups_from(const std::filesystem::path& direct
 std::vector<PersistedGroup> load_groups();
 
 // Replaces `directory`/groups.json atomically.
-Status save_groups_in(const std::filesystem::path& directory, const std::vector<PersistedGroup>& groups);
+Status save_groups_in(const std::filesystem::path& directory, const std::vector<PersistedGroup>& groups,
+                      FileSystem& files = real_file_system());
 Status save_groups(const std::vector<PersistedGroup>& groups);
 
 enum class GroupsSave { Saved, SavedKeepingBackup, KeptChangedFile };

@@ -47,20 +47,24 @@ std::string window_title(const ShelfState& state, ui::WindowId window) {
   return state.settings_window == window ? kSettingsTitle : kShelfTitle;
 }
 
-std::optional<RgbaImage> load_png(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+std::optional<RgbaImage> decode_png(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
   int width = 0;
   int height = 0;
   int channels = 0;
-  stbi_uc* pixels =
-      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, STBI_rgb_alpha);
+  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                          &width, &height, &channels, STBI_rgb_alpha);
   if (pixels == nullptr) return std::nullopt;
   std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
   stbi_image_free(pixels);
   return RgbaImage(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), std::move(rgba));
+}
+
+std::optional<RgbaImage> load_png(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return decode_png(bytes);
 }
 
 }  // namespace tessaron::shelf

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/rgba_image.h"
 #include "shelf/state.h"
@@ -24,5 +25,7 @@ std::string window_title(const ShelfState& state, ui::WindowId window);
 
 // A PNG file decoded to 8-bit RGBA; nothing when it is missing or not a PNG.
 std::optional<RgbaImage> load_png(const std::filesystem::path& path);
+// The same for the file's bytes.
+std::optional<RgbaImage> decode_png(std::string_view bytes);
 
 }  // namespace tessaron::shelf

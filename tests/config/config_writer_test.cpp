@@ -327,7 +327,10 @@ TEST(PatchFirstRunComplete, ReplacesTheLineOrAddsItToTheTopLevelTable) {
       {"  first_run_complete=false # indented\n", "first_run_complete = true"},
       {"first_run_complete = true\nfirst_run_complete = false", "first_run_complete = true\nfirst_run_complete = true"},
       // Mentioned only in a comment: that counts as present, so nothing is added.
-      {"# first_run_complete is set by the shelf\r\na = 1\r\n", "# first_run_complete is set by the shelf\na = 1"},
+      // Only a line that sets the key counts: the name in a comment gets the key added.
+      {"# first_run_complete is set by the shelf\r\na = 1\r\n",
+       "# first_run_complete is set by the shelf\r\na = 1\r\n\nfirst_run_complete = true\n"},
+      {"first_run_complete_note = 1\n", "first_run_complete_note = 1\n\nfirst_run_complete = true\n"},
       // Missing: goes before the first table header, the rest kept byte for byte.
       {"shelf_width = 200\n\n[hotkeys]\nnext_group = \"Ctrl+N\"\n",
        "shelf_width = 200\n\nfirst_run_complete = true\n[hotkeys]\nnext_group = \"Ctrl+N\"\n"},
@@ -352,6 +355,7 @@ TEST(PatchDockPosition, ReplacesEveryDockLineAndAddsNone) {
       {"\t  dock_position='right'\r\n", "left", "dock_position = \"left\""},
       {"a = 1\r\nb = 2\r\n", "right", "a = 1\nb = 2"},
       {"", "top", ""},
+      {"dock_position_before_drag = \"top\"\n", "left", "dock_position_before_drag = \"top\""},
   };
   for (const auto& c : cases) EXPECT_EQ(patch_dock_position(c.before, c.edge), c.after) << c.before;
 }

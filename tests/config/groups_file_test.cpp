@@ -112,6 +112,8 @@ TEST(ParseGroups, AnythingElseIsAnErrorNamingLineAndColumn) {
       {R"([["a", [], "extra"]])", "expected a two-element array, found more elements at line 1, column 18"},
       {R"([[1, []]])", "invalid type for a group's name: expected a string, found a number"},
       {R"(["a"])", "expected a group (an object or a two-element array), found a string at line 1, column 4"},
+      // The reader names no place for a number too large for a double; the line and column are added.
+      {"[\n  {\"name\": 12e400, \"process_names\": []}]", "number overflow parsing '12e400' at line 2, column 17"},
   };
   for (const auto& c : cases) {
     const auto parsed = parse_groups(c.json);

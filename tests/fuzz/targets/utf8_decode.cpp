@@ -1,0 +1,56 @@
+// Any bytes through the one UTF-8 decoder: every step either decodes a
+// well-formed sequence, which is the shortest encoding of a Unicode scalar
+// value, or takes exactly one byte and is marked invalid.
+#include <string>
+
+#include "core/utf8.h"
+#include "fuzz_target.h"
+
+namespace {
+
+std::string encode(char32_t code) {
+  std::string out;
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return out;
+}
+
+}  // namespace
+
+TESSARON_FUZZ_TARGET(utf8_decode) {
+  using tessaron::fuzz::require;
+  bool all_valid = true;
+  std::string reencoded;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const auto step = tessaron::decode_utf8(bytes, at);
+    require(step.length >= 1 && step.length <= 4 && at + step.length <= bytes.size(),
+            "a step outside the text at " + std::to_string(at));
+    if (step.valid) {
+      require(step.code <= 0x10FFFF && (step.code < 0xD800 || step.code > 0xDFFF),
+              "a valid step that is no scalar value at " + std::to_string(at));
+      // Re-encoding gives the shortest form, so an accepted overlong form shows up here.
+      require(encode(step.code) == bytes.substr(at, step.length),
+              "a valid step that is not the shortest encoding at " + std::to_string(at));
+    } else {
+      require(step.length == 1, "an invalid step longer than one byte at " + std::to_string(at));
+      all_valid = false;
+    }
+    reencoded += step.valid ? encode(step.code) : std::string(1, bytes[at]);
+    at += step.length;
+  }
+  require(reencoded == bytes, "the steps do not cover the text byte for byte");
+  require(tessaron::is_valid_utf8(bytes) == all_valid, "is_valid_utf8 disagrees with the steps");
+}
