@@ -97,6 +97,12 @@ class GroupsHandler {
       const auto close = what.find("] ");
       if (close != std::string_view::npos) what.remove_prefix(close + 2);
     }
+    // A number too large for a double is reported without its place; give it
+    // the number's, as the structure's errors do.
+    if (what.find(" at line ") == std::string_view::npos) {
+      last_token_ = Token::Number;
+      return fail(std::string(what));
+    }
     error = std::string(what);
     // The reader counts lines and columns over the characters it has read,
     // `position` of them; the end of the input counts as one more.
