@@ -7,8 +7,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "config/app_config.h"
+#include "core/file_problem.h"
 
 namespace tessaron {
 
@@ -48,6 +50,9 @@ struct SettingsForm {
   bool show_activity_dots = true;
   bool show_window_count = true;
   bool show_unread_dots = true;
+  // What start-up found wrong in the files, for the warning strip; a
+  // successful Save clears config.toml's. Never written to the file.
+  std::vector<FileProblem> problems;
   bool dirty = false;  // edits not yet saved
   bool saved = false;  // the last Save succeeded and nothing changed since
 

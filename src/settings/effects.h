@@ -50,7 +50,12 @@ struct SetLaunchAtStartup {
   friend bool operator==(const SetLaunchAtStartup&, const SetLaunchAtStartup&) = default;
 };
 
+// Start-up's problems with config.toml are gone once a Save has replaced the file.
+struct ForgetConfigProblems {
+  friend bool operator==(const ForgetConfigProblems&, const ForgetConfigProblems&) = default;
+};
+
 using SettingsEffect = std::variant<StoreAutoHide, StoreDock, StoreIconOnly, SetDragIconOnly, StoreMonitor, WriteConfig,
-                                    SetLaunchAtStartup>;
+                                    SetLaunchAtStartup, ForgetConfigProblems>;
 
 }  // namespace tessaron::settings

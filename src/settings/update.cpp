@@ -202,11 +202,23 @@ ShelfTask icon_only_toggled(ShelfState& state, SettingsForm& form, bool on) {
 
 // --- Save and close ---------------------------------------------------------
 
+bool about_config(const FileProblem& problem) { return problem.file == "config.toml"; }
+
+ShelfTask forget_config_problems(const ShelfState& state) {
+  return effect(ForgetConfigProblems{}, [shared = state.shared] {
+    if (shared) shared->problems.modify([](std::vector<FileProblem>& all) { std::erase_if(all, about_config); });
+    return no_answer();
+  });
+}
+
 ShelfTask config_written(const ShelfState& state, SettingsForm& form, const shelf::ConfigWritten& written) {
   if (!written.ok) return {};  // the window keeps its edits and "Save *"
   form.dirty = false;
   form.saved = true;
-  return set_launch_at_startup(state, written.auto_start);
+  // The file now holds the form, which loads: what was wrong with it is gone.
+  if (!std::ranges::any_of(form.problems, about_config)) return set_launch_at_startup(state, written.auto_start);
+  std::erase_if(form.problems, about_config);
+  return ShelfTask::batch({set_launch_at_startup(state, written.auto_start), forget_config_problems(state)});
 }
 
 ShelfTask close_clicked(ShelfState& state) {

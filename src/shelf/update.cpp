@@ -149,6 +149,8 @@ ShelfTask open_settings(ShelfState& state) {
   auto [id, open] = ui::window::open(settings_window_settings(load_png(state.services.program_directory / "icon.png")));
   state.settings_window = id;
   state.settings = make_settings_form(state.config);
+  // Start-up's problems are known by now: the worker adds the hotkeys' before the tray exists.
+  if (state.shared) state.settings->problems = state.shared->problems.load().value_or(std::vector<FileProblem>{});
   return open;
 }
 

@@ -358,6 +358,31 @@ TEST_F(SettingsUpdate, SaveWritesTheFileAndOnlyThenSaysSaved) {
   EXPECT_EQ(state.config.border_radius, 6) << "the running shelf keeps its radius until the next start";
 }
 
+TEST_F(SettingsUpdate, ASuccessfulSaveClearsTheConfigProblemsButNotTheOthers) {
+  const FileProblem config_problem{.file = "config.toml", .line = 2, .column = 15, .description = "expected a number",
+                                   .outcome = "Using the defaults."};
+  const FileProblem groups_problem{.file = "groups.json", .line = 1, .column = 3, .description = "syntax error",
+                                   .outcome = "Starting with automatic groups."};
+  ShelfState state = open_state();
+  state.shared->problems.store({config_problem, groups_problem});
+  state.settings->problems = {config_problem, groups_problem};
+
+  EXPECT_TRUE(effects(settings_update(state, ConfigWritten{false, false})).empty());
+  EXPECT_EQ(state.settings->problems.size(), 2u) << "a failed Save fixes nothing";
+
+  const auto written = settings_update(state, ConfigWritten{true, false});
+  EXPECT_EQ(state.settings->problems, std::vector<FileProblem>{groups_problem});
+  EXPECT_EQ(effects(written), (std::vector<SettingsEffect>{SetLaunchAtStartup{false}, ForgetConfigProblems{}}));
+  EXPECT_EQ(state.shared->problems.load(), (std::vector<FileProblem>{config_problem, groups_problem}))
+      << "the update itself touches no cell";
+  run_effects(written);
+  EXPECT_EQ(state.shared->problems.load(), std::vector<FileProblem>{groups_problem});
+
+  EXPECT_EQ(effects(settings_update(state, ConfigWritten{true, false})),
+            std::vector<SettingsEffect>{SetLaunchAtStartup{false}})
+      << "nothing left to forget";
+}
+
 TEST_F(SettingsUpdate, AFailedSaveKeepsTheEditsUnsaved) {
   ShelfState state = open_state();
   state.services.program_directory = dir_ / "missing" / "folder";

@@ -79,6 +79,29 @@ TEST(SettingsView, OpensWithAppearanceExpandedAndSave) {
   EXPECT_EQ(press(e, kCloseId), SettingsMessage(CloseClicked{}));
 }
 
+TEST(SettingsView, StartupProblemsShowUnderTheSubtitleInOrange) {
+  SettingsForm form = opened();
+  EXPECT_EQ(contents(settings_view(form, 1).node())[2], "\u25be") << "no strip without problems";
+
+  form.problems = {
+      FileProblem{.file = "config.toml", .line = 2, .column = 15, .description = "expected a number",
+                  .outcome = "Using the defaults."},
+      FileProblem{.file = "groups.json", .line = 3, .column = 1, .description = "syntax error",
+                  .outcome = "Starting with automatic groups.", .scope = FileProblem::Scope::WholeFile},
+  };
+  const auto e = settings_view(form, 1);
+  const auto all = contents(e.node());
+  ASSERT_GE(all.size(), 5u);
+  EXPECT_EQ(all[2], "config.toml: line 2, column 15: expected a number. Using the defaults.");
+  EXPECT_EQ(all[3], "groups.json: line 3, column 1: syntax error. Starting with automatic groups.");
+  EXPECT_EQ(all[4], "Save will replace the file and keep the old one as config.toml.bak.");
+  for (int i = 2; i <= 4; ++i) {
+    const auto* line = find_text(e.node(), all[i]);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->as<ui::TextData>()->color, kOrange) << all[i];
+  }
+}
+
 TEST(SettingsView, EverySectionShowsItsRowsInOrder) {
   SettingsForm form = opened();
   form.expanded_sections = {kSections.begin(), kSections.end()};
