@@ -54,6 +54,8 @@ WORK_GROUP='[["Work", ["notepad.exe"]]]'
 HAND_EDIT='[
   {"name": "Edited by hand", "process_names": ["regedit.exe", "notepad.exe"]}
 ]'
+SETTINGS="Tessaron Settings"
+
 WRONG_TYPE_CONFIG='first_run_complete = true
 shelf_width = "wide"
 '
@@ -163,6 +165,30 @@ step_problems_shown() {
     "[tessaron] Failed to parse groups.json: parse error at line 6, column 5" "$BROKEN/standard-error.txt"
 }
 
+# orange_pixels PNG GEOMETRY: how many pixels of the area are the warning strip's
+# orange (255, 178, 76), give or take the text's smoothing.
+orange_pixels() {
+  convert "$1" -crop "$2" +repage -fuzz 12% -fill '#00FF00' -opaque 'rgb(255,178,76)' \
+    -fill black +opaque '#00FF00' -channel G -separate -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
+}
+
+step_settings_strip() {
+  program_running || { fail "tessaron.exe running"; return 1; }
+  tray_menu "Open Config" || return 1
+  expect 10 "a window titled \"$SETTINGS\"" window_count_is "$SETTINGS" 1 || return 1
+  sleep 1
+  eval "$(xdotool search --onlyvisible --name "^$SETTINGS\$" getwindowgeometry --shell 2>/dev/null | head -n 6)"
+  local shot count
+  shot=$(screenshot settings-strip)
+  say "settings at ($X, $Y); screenshot: $shot"
+  # Under the subtitle: the two problems and what Save will do, in orange.
+  count=$(orange_pixels "$shot" "432x90+$((X + 24))+$((Y + 60))")
+  say "orange pixels under the subtitle: $count"
+  ((count > 200)) || { fail "the warning strip's orange text under the subtitle" "$count orange pixels"; return 1; }
+  xdotool mousemove $((X + 240)) $((Y + 20)) key alt+F4
+  expect 10 "the settings window closed" window_absent "$SETTINGS"
+}
+
 step_quit_keeps_the_unreadable_groups() {
   program_running || { fail "tessaron.exe running"; return 1; }
   quit_through_tray || return 1
@@ -195,6 +221,7 @@ xdotool mousemove 1000 540
 
 run_step 1 "tessaron-probe check names both problems and exits with 1" step_check_finds_the_problems
 run_step 2 "started beside both mistakes: standard error, the log and the balloon" step_problems_shown
+run_step 2a "the settings window shows the problems in orange under its subtitle" step_settings_strip
 run_step 3 "Quit through the tray keeps the unreadable groups.json as groups.json.bak" \
   step_quit_keeps_the_unreadable_groups
 cp "$BROKEN/tessaron.log" "$OUT/broken-tessaron.log" 2>/dev/null
