@@ -159,8 +159,15 @@ class ProgramRun : public ::testing::Test {
     const auto program = folder_ / L"tessaron.exe";
     std::wstring command_line = L"\"" + program.wstring() + L"\"";
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
-                        root_.c_str(), &startup, &process)) {
+    // Wine now and then refuses a detached start with an internal error (1359)
+    // and takes the same start a moment later: try a few times.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+      if (attempt > 0) Sleep(300);
+      started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                               root_.c_str(), &startup, &process) != 0;
+    }
+    if (!started) {
       ADD_FAILURE() << "CreateProcessW failed: " << GetLastError();
       return {};
     }
