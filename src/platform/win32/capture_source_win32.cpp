@@ -98,8 +98,11 @@ std::optional<BgraPixels> Win32CaptureSource::paint_window(WindowHandle window, 
   const std::size_t stride = std::size_t(pass_->width) * 4;
   std::uint8_t* pixels = pass_->buffer_for(stride * std::size_t(pass_->height));
   auto header = win32::top_down_32bit_info(pass_->width, pass_->height);
+  // GetDIBits wants the bitmap out of any DC; it goes back in for the next window.
+  SelectObject(pass_->memory.get(), pass_->original);
   const int rows = GetDIBits(pass_->memory.get(), pass_->bitmap.get(), 0, static_cast<UINT>(pass_->height), pixels,
                              &header, DIB_RGB_COLORS);
+  SelectObject(pass_->memory.get(), pass_->bitmap.get());
   if (rows != pass_->height) return std::nullopt;
   return BgraPixels{pixels, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), stride};
 }
