@@ -1,5 +1,5 @@
 # Entry points for people and CI. Every target installs what it needs first.
-.PHONY: all deps linux windows dist test test-linux test-wine test-e2e test-tsan fuzz run bench bench-wine format tidy clean
+.PHONY: all deps linux windows dist test test-linux test-wine test-e2e test-soak test-tsan soak fuzz run bench bench-wine format tidy clean
 
 all: linux windows
 
@@ -30,8 +30,20 @@ test-e2e: windows
 	tests/e2e/run.sh build/windows-cross
 	tests/e2e/files.sh build/windows-cross
 
-# Native unit tests (ASan + UBSan), the Win32 tests under Wine, then the end-to-end test.
-test: test-linux test-wine test-e2e
+# The real program under Wine for MINUTES minutes (default 10) while windows
+# come and go, groups switch and the settings window opens and closes; fails
+# when a figure of the process grows past its bound. Results in build/soak/.
+MINUTES ?= 10
+soak: windows
+	MINUTES=$(MINUTES) tools/soak.sh build/windows-cross
+
+# The short soak that `make test` runs.
+test-soak: windows
+	MINUTES=3 tools/soak.sh build/windows-cross
+
+# Native unit tests (ASan + UBSan), the Win32 tests under Wine, the end-to-end
+# test, then a 3-minute soak.
+test: test-linux test-wine test-e2e test-soak
 
 # The tests that use threads, built with ThreadSanitizer: channels, shared
 # cells, and the worker, shelf and tray threads running together.

@@ -276,6 +276,13 @@ std::string probe_usage() {
          "                       one per line, with its line and column, for example\n"
          "                         config.toml: line 2, column 15: invalid type for ...\n"
          "                       or OK. Exit code 0 when all is well, 1 otherwise.\n"
+         "  resources PID        What Windows counts for process PID, one per line:\n"
+         "                         pid, gdi_objects, user_objects (GetGuiResources),\n"
+         "                         handles (GetProcessHandleCount), working_set_bytes\n"
+         "                         and private_bytes (GetProcessMemoryInfo)\n"
+         "                       Exit code 1 when the process cannot be read.\n"
+         "                       A count the system does not keep reads unavailable\n"
+         "                       (under Wine 8: the GDI and USER objects).\n"
          "  --help               This text.\n"
          "\n"
          "Exit codes: 0 success, 1 the command failed, 2 wrong arguments.\n";

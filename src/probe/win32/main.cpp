@@ -19,6 +19,7 @@
 #include "platform/desktop_text.h"
 #include "platform/win32/desktop_win32.h"
 #include "probe/probe.h"
+#include "probe/win32/process_resources.h"
 #include "probe/win32/stand_in_shelf.h"
 
 namespace {
@@ -76,6 +77,12 @@ int wmain(int argc, wchar_t** argv) {
     std::cout.flush();
     // The worker thread still runs: end without tearing down what it uses.
     std::_Exit(code);
+  }
+
+  if (tessaron::is_resources_command(arguments)) {
+    const int code = tessaron::run_resources_command(arguments, tessaron::read_process_resources, std::cout, std::cerr);
+    std::cout.flush();
+    return code;
   }
 
   const auto exe = tessaron::executable_path();
