@@ -31,19 +31,13 @@ CSV_HEADER="elapsed_s,rss_kb,data_kb,fds,threads,x_clients,x_windows,x_pixmaps,x
 # prefix_pids PATTERN: the Linux processes of this Wine prefix whose command
 # line matches the extended regular expression PATTERN. Other people's Wine
 # runs on the same machine are told apart by WINEPREFIX in the environment.
-declare -A PREFIX_PID_SEEN=()
 prefix_pids() {
-  local pid
-  for pid in $(pgrep -f -- "$1" || true); do
-    if [[ -z "${PREFIX_PID_SEEN[$pid]:-}" ]]; then
-      if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
-        PREFIX_PID_SEEN[$pid]=1
-      else
-        PREFIX_PID_SEEN[$pid]=0
-      fi
-    fi
-    [[ "${PREFIX_PID_SEEN[$pid]}" == 1 ]] && echo "$pid"
-  done
+  local pids
+  pids=$(pgrep -f -- "$1" | sed 's|.*|/proc/&/environ|')
+  [[ -n "$pids" ]] || return 0
+  # One grep over all of them: on a busy machine each process started costs.
+  # shellcheck disable=SC2086
+  grep -lzxF "WINEPREFIX=$WINEPREFIX" $pids 2>/dev/null | sed 's|^/proc/\([0-9]*\)/environ$|\1|'
 }
 
 # sample_figures PID ELAPSED: one CSV line of the figures, up to x_pixmap_kb.
