@@ -136,6 +136,22 @@ switch_groups() {
   note "hotkeys"
 }
 
+# Wine picks the window under a click by its own stacking, not the X
+# server's: a window of another program over the tray's icon or over the
+# settings window takes the click (and then the keys) even when the wanted
+# window is raised. Such windows are closed first, as a person would move them
+# out of the way. clear_point X Y
+clear_point() {
+  local window pid x=$1 y=$2
+  for window in $(xdotool search --onlyvisible --classname '^(notepad|regedit|winemine)\.exe$' 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)" || continue
+    if ((X <= x && x < X + WIDTH && Y <= y && y < Y + HEIGHT)); then
+      pid=$(xdotool getwindowpid "$window" 2>/dev/null) && kill -TERM "$pid" 2>/dev/null &&
+        note "close pid $pid (over ($x, $y))"
+    fi
+  done
+}
+
 # The tray's "Open Config", then Alt+F4 over the settings window.
 open_and_close_settings() {
   local tray window attempt opened=0
@@ -146,6 +162,14 @@ open_and_close_settings() {
     tray=$(xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -n 1)
     # Windows of other programs opened later cover it without a window manager.
     [[ -n "$tray" ]] && xdotool windowraise "$tray"
+    # The tray's window belongs to explorer.exe, which the shelf groups like any
+    # program: a hotkey that switches away from its group minimises it, and
+    # Wine then sends the tray no clicks. Its group is the first (the tray
+    # window appears when the program adds its icon, before the others
+    # start); a switch to it restores the window. Later tries take the next two.
+    xdotool mousemove 960 540 key "ctrl+alt+$attempt"
+    sleep 2
+    clear_point $((TRAY_X + 10)) $((TRAY_Y + 10))
     if tray_menu "Open Config" >/dev/null && wait_for 10 settings_shown; then
       opened=1
       break
@@ -157,8 +181,11 @@ open_and_close_settings() {
     window=$(xdotool search --onlyvisible --name '^Tessaron Settings$' | head -n 1)
     xdotool windowraise "$window"
     eval "$(xdotool getwindowgeometry --shell "$window")"
+    local x=$((X + 240)) y=$((Y + 20))
+    clear_point "$x" "$y"
+    sleep 1
     # A click on its title row gives it the keyboard without touching a control.
-    click_at $((X + 240)) $((Y + 20))
+    click_at "$x" "$y"
     xdotool key alt+F4
     if wait_for 10 settings_gone; then
       settings_rounds=$((settings_rounds + 1))
@@ -178,7 +205,11 @@ settings_shown() {
   SEEN="no visible 'Tessaron Settings' window"
   [[ -n "$(xdotool search --onlyvisible --name '^Tessaron Settings$' 2>/dev/null)" ]]
 }
-settings_gone() { ! settings_shown && SEEN="'Tessaron Settings' still open"; }
+settings_gone() {
+  settings_shown || return 0
+  SEEN="'Tessaron Settings' still open after Alt+F4"
+  return 1
+}
 
 # --- The run ---------------------------------------------------------------
 
