@@ -5,6 +5,7 @@
 // idle path's allocations are a figure beside its time.
 #include <benchmark/benchmark.h>
 
+#include <any>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -78,7 +79,14 @@ void BM_IdleShelfTickUpdateOnly(benchmark::State& state) {
   shelf_state.groups = tessaron::bench::ten_groups();
   const auto keys = shelf::slot_keys(shelf_state);
   const auto measure = [&] {
-    benchmark::DoNotOptimize(shelf::update(shelf_state, shelf::Tick{}));
+    // The tick asks for its read; the runtime would run it and hand back the answer.
+    for (const auto& action : shelf::update(shelf_state, shelf::Tick{}).actions()) {
+      const auto* read = std::get_if<ui::Perform>(&action);
+      if (read == nullptr) continue;
+      if (auto answer = read->run()) {
+        benchmark::DoNotOptimize(shelf::update(shelf_state, std::any_cast<shelf::ShelfMessage>(std::move(*answer))));
+      }
+    }
     float y = 34;
     for (const auto& key : keys) {
       shelf::update(shelf_state, shelf::SlotBoundsMeasured{key, ui::Rectangle{10, y, 180, 100}});

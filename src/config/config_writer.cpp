@@ -288,18 +288,21 @@ Status persist_first_run_complete_in(const std::filesystem::path& directory, Fil
 
 Status persist_first_run_complete() { return persist_first_run_complete_in(program_dir()); }
 
-void persist_dock_position_in(const std::filesystem::path& directory, std::string_view edge, FileSystem& files) {
+Status persist_dock_position_in(const std::filesystem::path& directory, std::string_view edge, FileSystem& files) {
   const auto file = directory / "config.toml";
   const auto text = read_utf8_file(file);
-  if (!text) return;
-  // A refused patch or a failed write leaves the old file, which still loads;
-  // the shelf has already moved, so the caller has nothing to undo.
+  if (!text) {
+    // Without a file the defaults apply, and the edge is not worth a file of its own.
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) && !ec) return success();
+    return Error{"cannot read " + path_text(file) + " as UTF-8 text"};
+  }
   const auto patched = patch_dock_position(*text, edge);
   auto result = check_patch(*text, patched, "dock_position", std::string(edge));
   if (result) result = write_file_atomically(file, patched, files);
-  if (!result) log::error(log::kShelf, "Failed to persist dock_position", {{"e", result.error()}});
+  return result;
 }
 
-void persist_dock_position(std::string_view edge) { persist_dock_position_in(program_dir(), edge); }
+Status persist_dock_position(std::string_view edge) { return persist_dock_position_in(program_dir(), edge); }
 
 }  // namespace tessaron

@@ -31,11 +31,13 @@ Status save_config(const SettingsForm& form);
 Status persist_first_run_complete_in(const std::filesystem::path& directory, FileSystem& files = real_file_system());
 Status persist_first_run_complete();
 
-// Rewrites the dock_position line(s) in place; a missing file is left missing
-// and a failed write is only logged.
-void persist_dock_position_in(const std::filesystem::path& directory, std::string_view edge,
-                              FileSystem& files = real_file_system());
-void persist_dock_position(std::string_view edge);
+// Rewrites the dock_position line(s) in place. A missing file is left missing
+// and counts as done. A file that cannot be read, a refused patch or a failed
+// write keeps the old file, which still loads, and is the error returned: the
+// caller reports it, as the shelf has already moved.
+Status persist_dock_position_in(const std::filesystem::path& directory, std::string_view edge,
+                                FileSystem& files = real_file_system());
+Status persist_dock_position(std::string_view edge);
 
 // The text transformations behind the patches.
 std::string patch_first_run_complete(std::string_view text);

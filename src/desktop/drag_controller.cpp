@@ -48,8 +48,10 @@ void DragController::drag_ended() {
   log::info(log::kDrag, fmt::format("[drag] Snapping to '{}' at ({},{}) size {}x{}", dock_config_text(*edge), rect.x,
                                     rect.y, rect.width, rect.height));
   state_.record_snap({*edge, monitor, rect});
-  // The shelf moves whether or not the file could be written.
-  if (persist_edge_) persist_edge_(dock_config_text(*edge));
+  if (!persist_edge_) return;
+  // The shelf moves whether or not the file could be written: a failure is only reported.
+  const Status persisted = persist_edge_(dock_config_text(*edge));
+  if (!persisted) log::error(log::kShelf, "Failed to persist dock_position", {{"e", persisted.error()}});
 }
 
 void DragController::track_monitor() {

@@ -7,14 +7,16 @@
 #include <string_view>
 
 #include "core/geometry.h"
+#include "core/result.h"
 #include "desktop/drag_state.h"
 #include "platform/drag_desktop.h"
 #include "platform/drag_handler.h"
 
 namespace tessaron {
 
-// Remembers a snapped edge ("left", "right" or "top") in the configuration.
-using PersistDockEdge = std::function<void(std::string_view edge)>;
+// Remembers a snapped edge ("left", "right" or "top") in the configuration;
+// an error is reported by the controller.
+using PersistDockEdge = std::function<Status(std::string_view edge)>;
 
 class DragController final : public DragHandler {
  public:

@@ -17,7 +17,7 @@ namespace tessaron::settings {
 using SettingsElement = ui::Element<shelf::SettingsMessage>;
 using ui::Color;
 
-inline constexpr Color kWhite{1, 1, 1, 1};
+inline constexpr Color kWhite = Color::white();
 inline constexpr Color kGrey{0.42f, 0.42f, 0.42f, 1};
 inline constexpr Color kAmber{1, 0.75f, 0.2f, 1};
 inline constexpr Color kOrange{1, 0.7f, 0.3f, 1};

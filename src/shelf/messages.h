@@ -3,12 +3,17 @@
 // The worker's six (UpdateGroups, ToggleVisibility, OpenSettings, Peek,
 // Hide, ShowShelf) are core's records; they reach the shelf through its inbox.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
+#include "core/file_problem.h"
 #include "core/model.h"
+#include "core/rgba_image.h"
+#include "desktop/drag_state.h"
 #include "shelf/settings_messages.h"
 #include "ui/geometry.h"
 #include "ui/keys.h"
@@ -57,8 +62,33 @@ struct KeyPressed {
   friend bool operator==(const KeyPressed&, const KeyPressed&) = default;
 };
 
+
+// --- What the shelf's reads found (see shelf/effects.h) --------------------
+// A tick's view of the world: the worker's messages in the order they were
+// posted, a snap the drag module finished and, when the expansion pulse asked
+// for it, how many slots are measured (0 when the map cannot be read).
+struct TickInputs {
+  std::vector<InboxMessage> inbox;
+  std::optional<PendingSnap> snap;
+  std::optional<std::size_t> bounds_count;
+  friend bool operator==(const TickInputs&, const TickInputs&) = default;
+};
+// A group click with the keys of the measured slots, sorted; none when the map cannot be read.
+struct GroupClickInputs {
+  GroupId id;
+  std::optional<std::vector<std::string>> bounds_keys;
+  friend bool operator==(const GroupClickInputs&, const GroupClickInputs&) = default;
+};
+// What the settings window opens with: its icon, if the file decodes, and start-up's problems.
+struct SettingsWindowInputs {
+  std::optional<RgbaImage> icon;
+  std::vector<FileProblem> problems;
+  friend bool operator==(const SettingsWindowInputs&, const SettingsWindowInputs&) = default;
+};
+
 using ShelfMessage =
     std::variant<GroupClicked, WindowClicked, Tick, UpdateGroups, ToggleVisibility, SlotBoundsMeasured, OpenSettings,
-                 Settings, WindowClosed, Peek, Hide, DismissWelcome, KeyPressed, ShowShelf, ShelfWindowReady>;
+                 Settings, WindowClosed, Peek, Hide, DismissWelcome, KeyPressed, ShowShelf, ShelfWindowReady,
+                 TickInputs, GroupClickInputs, SettingsWindowInputs>;
 
 }  // namespace tessaron::shelf

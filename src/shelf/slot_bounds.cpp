@@ -6,6 +6,7 @@
 
 #include "core/log.h"
 #include "core/saturating.h"
+#include "shelf/effects.h"
 #include "shelf/log_text.h"
 
 namespace tessaron::shelf {
@@ -58,7 +59,7 @@ ShelfTask query_bounds(const ShelfState& state) {
   return ShelfTask::batch(std::move(queries));
 }
 
-void handle_slot_bounds(ShelfState& state, const std::string& key, const std::optional<ui::Rectangle>& rect) {
+ShelfTask handle_slot_bounds(ShelfState& state, const std::string& key, const std::optional<ui::Rectangle>& rect) {
   const char* container = is_window_slot_key(key) ? "true" : "false";
   // Every tick measures every slot again; only a changed answer is worth a line.
   if (!rect) {
@@ -66,7 +67,7 @@ void handle_slot_bounds(ShelfState& state, const std::string& key, const std::op
       log::warn(log::kShelf, "[bounds] NONE for id=" + short_key(key) + " expanded_container=" + container +
                                  " expanded_group=" + text::optional_short_id(state.expanded_id()));
     }
-    return;
+    return {};
   }
   const std::string logged_rect =
       "(" + whole(rect->x) + "," + whole(rect->y) + "," + whole(rect->width) + "x" + whole(rect->height) + ")";
@@ -76,8 +77,11 @@ void handle_slot_bounds(ShelfState& state, const std::string& key, const std::op
   }
   const Rect pixels{saturating_cast<std::int32_t>(rect->x), saturating_cast<std::int32_t>(rect->y), saturating_cast<std::int32_t>(rect->width),
                     saturating_cast<std::int32_t>(rect->height)};
-  // A poisoned map stores nothing.
-  state.shared->bounds.modify([&](SlotBounds& bounds) { bounds[key] = pixels; });
+  // The shelf is the map's only writer, so an unchanged rectangle is already there.
+  const auto [entry, inserted] = state.stored_bounds.try_emplace(key, pixels);
+  if (!inserted && entry->second == pixels) return {};
+  entry->second = pixels;
+  return store_slot_bounds(state, key, pixels);
 }
 
 }  // namespace tessaron::shelf

@@ -1,7 +1,7 @@
 #pragma once
 // Measuring the thumbnail slots: every tick asks the toolkit for the visible
-// bounds of each slot widget, and each answer lands in shared_bounds, where
-// the worker reads it for the compositor thumbnails.
+// bounds of each slot widget, and each changed answer is stored in
+// shared_bounds, where the worker reads it for the compositor thumbnails.
 
 #include <cstdint>
 #include <optional>
@@ -20,10 +20,11 @@ std::vector<std::string> slot_keys(const ShelfState& state);
 // One visible-bounds query per slot key, each answered by SlotBoundsMeasured.
 ShelfTask query_bounds(const ShelfState& state);
 
-// Stores a measured rectangle (truncated to whole pixels) under its key; a
-// slot that is not visible keeps its last rectangle. The "[bounds]" line is
-// written only when the answer differs from the last one logged for the key.
-void handle_slot_bounds(ShelfState& state, const std::string& key, const std::optional<ui::Rectangle>& rect);
+// A measured rectangle (truncated to whole pixels) to store under its key, when
+// it differs from the last one stored; a slot that is not visible keeps its
+// last rectangle. The "[bounds]" line is written only when the answer differs
+// from the last one logged for the key.
+ShelfTask handle_slot_bounds(ShelfState& state, const std::string& key, const std::optional<ui::Rectangle>& rect);
 
 // Whether the query with this sequence number is logged: the first 20, then every 8th.
 bool query_log_due(std::uint32_t sequence);

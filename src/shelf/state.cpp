@@ -1,5 +1,6 @@
 #include "shelf/state.h"
 
+#include <memory>
 #include <utility>
 
 namespace tessaron::shelf {
@@ -11,7 +12,7 @@ ShelfState make_shelf_state(ShelfParams params, ui::WindowId shelf_window, Shelf
   const Rect monitor = params.monitor.rect();
   return ShelfState{
       .settings_window = std::nullopt,
-      .inbox = std::move(params.inbox),
+      .inbox = std::make_shared<Receiver<InboxMessage>>(std::move(params.inbox)),
       .worker_commands = std::move(params.worker_commands),
       .groups = {},
       .config = std::move(params.config),
@@ -34,6 +35,7 @@ ShelfState make_shelf_state(ShelfParams params, ui::WindowId shelf_window, Shelf
       .show_welcome = !first_run_complete,
       .dock = dock,
       .logged_bounds = {},
+      .stored_bounds = {},
       .services = std::move(services),
   };
 }

@@ -52,7 +52,8 @@ struct ShelfServices {
 
 struct ShelfState {
   std::optional<ui::WindowId> settings_window;
-  Receiver<InboxMessage> inbox;
+  // Shared with the tick's read, which drains it outside update.
+  std::shared_ptr<Receiver<InboxMessage>> inbox;
   // Absent: clicks change the shelf but nothing is sent.
   std::optional<Sender<WorkerCommand>> worker_commands;
   std::vector<WindowGroup> groups;
@@ -79,6 +80,8 @@ struct ShelfState {
   // The last "[bounds]" answer logged for each slot key: the rectangle as the
   // line printed it, or nothing for NONE. An unchanged answer is not logged again.
   std::map<std::string, std::optional<std::string>> logged_bounds;
+  // The last rectangle stored for each slot key; an unchanged one is not stored again.
+  SlotBounds stored_bounds;
   ShelfServices services;
 
   // The placement inputs of the current state.

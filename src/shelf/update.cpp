@@ -8,12 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "config/config_writer.h"
 #include "config/text.h"
 #include "core/log.h"
 #include "shelf/autohide.h"
+#include "shelf/effects.h"
 #include "shelf/log_text.h"
 #include "shelf/slot_bounds.h"
+#include "shelf/snap.h"
 #include "shelf/windows.h"
 
 namespace tessaron::shelf {
@@ -23,11 +24,6 @@ const char* flag(bool value) { return value ? "true" : "false"; }
 
 // A size as the shelf's log lines print it: 200 stays "200", 883.5 is "883.5".
 std::string number(float value) { return fmt::format("{}", value); }
-
-void send(const ShelfState& state, WorkerCommand command) {
-  // A worker that is gone simply does not hear it.
-  if (state.worker_commands) state.worker_commands->send(std::move(command));
-}
 
 ShelfTask resize_window(const ShelfState& state, ui::Size size) { return ui::window::resize(state.shelf_window, size); }
 ShelfTask move_window(const ShelfState& state, ui::Point at) { return ui::window::move_to(state.shelf_window, at); }
@@ -70,11 +66,13 @@ std::optional<ui::Point> position_after_click(const ShelfState& state, const She
   return std::nullopt;
 }
 
-ShelfTask group_clicked(ShelfState& state, const GroupId& id) {
+// `keys`: the measured slots' keys, for the log; none when the map cannot be read.
+ShelfTask group_clicked(ShelfState& state, const GroupId& id, const std::optional<std::vector<std::string>>& keys) {
   const bool was_expanded = state.expanded;
   const bool collapsing = was_expanded && id == state.expanded_group;
   log::info(log::kShelf, "[expand] GroupClicked id=" + id.short_text() + ", was_expanded=" + flag(was_expanded) +
                              ", collapsing=" + flag(collapsing));
+  std::vector<ShelfTask> tasks;
   if (collapsing) {
     state.expanded = false;
     state.expand_started.reset();
@@ -83,20 +81,16 @@ ShelfTask group_clicked(ShelfState& state, const GroupId& id) {
     state.expanded_group = id;
     state.expand_started = state.now();
     for (auto& group : state.groups) group.is_active = group.id == id;
-    send(state, SwitchToGroup{id});
+    tasks.push_back(send_to_worker(state, SwitchToGroup{id}));
   }
-  state.shared->expanded.store(state.expanded_id());
+  tasks.push_back(store_expanded(state));
 
-  if (const auto bounds = state.shared->bounds.load()) {
-    std::vector<std::string> keys;
-    for (const auto& entry : *bounds) keys.push_back(entry.first);
-    log::info(log::kShelf, "[expand] Current bounds keys: " + text::quoted_list(keys));
-  }
+  if (keys) log::info(log::kShelf, "[expand] Current bounds keys: " + text::quoted_list(*keys));
 
   const ShelfGeometry g = state.geometry();
   const bool icon_only_change = state.config.icon_only_mode && state.expanded != was_expanded;
   const ui::Size size = size_after_click(state, g, icon_only_change);
-  std::vector<ShelfTask> tasks{resize_window(state, size)};
+  tasks.push_back(resize_window(state, size));
   if (const auto at = position_after_click(state, g, size, icon_only_change)) tasks.push_back(move_window(state, *at));
   if (icon_only_change) {
     // The bar changes thickness; measure the new layout with the resize.
@@ -144,13 +138,19 @@ ShelfTask show_shelf(ShelfState& state) {
   return toggle_visibility(state);
 }
 
+// The window opens once its icon and start-up's problems are read (SettingsWindowInputs).
 ShelfTask open_settings(ShelfState& state) {
   if (state.settings_window) return ui::window::focus(*state.settings_window);
-  auto [id, open] = ui::window::open(settings_window_settings(load_png(state.services.program_directory / "icon.png")));
+  return read_settings_inputs(state);
+}
+
+ShelfTask open_settings_with(ShelfState& state, SettingsWindowInputs inputs) {
+  // A second request read alongside the first finds the window open.
+  if (state.settings_window) return ui::window::focus(*state.settings_window);
+  auto [id, open] = ui::window::open(settings_window_settings(std::move(inputs.icon)));
   state.settings_window = id;
   state.settings = make_settings_form(state.config);
-  // Start-up's problems are known by now: the worker adds the hotkeys' before the tray exists.
-  if (state.shared) state.settings->problems = state.shared->problems.load().value_or(std::vector<FileProblem>{});
+  state.settings->problems = std::move(inputs.problems);
   return open;
 }
 
@@ -160,11 +160,10 @@ void window_closed(ShelfState& state, ui::WindowId id) {
   state.settings.reset();
 }
 
-void dismiss_welcome(ShelfState& state) {
+ShelfTask dismiss_welcome(ShelfState& state) {
   state.show_welcome = false;
   state.config.first_run_complete = true;
-  // Logs its own failure; the running shelf keeps the flag set either way.
-  (void)persist_first_run_complete_in(state.services.program_directory);
+  return mark_first_run_complete(state);
 }
 
 ShelfTask key_pressed(ShelfState& state, const KeyPressed& press) {
@@ -175,12 +174,7 @@ ShelfTask key_pressed(ShelfState& state, const KeyPressed& press) {
 
 // --- Tick ---------------------------------------------------------------
 
-void drain_inbox(ShelfState& state, std::vector<ShelfTask>& tasks) {
-  std::vector<InboxMessage> messages;
-  for (auto received = state.inbox.try_receive(); received.status == ReceiveStatus::Item;
-       received = state.inbox.try_receive()) {
-    messages.push_back(std::move(*received.item));
-  }
+void handle_inbox(ShelfState& state, std::vector<InboxMessage>& messages, std::vector<ShelfTask>& tasks) {
   enum class Slide { None, Peek, Hide } last_slide = Slide::None;
   for (auto& message : messages) {
     std::visit(
@@ -229,62 +223,32 @@ void step_animations(ShelfState& state, std::vector<ShelfTask>& tasks) {
   retire_finished(state.anim_x, state.anim_y, state.anim_width, state.anim_height, now);
 }
 
-void expansion_diagnostics(const ShelfState& state) {
-  if (!state.expand_started) return;
+// For three seconds after an expansion each tick logs how many slots are measured.
+bool expansion_pulse_due(const ShelfState& state) {
+  if (!state.expand_started) return false;
   const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(state.now() - *state.expand_started);
-  if (age >= std::chrono::milliseconds(3000)) return;
-  const auto bounds = state.shared->bounds.load();
-  const std::size_t count = bounds ? bounds->size() : 0;
+  return age < std::chrono::milliseconds(3000);
+}
+
+void expansion_diagnostics(const ShelfState& state, std::optional<std::size_t> bounds_count) {
+  // The count was read only when the pulse was due as the tick began.
+  if (!bounds_count || !expansion_pulse_due(state)) return;
+  const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(state.now() - *state.expand_started);
+  const std::size_t count = *bounds_count;
   log::info(log::kShelf, "[tick] expand_pulse age=" + std::to_string(age.count()) + "ms, bounds_count=" +
                              std::to_string(count) + ", expanded=" + text::optional_short_id(state.expanded_id()));
 }
 
-void pick_up_snap(ShelfState& state) {
-  if (!state.services.drag) return;
-  const auto snap = state.services.drag->take_pending_snap();
-  if (!snap) return;
-
-  state.monitor = snap->monitor;
-  state.monitor_height = static_cast<float>(snap->monitor.height);
-  state.shared->monitor.store(snap->monitor);
-  log::info(log::kShelf, "[snap] Monitor updated to (" + std::to_string(snap->monitor.x) + "," +
-                             std::to_string(snap->monitor.y) + "," + std::to_string(snap->monitor.width) + "," +
-                             std::to_string(snap->monitor.height) + ")");
-
-  state.dock = snap->dock;
-  state.config.dock_position = std::string(dock_config_text(state.dock));
-  state.shared->dock.store(state.dock);
-  // The drag module has already written the edge to config.toml.
-  log::info(log::kShelf,
-            "[shelf] Dock position updated to " + std::string(dock_display_name(state.dock)) + " via snap");
-
-  const ShelfGeometry g = state.geometry();
-  const float t = thickness(g);
-  const ui::Size strip = top_strip_size(g);
-  const float my = static_cast<float>(state.monitor.y);
-  const bool top = state.dock == DockPosition::Top;
-  const Rect& rect = snap->shelf_rect;
-  const MonotonicInstant now = state.now();
-  const auto duration = animation_duration(kSnapBaseMs, state.config.animation_speed);
-  const ui::Point from = shown_position(g);
-  const ui::Size from_size = top ? ui::Size{static_cast<float>(state.monitor.width), t}
-                                 : ui::Size{t, static_cast<float>(state.monitor.height)};
-  const ui::Rectangle to = top ? ui::Rectangle{centred_x(g, strip.width), my, strip.width, t}
-                               : ui::Rectangle{static_cast<float>(rect.x), static_cast<float>(rect.y),
-                                               static_cast<float>(rect.width), static_cast<float>(rect.height)};
-  state.anim_x = ShelfAnimation::run(now, duration, from.x, to.x, kEaseSnap);
-  state.anim_y = ShelfAnimation::run(now, duration, from.y, to.y, kEaseSnap);
-  state.anim_width = ShelfAnimation::run(now, duration, from_size.width, to.width, kEaseSnap);
-  state.anim_height = ShelfAnimation::run(now, duration, from_size.height, to.height, kEaseSnap);
-}
-
-ShelfTask tick(ShelfState& state) {
+// The tick's work, once its read has found what waits outside the shelf: the
+// worker's messages, then the animations, the slots' measurement and last the
+// snap, whose animations are stepped from the next tick on.
+ShelfTask tick(ShelfState& state, TickInputs inputs) {
   std::vector<ShelfTask> tasks;
-  drain_inbox(state, tasks);
+  handle_inbox(state, inputs.inbox, tasks);
   step_animations(state, tasks);
-  expansion_diagnostics(state);
+  expansion_diagnostics(state, inputs.bounds_count);
   tasks.push_back(query_bounds(state));
-  pick_up_snap(state);
+  if (inputs.snap) tasks.push_back(take_up_snap(state, *inputs.snap));
   return ShelfTask::batch(std::move(tasks));
 }
 
@@ -335,12 +299,15 @@ ShelfTask update(ShelfState& state, ShelfMessage message) {
       [&](auto& m) -> ShelfTask {
         using T = std::decay_t<decltype(m)>;
         if constexpr (std::is_same_v<T, GroupClicked>) {
-          return group_clicked(state, m.id);
+          return read_bounds_keys(state, m.id);
+        } else if constexpr (std::is_same_v<T, GroupClickInputs>) {
+          return group_clicked(state, m.id, m.bounds_keys);
         } else if constexpr (std::is_same_v<T, WindowClicked>) {
-          send(state, ActivateWindow{m.hwnd});
-          return {};
+          return send_to_worker(state, ActivateWindow{m.hwnd});
         } else if constexpr (std::is_same_v<T, Tick>) {
-          return tick(state);
+          return read_tick_inputs(state, expansion_pulse_due(state));
+        } else if constexpr (std::is_same_v<T, TickInputs>) {
+          return tick(state, std::move(m));
         } else if constexpr (std::is_same_v<T, UpdateGroups>) {
           return update_groups(state, std::move(m.groups));
         } else if constexpr (std::is_same_v<T, ToggleVisibility>) {
@@ -348,10 +315,11 @@ ShelfTask update(ShelfState& state, ShelfMessage message) {
         } else if constexpr (std::is_same_v<T, ShowShelf>) {
           return show_shelf(state);
         } else if constexpr (std::is_same_v<T, SlotBoundsMeasured>) {
-          handle_slot_bounds(state, m.key, m.rect);
-          return {};
+          return handle_slot_bounds(state, m.key, m.rect);
         } else if constexpr (std::is_same_v<T, OpenSettings>) {
           return open_settings(state);
+        } else if constexpr (std::is_same_v<T, SettingsWindowInputs>) {
+          return open_settings_with(state, std::move(m));
         } else if constexpr (std::is_same_v<T, Settings>) {
           return handle_settings(state, std::move(m.message));
         } else if constexpr (std::is_same_v<T, WindowClosed>) {
@@ -363,12 +331,11 @@ ShelfTask update(ShelfState& state, ShelfMessage message) {
           start_hide(state);
           return {};
         } else if constexpr (std::is_same_v<T, DismissWelcome>) {
-          dismiss_welcome(state);
-          return {};
+          return dismiss_welcome(state);
         } else if constexpr (std::is_same_v<T, ShelfWindowReady>) {
           // A window without a handle (no platform window) has nothing to hand over.
-          if (m.handle) state.shared->shelf_window.store(static_cast<WindowHandle>(*m.handle));
-          return {};
+          if (!m.handle) return {};
+          return store_shelf_window(state, static_cast<WindowHandle>(*m.handle));
         } else {
           static_assert(std::is_same_v<T, KeyPressed>);
           return key_pressed(state, m);

@@ -81,11 +81,12 @@ ShelfElement welcome_card() {
   };
   auto spacer = [](float size) { return ShelfElement(ui::text("").size(size)); };
   ui::ButtonStyle got_it;
-  got_it.normal.background = Color{0.36f, 0.54f, 1, 1};
+  // The theme's own button colours, so the card's one button matches the settings window's.
+  got_it.normal.background = ui::palette::kPrimary;
   got_it.normal.border = {Color::transparent(), 0, ui::Radius(6)};
   got_it.normal.text_color = Color::white();
   got_it.hovered = got_it.normal;
-  got_it.hovered.background = Color{0.45f, 0.62f, 1, 1};
+  got_it.hovered.background = ui::palette::kPrimaryLight;
   got_it.pressed = got_it.hovered;
   auto column = ui::column<ShelfMessage>({
                                              ui::text("Welcome to Tessaron!").size(14).color(Color::white()),

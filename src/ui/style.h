@@ -175,6 +175,19 @@ struct TextInputStyle {
   friend bool operator==(const TextInputStyle&, const TextInputStyle&) = default;
 };
 
+// The colours the dark theme is made of, for a view that styles a widget
+// itself and wants it to match the themed ones.
+namespace palette {
+inline constexpr Color kText{0.92f, 0.92f, 0.94f, 1};
+inline constexpr Color kPrimary{0.36f, 0.54f, 1.0f, 1};
+inline constexpr Color kPrimaryLight{0.45f, 0.62f, 1.0f, 1};
+inline constexpr Color kPrimaryDark{0.28f, 0.44f, 0.86f, 1};
+inline constexpr Color kField{0.11f, 0.11f, 0.13f, 1};
+inline constexpr Color kFieldHover{0.15f, 0.15f, 0.18f, 1};
+inline constexpr Color kLine{0.30f, 0.30f, 0.34f, 1};
+inline constexpr Color kPlaceholder{0.5f, 0.5f, 0.54f, 1};
+}  // namespace palette
+
 // Defaults for everything a program does not style itself.
 struct Theme {
   Color window_background;

@@ -3,13 +3,13 @@
 namespace tessaron::ui {
 
 Theme Theme::dark() {
-  const Color text{0.92f, 0.92f, 0.94f, 1};
-  const Color primary{0.36f, 0.54f, 1.0f, 1};
-  const Color primary_light{0.45f, 0.62f, 1.0f, 1};
-  const Color primary_dark{0.28f, 0.44f, 0.86f, 1};
-  const Color field{0.11f, 0.11f, 0.13f, 1};
-  const Color field_hover{0.15f, 0.15f, 0.18f, 1};
-  const Color line{0.30f, 0.30f, 0.34f, 1};
+  const Color text = palette::kText;
+  const Color primary = palette::kPrimary;
+  const Color primary_light = palette::kPrimaryLight;
+  const Color primary_dark = palette::kPrimaryDark;
+  const Color field = palette::kField;
+  const Color field_hover = palette::kFieldHover;
+  const Color line = palette::kLine;
 
   Theme t;
   t.window_background = {0.125f, 0.13f, 0.145f, 1};
@@ -22,7 +22,7 @@ Theme Theme::dark() {
 
   t.scrollbar = {Color{0.1f, 0.1f, 0.1f, 0.3f}, Color{0.4f, 0.4f, 0.45f, 0.7f}, 3};
 
-  t.toggle = {Color{0.30f, 0.30f, 0.34f, 1}, primary, Color::white()};
+  t.toggle = {line, primary, Color::white()};
 
   t.slider.rail_filled = primary;
   t.slider.rail_empty = line;
@@ -33,7 +33,7 @@ Theme Theme::dark() {
 
   t.pick_list.field = {field, {line, 1, 4}, text};
   t.pick_list.field_hovered = {field_hover, {primary, 1, 4}, text};
-  t.pick_list.placeholder = Color{0.5f, 0.5f, 0.54f, 1};
+  t.pick_list.placeholder = palette::kPlaceholder;
   t.pick_list.arrow = text;
   t.pick_list.menu_background = Color{0.14f, 0.14f, 0.16f, 1};
   t.pick_list.menu_border = {line, 1, 4};
@@ -45,7 +45,7 @@ Theme Theme::dark() {
   t.text_input.field = {field, {line, 1, 4}, text};
   t.text_input.focused_border = primary;
   t.text_input.value = text;
-  t.text_input.placeholder = Color{0.5f, 0.5f, 0.54f, 1};
+  t.text_input.placeholder = palette::kPlaceholder;
   t.text_input.caret = text;
   return t;
 }

@@ -398,15 +398,29 @@ TEST_F(ConfigFilesTest, FirstRunPatchLogsAWriteFailure) {
 }
 
 TEST_F(ConfigFilesTest, DockPatchRewritesTheLineAndNeverCreatesAFile) {
-  persist_dock_position_in(dir_, "top");
+  EXPECT_TRUE(persist_dock_position_in(dir_, "top").ok());
   EXPECT_EQ(file_count(), 0u);
 
   write("config.toml", kDefaultFile);
-  persist_dock_position_in(dir_, "right");
+  EXPECT_TRUE(persist_dock_position_in(dir_, "right").ok());
   std::ostringstream errors;
   EXPECT_EQ(load_config_from(dir_, errors).dock_position, "right");
   EXPECT_EQ(read("config.toml"), patch_dock_position(kDefaultFile, "right"));
   EXPECT_EQ(file_count(), 1u);
+  EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(ConfigFilesTest, DockPatchReturnsWhyItCouldNotWriteAndLeavesTheLoggingToItsCaller) {
+  const std::string utf16("\xFF\xFE#\0 \0n\0o\0t\0e\0s\0", 16);
+  write("config.toml", utf16);
+  const auto unreadable = persist_dock_position_in(dir_, "top");
+  ASSERT_FALSE(unreadable.ok());
+  EXPECT_TRUE(unreadable.error().starts_with("cannot read ")) << unreadable.error();
+  EXPECT_EQ(read("config.toml"), utf16);
+  // A folder where the file should be: it exists, but reads as nothing.
+  std::filesystem::remove(dir_ / "config.toml");
+  std::filesystem::create_directory(dir_ / "config.toml");
+  EXPECT_FALSE(persist_dock_position_in(dir_, "top").ok());
   EXPECT_TRUE(log_.lines().empty());
 }
 

@@ -46,21 +46,22 @@ TEST_F(PatchRefusal, FirstRunPatchKeepsAFileItWouldBreakAndLogsWhy) {
   }
 }
 
-TEST_F(PatchRefusal, DockPatchKeepsAFileItWouldBreakAndLogsWhy) {
+TEST_F(PatchRefusal, DockPatchKeepsAFileItWouldBreakAndSaysWhy) {
   for (const auto& c : kRefused) {
     if (!c.breaks_dock_patch) continue;
     SCOPED_TRACE(c.name);
     write("config.toml", c.before);
-    persist_dock_position_in(dir_, "top");
+    const auto result = persist_dock_position_in(dir_, "top");
     EXPECT_EQ(read("config.toml"), c.before);
-    EXPECT_TRUE(log_.contains("tessaron::shelf: Failed to persist dock_position e=the patch"));
+    ASSERT_FALSE(result.ok());
+    EXPECT_TRUE(result.error().starts_with("the patch")) << result.error();
   }
 }
 
 TEST_F(PatchRefusal, KeysThatBeginLikeThePatchedOneStay) {
   write("config.toml", "dock_position_before = \"top\"\nfirst_run_complete_note = \"hi\"\ndock_position = \"left\"\n");
   ASSERT_TRUE(persist_first_run_complete_in(dir_).ok());
-  persist_dock_position_in(dir_, "right");
+  ASSERT_TRUE(persist_dock_position_in(dir_, "right").ok());
   EXPECT_EQ(read("config.toml"),
             "dock_position_before = \"top\"\nfirst_run_complete_note = \"hi\"\ndock_position = \"right\"\n\n"
             "first_run_complete = true");

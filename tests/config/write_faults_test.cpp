@@ -25,7 +25,7 @@ struct Writer {
   std::string file;
   std::string old_bytes;
   // Runs the writer: nothing when it succeeded, otherwise the error line it
-  // logged (or, for save_groups, the error it returned).
+  // logged (or, for the writers whose caller logs, the error it returned).
   std::function<std::optional<std::string>(const std::filesystem::path&, FileSystem&, const log::Capture&)> run;
 };
 
@@ -52,10 +52,11 @@ std::vector<Writer> writers() {
          return logged(capture, "tessaron::shelf: Failed to persist first_run_complete e=");
        }},
       {"persist_dock_position", "config.toml", "# mine\ndock_position = \"left\"\n",
-       [](const auto& dir, FileSystem& files, const log::Capture& capture) -> std::optional<std::string> {
-         persist_dock_position_in(dir, "top", files);
-         if (capture.messages().empty()) return std::nullopt;
-         return logged(capture, "tessaron::shelf: Failed to persist dock_position e=");
+       [](const auto& dir, FileSystem& files, const log::Capture&) -> std::optional<std::string> {
+         // The drag controller logs "Failed to persist dock_position" with this error.
+         const auto result = persist_dock_position_in(dir, "top", files);
+         if (result) return std::nullopt;
+         return result.error();
        }},
       {"save_groups", "groups.json", "[[\"Mail\", [\"mail.exe\"]]]",
        [](const auto& dir, FileSystem& files, const log::Capture&) -> std::optional<std::string> {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/dock.h"
 #include "core/log.h"
 #include "platform/fake/drag_fake.h"
 
@@ -10,6 +11,16 @@ namespace {
 
 constexpr Rect kPrimary{0, 0, 1920, 1080};
 constexpr Rect kSecond{1920, 0, 2560, 1440};
+
+DragSettings settings(Rect monitor = kPrimary) {
+  DragSettings s;
+  s.snap_threshold = 20;
+  s.zone_thickness = 40;
+  s.grab_handle_height = 24;
+  s.shelf_width = 200;
+  s.monitor = monitor;
+  return s;
+}
 
 class DragControllerTest : public ::testing::Test {
  protected:
@@ -26,21 +37,16 @@ class DragControllerTest : public ::testing::Test {
     return list;
   }
 
-  static DragSettings settings() {
-    DragSettings s;
-    s.snap_threshold = 20;
-    s.zone_thickness = 40;
-    s.grab_handle_height = 24;
-    s.shelf_width = 200;
-    s.monitor = kPrimary;
-    return s;
-  }
-
   log::Capture capture;
   DragState state{settings()};
   FakeDragDesktop desktop;
   std::vector<std::string> persisted;
-  DragController drag{state, desktop, [this](std::string_view edge) { persisted.emplace_back(edge); }};
+  // What remembering the edge answers; a test sets an error to see it reported.
+  Status persist_result = success();
+  DragController drag{state, desktop, [this](std::string_view edge) {
+                        persisted.emplace_back(edge);
+                        return persist_result;
+                      }};
 };
 
 TEST_F(DragControllerTest, FirstDragCreatesAndShowsThreeZones) {
@@ -79,31 +85,80 @@ TEST_F(DragControllerTest, SecondDragReusesTheZones) {
             1);
 }
 
-TEST_F(DragControllerTest, ReleaseNearAnEdgeRecordsTheSnapAndPersistsIt) {
+TEST(DragSnap, TheReleasePointDecidesTheSnapAndTheEdgeIsPersisted) {
+  struct Case {
+    const char* name;
+    Rect monitor;
+    bool icon_only;
+    std::optional<Point> release;  // none: the cursor cannot be read
+    bool started;                  // false: the end arrives without a start
+    std::optional<PendingSnap> snap;
+    std::vector<std::string> logged;  // lines the decision writes
+  };
+  const Rect large{0, 0, 2560, 1440};
+  const std::vector<Case> cases = {
+      {"near the right edge", kPrimary, false, Point{1905, 600}, true,
+       PendingSnap{DockPosition::Right, kPrimary, {1720, 0, 200, 1080}},
+       {"tessaron::platform::drag: [drag] cursor=(1905,600), monitor=(0,0,1920,1080), dist: L=1905, R=15, T=600, "
+        "min=15",
+        "tessaron::platform::drag: [drag] Snapping to 'right' at (1720,0) size 200x1080"}},
+      {"near the top, spanning the monitor's width", kPrimary, false, Point{960, 3}, true,
+       PendingSnap{DockPosition::Top, kPrimary, {0, 0, 1920, 200}},
+       {"tessaron::platform::drag: [drag] Snapping to 'top' at (0,0) size 1920x200"}},
+      {"far from every edge", kPrimary, false, Point{21, 500}, true, std::nullopt,
+       {"tessaron::platform::drag: [drag] No snap \u2014 min_dist 21 > threshold 20"}},
+      {"icon-only, fifty thick", large, true, Point{2555, 700}, true,
+       PendingSnap{DockPosition::Right, large, {2510, 0, 50, 1440}},
+       {"tessaron::platform::drag: [drag] Snapping to 'right' at (2510,0) size 50x1440"}},
+      {"an unknown cursor counts as the origin", kPrimary, false, std::nullopt, true,
+       PendingSnap{DockPosition::Left, kPrimary, {0, 0, 200, 1080}},
+       {"tessaron::platform::drag: [drag] cursor=(0,0), monitor=(0,0,1920,1080), dist: L=0, R=1920, T=0, min=0"}},
+      {"an end without a start still decides", kPrimary, false, Point{5, 500}, false,
+       PendingSnap{DockPosition::Left, kPrimary, {0, 0, 200, 1080}},
+       {"tessaron::platform::drag: [drag] Snapping to 'left' at (0,0) size 200x1080"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log::Capture capture;
+    DragState state{settings(c.monitor)};
+    state.set_icon_only(c.icon_only);
+    FakeDragDesktop desktop;
+    desktop.set_monitors({c.monitor});
+    std::vector<std::string> persisted;
+    DragController drag{state, desktop, [&](std::string_view edge) {
+                          persisted.emplace_back(edge);
+                          return success();
+                        }};
+    if (c.started) drag.drag_started();
+    desktop.move_cursor(c.release);
+    if (c.started) drag.drag_moved();
+    drag.drag_ended();
+
+    EXPECT_FALSE(state.dragging());
+    EXPECT_EQ(desktop.zones_created(), c.started ? 3 : 0);
+    for (const auto& [handle, zone] : desktop.zones()) EXPECT_FALSE(zone.visible);
+    EXPECT_TRUE(capture.contains("[drag] WM_EXITSIZEMOVE \u2014 drag ended"));
+    for (const auto& line : c.logged) EXPECT_TRUE(capture.contains(line)) << line;
+    EXPECT_EQ(state.take_pending_snap(), c.snap);
+    // Taking clears it.
+    EXPECT_EQ(state.take_pending_snap(), std::nullopt);
+    const auto expected = c.snap ? std::vector<std::string>{std::string(dock_config_text(c.snap->dock))}
+                                 : std::vector<std::string>{};
+    EXPECT_EQ(persisted, expected);
+    EXPECT_FALSE(capture.contains("Failed to persist"));
+  }
+}
+
+TEST_F(DragControllerTest, AnEdgeThatCannotBePersistedIsReportedAndTheSnapStands) {
+  persist_result = Error{"disk full"};
   drag_to({1905, 600});
-  EXPECT_FALSE(state.dragging());
-  for (const auto& zone : zone_list()) EXPECT_FALSE(zone.visible);
-  EXPECT_EQ(state.take_pending_snap(), (PendingSnap{DockPosition::Right, kPrimary, {1720, 0, 200, 1080}}));
   EXPECT_EQ(persisted, std::vector<std::string>{"right"});
-  EXPECT_TRUE(capture.contains("[drag] WM_EXITSIZEMOVE \u2014 drag ended"));
-  EXPECT_TRUE(capture.contains("[drag] cursor=(1905,600), monitor=(0,0,1920,1080), dist: L=1905, R=15, T=600, min=15"));
-  EXPECT_TRUE(capture.contains("tessaron::platform::drag: [drag] Snapping to 'right' at (1720,0) size 200x1080"));
-
-  // Taking clears it.
-  EXPECT_EQ(state.take_pending_snap(), std::nullopt);
-}
-
-TEST_F(DragControllerTest, TopSnapSpansTheMonitorWidth) {
-  drag_to({960, 3});
-  EXPECT_EQ(state.take_pending_snap(), (PendingSnap{DockPosition::Top, kPrimary, {0, 0, 1920, 200}}));
-  EXPECT_EQ(persisted, std::vector<std::string>{"top"});
-}
-
-TEST_F(DragControllerTest, ReleaseFarFromEveryEdgeChangesNothing) {
-  drag_to({21, 500});
-  EXPECT_TRUE(capture.contains("[drag] No snap \u2014 min_dist 21 > threshold 20"));
-  EXPECT_EQ(state.take_pending_snap(), std::nullopt);
-  EXPECT_TRUE(persisted.empty());
+  EXPECT_EQ(state.take_pending_snap(), (PendingSnap{DockPosition::Right, kPrimary, {1720, 0, 200, 1080}}));
+  const auto lines = capture.lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("ERROR tessaron::shelf: Failed to persist dock_position e=disk full"),
+            std::string::npos)
+      << lines.back();
 }
 
 TEST_F(DragControllerTest, ZonesFollowTheCursorToAnotherMonitor) {
@@ -130,14 +185,6 @@ TEST_F(DragControllerTest, ZonesFollowTheCursorToAnotherMonitor) {
             1);
 }
 
-TEST_F(DragControllerTest, IconOnlySnapIsFiftyThick) {
-  state.set_current_monitor({0, 0, 2560, 1440});
-  desktop.set_monitors({{0, 0, 2560, 1440}});
-  state.set_icon_only(true);
-  drag_to({2555, 700});
-  EXPECT_EQ(state.take_pending_snap(), (PendingSnap{DockPosition::Right, {0, 0, 2560, 1440}, {2510, 0, 50, 1440}}));
-}
-
 TEST_F(DragControllerTest, FailedZoneIsLoggedAndSkipped) {
   desktop.fail_zone_creations(1, "Access is denied.");
   drag.drag_started();
@@ -155,14 +202,6 @@ TEST_F(DragControllerTest, FailedZoneIsLoggedAndSkipped) {
   drag.drag_ended();  // hiding skips it too
 }
 
-TEST_F(DragControllerTest, UnknownCursorCountsAsTheOrigin) {
-  desktop.move_cursor(std::nullopt);
-  drag.drag_started();
-  drag.drag_ended();
-  EXPECT_TRUE(capture.contains("[drag] cursor=(0,0), monitor=(0,0,1920,1080), dist: L=0, R=1920, T=0, min=0"));
-  EXPECT_EQ(state.take_pending_snap(), (PendingSnap{DockPosition::Left, kPrimary, {0, 0, 200, 1080}}));
-}
-
 TEST_F(DragControllerTest, UnreadableMonitorKeepsTheCurrentOne) {
   desktop.fail_monitor_queries(true);
   desktop.move_cursor(Point{3000, 700});
@@ -170,13 +209,6 @@ TEST_F(DragControllerTest, UnreadableMonitorKeepsTheCurrentOne) {
   drag.drag_moved();
   EXPECT_EQ(state.current_monitor(), kPrimary);
   EXPECT_FALSE(capture.contains("Monitor changed"));
-}
-
-TEST_F(DragControllerTest, EndWithoutStartHidesNothingAndStillDecides) {
-  desktop.move_cursor(Point{5, 500});
-  drag.drag_ended();
-  EXPECT_EQ(desktop.zones_created(), 0);
-  EXPECT_EQ(state.take_pending_snap(), (PendingSnap{DockPosition::Left, kPrimary, {0, 0, 200, 1080}}));
 }
 
 TEST_F(DragControllerTest, GrabStripUsesTheConfiguredHeight) {

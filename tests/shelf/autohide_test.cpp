@@ -105,25 +105,25 @@ TEST_F(AutoHide, TicksStepTheSlideAndRetireItAtItsTarget) {
   ShelfState state = hidden_left(0.5f);  // a 500 ms peek
   post(Peek{});
   log::Capture capture;
-  ShelfTask first = update(state, Tick{});
+  ShelfTask first = testing::settle(state, Tick{});
   EXPECT_EQ(testing::count_of<ui::ChangeLevel>(first), 1u);
   // The slide started on this tick: its first step is at its start value.
   ASSERT_EQ(testing::moves(first).size(), 1u);
   EXPECT_TRUE(same(testing::moves(first)[0], {-200, 0}));
 
   advance(250ms);
-  const auto halfway = testing::moves(update(state, Tick{}));
+  const auto halfway = testing::moves(testing::settle(state, Tick{}));
   ASSERT_EQ(halfway.size(), 1u);
   EXPECT_NEAR(halfway[0].x, -200 + 200 * ease(kEasePeek, 0.5f), 1e-3);
 
   advance(250ms);
-  const auto last = testing::moves(update(state, Tick{}));
+  const auto last = testing::moves(testing::settle(state, Tick{}));
   ASSERT_EQ(last.size(), 1u);
   EXPECT_TRUE(same(last[0], {0, 0}));
   EXPECT_FALSE(state.anim_x.running());
 
   advance(250ms);
-  EXPECT_TRUE(testing::moves(update(state, Tick{})).empty());
+  EXPECT_TRUE(testing::moves(testing::settle(state, Tick{})).empty());
   EXPECT_EQ(shelf_lines(capture.messages(), "[move]"),
             (std::vector<std::string>{"[move] Anim tick → (-200,0) auto_hide=true visible=true",
                                       "[move] Anim tick → (-90,0) auto_hide=true visible=true",
@@ -132,19 +132,14 @@ TEST_F(AutoHide, TicksStepTheSlideAndRetireItAtItsTarget) {
 
 TEST_F(AutoHide, OnlyTheLastSignalOfATickCounts) {
   ShelfState state = hidden_left();
-  post(Peek{});
-  post(Peek{});
-  post(Hide{});
   log::Capture capture;
-  const ShelfTask task = update(state, Tick{});
+  const ShelfTask task = update(state, TickInputs{{Peek{}, Peek{}, Hide{}}, std::nullopt, std::nullopt});
   // The hide is refused (the shelf is out already) and the peeks never run.
   EXPECT_FALSE(state.revealed);
   EXPECT_EQ(testing::count_of<ui::ChangeLevel>(task), 0u);
   EXPECT_TRUE(shelf_lines(capture.messages(), "[autohide]").empty());
 
-  post(Hide{});
-  post(Peek{});
-  update(state, Tick{});
+  update(state, TickInputs{{Hide{}, Peek{}}, std::nullopt, std::nullopt});
   EXPECT_TRUE(state.revealed);
 }
 

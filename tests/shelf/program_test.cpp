@@ -200,10 +200,10 @@ TEST_F(ShelfProgramTest, AtTheTopAnExpandedPanelStartsAtTheMonitorsLeftEdge) {
   EXPECT_GT(strip.x, 0);
   EXPECT_FLOAT_EQ(strip.x + strip.width / 2, 960);
 
-  ShelfTask expand = update(state(), GroupClicked{groups[2].id});
+  ShelfTask expand = testing::settle(state(), GroupClicked{groups[2].id});
   EXPECT_EQ(testing::resizes(expand), (std::vector<ui::Size>{{1920, 200}}));
   EXPECT_EQ(testing::moves(expand), (std::vector<ui::Point>{{0, 0}}));
-  ShelfTask collapse = update(state(), GroupClicked{groups[2].id});
+  ShelfTask collapse = testing::settle(state(), GroupClicked{groups[2].id});
   EXPECT_EQ(testing::resizes(collapse), (std::vector<ui::Size>{{strip.width, strip.height}}));
   EXPECT_EQ(testing::moves(collapse), (std::vector<ui::Point>{{strip.x, 0}}));
 }

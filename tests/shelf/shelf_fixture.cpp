@@ -1,7 +1,10 @@
 #include "shelf_fixture.h"
 
 #include <any>
+#include <deque>
 #include <random>
+
+#include "shelf/update.h"
 
 namespace tessaron::shelf::testing {
 
@@ -89,6 +92,28 @@ std::vector<std::string> queried_ids(const ShelfTask& task) {
     if (const auto* q = std::get_if<ui::QueryVisibleBounds>(&a)) out.push_back(q->widget_id);
   }
   return out;
+}
+
+std::vector<ShelfMessage> carry_out(const ShelfTask& task) {
+  std::vector<ShelfMessage> answers;
+  for (const auto& a : task.actions()) {
+    const auto* p = std::get_if<ui::Perform>(&a);
+    if (p == nullptr || !p->run) continue;
+    if (auto answer = p->run()) answers.push_back(std::any_cast<ShelfMessage>(std::move(*answer)));
+  }
+  return answers;
+}
+
+ShelfTask settle(ShelfState& state, ShelfMessage message) {
+  ShelfTask all;
+  std::deque<ShelfMessage> waiting{std::move(message)};
+  while (!waiting.empty()) {
+    ShelfTask task = update(state, std::move(waiting.front()));
+    waiting.pop_front();
+    for (auto& answer : carry_out(task)) waiting.push_back(std::move(answer));
+    all.append(std::move(task));
+  }
+  return all;
 }
 
 std::optional<ShelfMessage> answer(const ShelfTask& task, const std::string& id, std::optional<ui::Rectangle> rect) {

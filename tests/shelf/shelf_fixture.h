@@ -57,6 +57,11 @@ std::size_t count_of(const ShelfTask& task) {
   for (const auto& a : task.actions()) n += std::holds_alternative<A>(a) ? 1 : 0;
   return n;
 }
+// The answers of the task's Perform actions, carried out in order as the runtime does.
+std::vector<ShelfMessage> carry_out(const ShelfTask& task);
+// Update as the runtime drives it: every effect is carried out at once and
+// each answer goes through update in turn. The actions of all those updates, in order.
+ShelfTask settle(ShelfState& state, ShelfMessage message);
 // The message a bounds query of `task` for `id` answers with, given `rect`.
 std::optional<ShelfMessage> answer(const ShelfTask& task, const std::string& id, std::optional<ui::Rectangle> rect);
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/log.h"
+#include "shelf/effects.h"
 #include "shelf/log_text.h"
 #include "shelf/update.h"
 #include "shelf_fixture.h"
@@ -79,13 +80,14 @@ TEST_F(SlotMeasurement, MeasuredRectanglesAreTruncatedAndLoggedRounded) {
   ShelfState state = make_state();
   const std::string key = testing::test_id(7).text() + "-2";
   log::Capture capture;
-  update(state, SlotBoundsMeasured{key, ui::Rectangle{10.6f, 20.4f, 180.9f, 119.6f}});
-  EXPECT_EQ(shared_->bounds.load()->at(key), (Rect{10, 20, 180, 119}));
+  const ShelfTask task = update(state, SlotBoundsMeasured{key, ui::Rectangle{10.6f, 20.4f, 180.9f, 119.6f}});
+  EXPECT_EQ(ui::effects_of<StoreSlotBounds>(task), (std::vector<StoreSlotBounds>{{key, Rect{10, 20, 180, 119}}}));
+  EXPECT_EQ(task.actions().size(), 1u);
   EXPECT_EQ(shelf_lines(capture.messages(), "[bounds]"),
             std::vector<std::string>{"[bounds] MEASURED id=07000000... rect=(11,20,181x120) expanded_container=true"});
   // A new measurement replaces the old one.
-  update(state, SlotBoundsMeasured{key, ui::Rectangle{0, 0, 0, 0}});
-  EXPECT_EQ(shared_->bounds.load()->at(key), (Rect{0, 0, 0, 0}));
+  EXPECT_EQ(ui::effects_of<StoreSlotBounds>(update(state, SlotBoundsMeasured{key, ui::Rectangle{0, 0, 0, 0}})),
+            (std::vector<StoreSlotBounds>{{key, Rect{0, 0, 0, 0}}}));
 }
 
 TEST_F(SlotMeasurement, AnInvisibleSlotKeepsItsLastRectangle) {
@@ -93,10 +95,9 @@ TEST_F(SlotMeasurement, AnInvisibleSlotKeepsItsLastRectangle) {
   state.expanded = true;
   state.expanded_group = testing::test_id(3);
   const std::string key = testing::test_id(2).text();
-  shared_->bounds.store({{key, Rect{4, 4, 100, 120}}});
   log::Capture capture;
+  // No store: the worker keeps the rectangle it has.
   EXPECT_TRUE(update(state, SlotBoundsMeasured{key, std::nullopt}).empty());
-  EXPECT_EQ(shared_->bounds.load()->at(key), (Rect{4, 4, 100, 120}));
   const auto lines = capture.lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find(" WARN tessaron::shelf: [bounds] NONE for id=02000000... expanded_container=false "
@@ -116,41 +117,45 @@ TEST_F(SlotMeasurement, AnAnswerIsLoggedOnlyWhenItDiffersFromTheLastOneLoggedFor
     std::string key;
     std::optional<ui::Rectangle> rect;
     std::optional<std::string> line;  // the one line logged, if any
+    std::optional<Rect> store;        // the rectangle the update stores, if any
     Rect stored;                      // what shared_bounds holds for the key afterwards
   };
+  const Rect at_pixels{10, 20, 180, 120};
+  const Rect lower_pixels{10, 30, 180, 120};
   const std::vector<Step> steps = {
-      {card, at, card_at, {10, 20, 180, 120}},
-      {card, at, std::nullopt, {10, 20, 180, 120}},
+      {card, at, card_at, at_pixels, at_pixels},
+      {card, at, std::nullopt, std::nullopt, at_pixels},
       // Logged the same, stored differently: the store still happens.
-      {card, ui::Rectangle{9.6f, 20, 180, 120}, std::nullopt, {9, 20, 180, 120}},
+      {card, ui::Rectangle{9.6f, 20, 180, 120}, std::nullopt, Rect{9, 20, 180, 120}, {9, 20, 180, 120}},
       // Another key, with the same rectangle, has its own memory.
-      {row, at, "[bounds] MEASURED id=02000000... rect=(10,20,180x120) expanded_container=true", {10, 20, 180, 120}},
-      {card,
-       lower,
-       "[bounds] MEASURED id=01000000... rect=(10,30,180x120) expanded_container=false",
-       {10, 30, 180, 120}},
-      {card,
-       std::nullopt,
-       "[bounds] NONE for id=01000000... expanded_container=false expanded_group=None",
-       {10, 30, 180, 120}},
-      {card, std::nullopt, std::nullopt, {10, 30, 180, 120}},
-      {row, at, std::nullopt, {10, 20, 180, 120}},
-      // After NONE the same rectangle as before is news again.
-      {card,
-       lower,
-       "[bounds] MEASURED id=01000000... rect=(10,30,180x120) expanded_container=false",
-       {10, 30, 180, 120}},
-      {row,
-       std::nullopt,
-       "[bounds] NONE for id=02000000... expanded_container=true expanded_group=None",
-       {10, 20, 180, 120}},
+      {row, at, "[bounds] MEASURED id=02000000... rect=(10,20,180x120) expanded_container=true", at_pixels,
+       at_pixels},
+      {card, lower, "[bounds] MEASURED id=01000000... rect=(10,30,180x120) expanded_container=false", lower_pixels,
+       lower_pixels},
+      {card, std::nullopt, "[bounds] NONE for id=01000000... expanded_container=false expanded_group=None",
+       std::nullopt, lower_pixels},
+      {card, std::nullopt, std::nullopt, std::nullopt, lower_pixels},
+      {row, at, std::nullopt, std::nullopt, at_pixels},
+      // After NONE the same rectangle as before is news again, but the worker already has it.
+      {card, lower, "[bounds] MEASURED id=01000000... rect=(10,30,180x120) expanded_container=false", std::nullopt,
+       lower_pixels},
+      {row, std::nullopt, "[bounds] NONE for id=02000000... expanded_container=true expanded_group=None",
+       std::nullopt, at_pixels},
+      // A different one after NONE is stored.
+      {row, ui::Rectangle{10, 25, 180, 120},
+       "[bounds] MEASURED id=02000000... rect=(10,25,180x120) expanded_container=true", Rect{10, 25, 180, 120},
+       {10, 25, 180, 120}},
   };
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const Step& step = steps[i];
     log::Capture capture;
-    update(state, SlotBoundsMeasured{step.key, step.rect});
+    const ShelfTask task = update(state, SlotBoundsMeasured{step.key, step.rect});
     const auto expected = step.line ? std::vector<std::string>{*step.line} : std::vector<std::string>{};
     EXPECT_EQ(shelf_lines(capture.messages(), "[bounds]"), expected) << "step " << i;
+    std::vector<StoreSlotBounds> stores;
+    if (step.store) stores.push_back({step.key, *step.store});
+    EXPECT_EQ(ui::effects_of<StoreSlotBounds>(task), stores) << "step " << i;
+    testing::carry_out(task);
     EXPECT_EQ(shared_->bounds.load()->at(step.key), step.stored) << "step " << i;
   }
 }
@@ -159,9 +164,9 @@ TEST_F(SlotMeasurement, EntriesOfGroupsThatWentAwayStay) {
   ShelfState state = make_state();
   state.groups = testing::test_groups(2);
   const std::string gone = state.groups[1].id.text();
-  update(state, SlotBoundsMeasured{gone, ui::Rectangle{1, 1, 5, 5}});
-  update(state, UpdateGroups{{state.groups[0]}});
-  update(state, SlotBoundsMeasured{state.groups[0].id.text(), ui::Rectangle{1, 1, 5, 5}});
+  testing::settle(state, SlotBoundsMeasured{gone, ui::Rectangle{1, 1, 5, 5}});
+  testing::settle(state, UpdateGroups{{state.groups[0]}});
+  testing::settle(state, SlotBoundsMeasured{state.groups[0].id.text(), ui::Rectangle{1, 1, 5, 5}});
   EXPECT_EQ(shared_->bounds.load()->count(gone), 1u);
 }
 
@@ -169,7 +174,7 @@ TEST_F(SlotMeasurement, APoisonedMapStoresNothing) {
   ShelfState state = make_state();
   EXPECT_THROW(shared_->bounds.modify([](SlotBounds&) { throw std::runtime_error("worker failed"); }),
                std::runtime_error);
-  update(state, SlotBoundsMeasured{"k-1", ui::Rectangle{1, 1, 5, 5}});
+  testing::settle(state, SlotBoundsMeasured{"k-1", ui::Rectangle{1, 1, 5, 5}});
   EXPECT_FALSE(shared_->bounds.load().has_value());
 }
 

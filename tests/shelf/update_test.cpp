@@ -1,7 +1,6 @@
 #include "shelf/update.h"
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <fstream>
 #include <sstream>
@@ -9,6 +8,7 @@
 
 #include "core/log.h"
 #include "float_compare.h"
+#include "shelf/effects.h"
 #include "shelf/windows.h"
 #include "shelf_fixture.h"
 
@@ -29,6 +29,10 @@ class ShelfUpdate : public testing::ShelfFixture {
     state.groups = testing::test_groups(count, windows);
     return state;
   }
+  // A click decided without reading the map: it logs no keys.
+  static ShelfTask click(ShelfState& state, const GroupId& id) {
+    return update(state, GroupClickInputs{id, std::nullopt});
+  }
   static AppConfig docked(std::string edge, bool icon_only = false) {
     AppConfig config;
     config.dock_position = std::move(edge);
@@ -39,20 +43,34 @@ class ShelfUpdate : public testing::ShelfFixture {
 
 // --- Group clicks -----------------------------------------------------------
 
+TEST_F(ShelfUpdate, AGroupClickFirstReadsTheMeasuredKeys) {
+  ShelfState state = with_groups({}, 2);
+  const GroupId a = state.groups[0].id;
+  log::Capture capture;
+  const ShelfTask task = update(state, GroupClicked{a});
+  // Nothing changes until the keys are read: the click is decided with them.
+  EXPECT_EQ(ui::effects_of<ReadBoundsKeys>(task), std::vector<ReadBoundsKeys>{{a}});
+  EXPECT_EQ(task.actions().size(), 1u);
+  EXPECT_FALSE(state.expanded);
+  EXPECT_TRUE(capture.lines().empty());
+}
+
 TEST_F(ShelfUpdate, FirstClickExpandsActivatesAndSwitches) {
   ShelfState state = with_groups({}, 3, 2);
   const GroupId a = state.groups[0].id;
   log::Capture capture;
-  const ShelfTask task = update(state, GroupClicked{a});
+  const ShelfTask task = update(state, GroupClickInputs{a, std::vector<std::string>{}});
   EXPECT_TRUE(state.expanded);
   EXPECT_EQ(state.expanded_group, a);
   EXPECT_EQ(state.expand_started, now());
   EXPECT_TRUE(state.groups[0].is_active);
   EXPECT_FALSE(state.groups[1].is_active);
-  EXPECT_EQ(sent(), std::vector<WorkerCommand>{SwitchToGroup{a}});
-  EXPECT_EQ(shared_->expanded.load().value(), a);
-  // Only a resize to the unchanged docked size, so that the view is laid out again.
-  ASSERT_EQ(task.actions().size(), 1u);
+  EXPECT_EQ(ui::effects_of<SendToWorker>(task), std::vector<SendToWorker>{{SwitchToGroup{a}}});
+  EXPECT_EQ(ui::effects_of<StoreExpanded>(task), std::vector<StoreExpanded>{{a}});
+  // Besides the two effects only a resize to the unchanged docked size, so
+  // that the view is laid out again.
+  EXPECT_EQ(task.actions().size(), 3u);
+  ASSERT_EQ(resizes(task).size(), 1u);
   EXPECT_TRUE(same(resizes(task).at(0), {200, 1080}));
   const std::string k = a.text();
   EXPECT_EQ(shelf_lines(capture.messages(), "[expand]"),
@@ -67,15 +85,13 @@ TEST_F(ShelfUpdate, FirstClickExpandsActivatesAndSwitches) {
 TEST_F(ShelfUpdate, ClickingTheExpandedGroupCollapsesItWithoutSending) {
   ShelfState state = with_groups({}, 2);
   const GroupId a = state.groups[0].id;
-  update(state, GroupClicked{a});
-  sent();
-  shared_->bounds.store({{"k2", Rect{}}, {"k1", Rect{}}});
+  click(state, a);
   log::Capture capture;
-  update(state, GroupClicked{a});
+  const ShelfTask task = update(state, GroupClickInputs{a, std::vector<std::string>{"k1", "k2"}});
   EXPECT_FALSE(state.expanded);
   EXPECT_FALSE(state.expand_started.has_value());
-  EXPECT_TRUE(sent().empty());
-  EXPECT_EQ(shared_->expanded.load().value(), std::nullopt);
+  EXPECT_TRUE(ui::effects_of<SendToWorker>(task).empty());
+  EXPECT_EQ(ui::effects_of<StoreExpanded>(task), std::vector<StoreExpanded>{{std::nullopt}});
   EXPECT_EQ(shelf_lines(capture.messages(), "[expand] "),
             (std::vector<std::string>{
                 "[expand] GroupClicked id=01000000, was_expanded=true, collapsing=true",
@@ -88,36 +104,46 @@ TEST_F(ShelfUpdate, ClickingAnotherGroupSwitchesToIt) {
   ShelfState state = with_groups({}, 2);
   const GroupId a = state.groups[0].id;
   const GroupId b = state.groups[1].id;
-  update(state, GroupClicked{a});
+  click(state, a);
   log::Capture capture;
-  update(state, GroupClicked{b});
+  const ShelfTask task = click(state, b);
   EXPECT_TRUE(state.expanded);
   EXPECT_EQ(state.expanded_group, b);
   EXPECT_FALSE(state.groups[0].is_active);
   EXPECT_TRUE(state.groups[1].is_active);
-  EXPECT_EQ(sent(), (std::vector<WorkerCommand>{SwitchToGroup{a}, SwitchToGroup{b}}));
+  EXPECT_EQ(ui::effects_of<SendToWorker>(task), std::vector<SendToWorker>{{SwitchToGroup{b}}});
+  EXPECT_EQ(ui::effects_of<StoreExpanded>(task), std::vector<StoreExpanded>{{b}});
   EXPECT_TRUE(capture.contains("[expand] GroupClicked id=02000000, was_expanded=true, collapsing=false"));
+  // A map that cannot be read has no keys to print.
+  EXPECT_FALSE(capture.contains("Current bounds keys"));
+}
+
+TEST_F(ShelfUpdate, ClicksReachTheWorkerThroughTheirEffects) {
+  ShelfState state = with_groups({}, 1);
+  const GroupId a = state.groups[0].id;
+  testing::settle(state, GroupClicked{a});
+  const ShelfTask task = update(state, WindowClicked{-77});
+  EXPECT_EQ(ui::effects_of<SendToWorker>(task), std::vector<SendToWorker>{{ActivateWindow{-77}}});
+  EXPECT_EQ(task.actions().size(), 1u);
+  testing::carry_out(task);
+  EXPECT_EQ(sent(), (std::vector<WorkerCommand>{SwitchToGroup{a}, ActivateWindow{-77}}));
+  EXPECT_EQ(shared_->expanded.load().value(), a);
 }
 
 TEST_F(ShelfUpdate, WithoutAWorkerClicksOnlyChangeTheShelf) {
   ShelfState state = make_state({}, testing::kFullHd, /*with_commands=*/false);
   state.groups = testing::test_groups(1);
-  update(state, GroupClicked{state.groups[0].id});
-  EXPECT_TRUE(update(state, WindowClicked{42}).empty());
+  testing::settle(state, GroupClicked{state.groups[0].id});
+  testing::settle(state, WindowClicked{42});
   EXPECT_TRUE(state.expanded);
+  EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(ShelfUpdate, ClicksToAGoneWorkerAreDropped) {
   ShelfState state = with_groups({}, 1);
   commands_.reset();
-  update(state, GroupClicked{state.groups[0].id});
+  testing::settle(state, GroupClicked{state.groups[0].id});
   EXPECT_TRUE(state.expanded);
-}
-
-TEST_F(ShelfUpdate, WindowClickActivatesThatWindow) {
-  ShelfState state = make_state();
-  EXPECT_TRUE(update(state, WindowClicked{-77}).empty());
-  EXPECT_EQ(sent(), std::vector<WorkerCommand>{ActivateWindow{-77}});
 }
 
 TEST_F(ShelfUpdate, IconOnlyClicksChangeTheThicknessAndMeasureAtOnce) {
@@ -141,7 +167,7 @@ TEST_F(ShelfUpdate, IconOnlyClicksChangeTheThicknessAndMeasureAtOnce) {
   for (const auto& c : cases) {
     ShelfState state = with_groups(docked(c.edge, true), c.groups);
     const GroupId a = state.groups[0].id;
-    const ShelfTask expand = update(state, GroupClicked{a});
+    const ShelfTask expand = click(state, a);
     EXPECT_EQ(resizes(expand).size(), 1u) << c.name;
     EXPECT_TRUE(same(resizes(expand).at(0), c.expand)) << c.name;
     EXPECT_EQ(moves(expand).size(), c.expand_move ? 1u : 0u) << c.name;
@@ -151,7 +177,7 @@ TEST_F(ShelfUpdate, IconOnlyClicksChangeTheThicknessAndMeasureAtOnce) {
     // The other cards and the expanded group's one window row.
     EXPECT_EQ(queried_ids(expand).size(), c.groups) << c.name;
 
-    const ShelfTask collapse = update(state, GroupClicked{a});
+    const ShelfTask collapse = click(state, a);
     EXPECT_TRUE(same(resizes(collapse).at(0), c.collapse)) << c.name;
     EXPECT_EQ(moves(collapse).size(), c.collapse_move ? 1u : 0u) << c.name;
     if (c.collapse_move) {
@@ -163,19 +189,19 @@ TEST_F(ShelfUpdate, IconOnlyClicksChangeTheThicknessAndMeasureAtOnce) {
 
 TEST_F(ShelfUpdate, IconOnlySwitchBetweenGroupsKeepsTheSizeAndDefersMeasuring) {
   ShelfState state = with_groups(docked("right", true), 2);
-  update(state, GroupClicked{state.groups[0].id});
-  const ShelfTask task = update(state, GroupClicked{state.groups[1].id});
+  click(state, state.groups[0].id);
+  const ShelfTask task = click(state, state.groups[1].id);
   EXPECT_TRUE(queried_ids(task).empty());
   EXPECT_TRUE(same(resizes(task).at(0), {200, 1080}));
 }
 
 TEST_F(ShelfUpdate, TopDockExpandsToTheFullWidthFromTheLeftEdgeAndCollapsesToTheCentredStrip) {
   ShelfState state = with_groups(docked("top"), 5);
-  const ShelfTask expand = update(state, GroupClicked{state.groups[0].id});
+  const ShelfTask expand = click(state, state.groups[0].id);
   EXPECT_TRUE(same(resizes(expand).at(0), {1920, 200}));
   ASSERT_EQ(moves(expand).size(), 1u);
   EXPECT_TRUE(same(moves(expand).at(0), {0, 0}));
-  const ShelfTask collapse = update(state, GroupClicked{state.groups[0].id});
+  const ShelfTask collapse = click(state, state.groups[0].id);
   // Five 240-pixel cards and their gaps: 1268 wide, 326 from the left.
   EXPECT_TRUE(same(resizes(collapse).at(0), {1268, 200}));
   ASSERT_EQ(moves(collapse).size(), 1u);
@@ -250,7 +276,7 @@ TEST_F(ShelfUpdate, ShowShelfShowsAHiddenShelfAndLeavesAShownOneAlone) {
     const auto show = [&] {
       if (!through_inbox) return update(state, ShowShelf{});
       post(ShowShelf{});
-      return update(state, Tick{});
+      return testing::settle(state, Tick{});
     };
     EXPECT_TRUE(moves(show()).empty()) << through_inbox;
     EXPECT_TRUE(state.visible);
@@ -266,177 +292,46 @@ TEST_F(ShelfUpdate, ShowShelfShowsAHiddenShelfAndLeavesAShownOneAlone) {
   }
 }
 
-// --- Tick -------------------------------------------------------------------------
-
-TEST_F(ShelfUpdate, TickHandlesWorkerMessagesInOrderThenMeasures) {
-  ShelfState state = make_state(docked("top"));
-  post(UpdateGroups{testing::test_groups(2)});
-  post(ToggleVisibility{});
-  const ShelfTask task = update(state, Tick{});
-  EXPECT_EQ(state.groups.size(), 2u);
-  EXPECT_FALSE(state.visible);
-  // The strip's resize and move, the toggle's move, then one query per card.
-  EXPECT_EQ(resizes(task).size(), 1u);
-  EXPECT_EQ(moves(task).size(), 2u);
-  EXPECT_EQ(queried_ids(task).size(), 2u);
-  EXPECT_TRUE(std::holds_alternative<ui::QueryVisibleBounds>(task.actions().back()));
-  // Drained: the next tick only measures.
-  EXPECT_EQ(update(state, Tick{}).actions().size(), 2u);
-}
-
-TEST_F(ShelfUpdate, TickWithADisconnectedInboxStillRuns) {
-  ShelfState state = with_groups({}, 1);
-  post(ToggleVisibility{});
-  worker_.reset();
-  const ShelfTask task = update(state, Tick{});
-  EXPECT_FALSE(state.visible);
-  EXPECT_EQ(queried_ids(task).size(), 1u);
-}
-
-TEST_F(ShelfUpdate, ExpansionPulseIsLoggedForThreeSeconds) {
-  ShelfState state = with_groups({}, 2);
-  update(state, GroupClicked{state.groups[1].id});
-  shared_->bounds.store({{"a", Rect{}}, {"b", Rect{}}});
-  advance(250ms);
-  log::Capture capture;
-  update(state, Tick{});
-  advance(2749ms);
-  update(state, Tick{});
-  advance(1ms);
-  update(state, Tick{});
-  EXPECT_EQ(shelf_lines(capture.messages(), "[tick]"),
-            (std::vector<std::string>{
-                "[tick] expand_pulse age=250ms, bounds_count=2, expanded=Some(\"02000000\")",
-                "[tick] expand_pulse age=2999ms, bounds_count=2, expanded=Some(\"02000000\")",
-            }));
-}
-
-TEST_F(ShelfUpdate, ExpansionPulseCountsAPoisonedMapAsEmpty) {
-  ShelfState state = with_groups({}, 1);
-  update(state, GroupClicked{state.groups[0].id});
-  EXPECT_THROW(shared_->bounds.modify([](SlotBounds&) { throw std::runtime_error("failed"); }), std::runtime_error);
-  log::Capture capture;
-  update(state, Tick{});
-  EXPECT_TRUE(capture.contains("[tick] expand_pulse age=0ms, bounds_count=0, expanded=Some(\"01000000\")"));
-}
-
-TEST_F(ShelfUpdate, SnapToTheRightAnimatesIntoTheSnapRectangle) {
-  ShelfState state = with_groups({}, 2);
-  const Rect second{1920, 0, 2560, 1440};
-  drag_->record_snap({DockPosition::Right, second, Rect{4280, 0, 200, 1440}});
-  log::Capture capture;
-  const ShelfTask task = update(state, Tick{});
-  EXPECT_EQ(state.dock, DockPosition::Right);
-  EXPECT_EQ(state.config.dock_position, "right");
-  EXPECT_EQ(shared_->dock.load(), DockPosition::Right);
-  EXPECT_EQ(state.monitor, second);
-  EXPECT_EQ(state.monitor_height, 1440);
-  EXPECT_EQ(shared_->monitor.load(), second);
-  // The animations start now and are stepped from the next tick on.
-  EXPECT_TRUE(moves(task).empty());
-  EXPECT_EQ(state.anim_x, ShelfAnimation::run(now(), 300ms, 4280, 4280, kEaseSnap));
-  EXPECT_EQ(state.anim_y, ShelfAnimation::run(now(), 300ms, 0, 0, kEaseSnap));
-  EXPECT_EQ(state.anim_width, ShelfAnimation::run(now(), 300ms, 200, 200, kEaseSnap));
-  EXPECT_EQ(state.anim_height, ShelfAnimation::run(now(), 300ms, 1440, 1440, kEaseSnap));
-  EXPECT_EQ(shelf_lines(capture.messages(), "[s"),
-            (std::vector<std::string>{"[snap] Monitor updated to (1920,0,2560,1440)",
-                                      "[shelf] Dock position updated to Right via snap"}));
-  // Taken once.
-  EXPECT_EQ(drag_->take_pending_snap(), std::nullopt);
-  advance(300ms);
-  const ShelfTask landed = update(state, Tick{});
-  EXPECT_TRUE(same(moves(landed).at(0), {4280, 0}));
-  EXPECT_TRUE(same(resizes(landed).at(0), {200, 1440}));
-  EXPECT_FALSE(state.anim_width.running());
-}
-
-TEST_F(ShelfUpdate, SnapFromOneSideToTheOtherStartsFromTheDockedGeometry) {
-  AppConfig config = docked("right");
-  config.animation_speed = 0;  // counts as 0.1: 3000 ms
-  ShelfState state = with_groups(config, 1);
-  drag_->record_snap({DockPosition::Left, testing::kFullHd, Rect{0, 0, 200, 1080}});
-  update(state, Tick{});
-  EXPECT_EQ(state.dock, DockPosition::Left);
-  // Start values come from the new state: the shown position on the left edge.
-  EXPECT_EQ(state.anim_x, ShelfAnimation::run(now(), 3000ms, 0, 0, kEaseSnap));
-  EXPECT_EQ(state.anim_width, ShelfAnimation::run(now(), 3000ms, 200, 200, kEaseSnap));
-}
-
-TEST_F(ShelfUpdate, SnapToTheTopAnimatesToTheCentredStrip) {
-  AppConfig config = docked("left", true);
-  ShelfState state = with_groups(config, 3);
-  drag_->record_snap({DockPosition::Top, testing::kFullHd, Rect{0, 0, 1920, 50}});
-  update(state, Tick{});
-  EXPECT_EQ(state.config.dock_position, "top");
-  EXPECT_EQ(shared_->dock.load(), DockPosition::Top);
-  EXPECT_EQ(state.anim_x.from, 883.5f);
-  EXPECT_EQ(state.anim_x.to, 883.5f);
-  EXPECT_EQ(state.anim_width.from, 1920);
-  EXPECT_EQ(state.anim_width.to, 153);
-  EXPECT_EQ(state.anim_height.from, 50);
-  EXPECT_EQ(state.anim_height.to, 50);
-}
-
-TEST_F(ShelfUpdate, OnlyTheLatestSnapIsTakenAndWithoutTheDragModuleNothingIs) {
-  ShelfState state = with_groups({}, 2);
-  drag_->record_snap({DockPosition::Top, testing::kFullHd, Rect{0, 0, 1920, 200}});
-  drag_->record_snap({DockPosition::Right, testing::kFullHd, Rect{1720, 0, 200, 1080}});
-  log::Capture capture;
-  update(state, Tick{});
-  EXPECT_EQ(state.dock, DockPosition::Right);
-  EXPECT_EQ(shelf_lines(capture.messages(), "[shelf] Dock"),
-            std::vector<std::string>{"[shelf] Dock position updated to Right via snap"});
-
-  state.services.drag = nullptr;
-  drag_->record_snap({DockPosition::Left, testing::kFullHd, Rect{0, 0, 200, 1080}});
-  update(state, Tick{});
-  EXPECT_EQ(state.dock, DockPosition::Right);
-  EXPECT_EQ(shared_->dock.load(), DockPosition::Right);
-  EXPECT_TRUE(drag_->take_pending_snap().has_value());  // left for no one
-}
-
 // --- Settings window ------------------------------------------------------------------
 
-void write_png(const std::filesystem::path& path) {
-  const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 9, 9, 9, 9};
-  ASSERT_NE(stbi_write_png(path.string().c_str(), 2, 2, 4, rgba.data(), 8), 0);
-}
-
-TEST_F(ShelfUpdate, OpenSettingsOpensOnceAndThenFocuses) {
+TEST_F(ShelfUpdate, OpenSettingsReadsItsInputsThenOpensOnceAndThenFocuses) {
   ShelfState state = make_state();
-  write_png(dir_ / "icon.png");
-  const ShelfTask open = update(state, OpenSettings{});
+  const ShelfTask read = update(state, OpenSettings{});
+  EXPECT_EQ(ui::effects_of<ReadSettingsInputs>(read), std::vector<ReadSettingsInputs>{{dir_ / "icon.png"}});
+  EXPECT_EQ(read.actions().size(), 1u);
+  EXPECT_FALSE(state.settings_window.has_value());
+
+  const RgbaImage icon(1, 1, {1, 2, 3, 4});
+  FileProblem problem;
+  problem.file = "config.toml";
+  problem.line = 3;
+  problem.description = "expected a number";
+  const ShelfTask open = update(state, SettingsWindowInputs{icon, {problem}});
   ASSERT_TRUE(state.settings_window.has_value());
   ASSERT_TRUE(state.settings.has_value());
-  EXPECT_EQ(*state.settings, make_settings_form(state.config));
+  SettingsForm expected = make_settings_form(state.config);
+  expected.problems = {problem};
+  EXPECT_EQ(*state.settings, expected);
   ASSERT_EQ(open.actions().size(), 1u);
   const auto& opened = std::get<ui::OpenWindow>(open.actions()[0]);
   EXPECT_EQ(opened.id, *state.settings_window);
   EXPECT_EQ(opened.settings.size, (ui::Size{480, 620}));
   EXPECT_EQ(opened.settings.position, ui::WindowPosition::centered());
-  ASSERT_TRUE(opened.settings.icon.has_value());
-  EXPECT_EQ(opened.settings.icon->width(), 2u);
-  EXPECT_EQ(opened.settings.icon->pixels()[7], 128);
+  EXPECT_EQ(opened.settings.icon, icon);
   EXPECT_EQ(window_title(state, *state.settings_window), "Tessaron Settings");
   EXPECT_EQ(window_title(state, state.shelf_window), "Tessaron Shelf");
 
-  const ShelfTask again = update(state, OpenSettings{});
-  ASSERT_EQ(again.actions().size(), 1u);
-  EXPECT_EQ(std::get<ui::FocusWindow>(again.actions()[0]).id, *state.settings_window);
-}
-
-TEST_F(ShelfUpdate, AnUnreadableIconOpensWithoutOne) {
-  for (const std::string& content : {std::string(), std::string("not a png at all")}) {
-    ShelfState state = make_state();
-    if (!content.empty()) std::ofstream(dir_ / "icon.png", std::ios::binary) << content;
-    const ShelfTask open = update(state, OpenSettings{});
-    EXPECT_FALSE(std::get<ui::OpenWindow>(open.actions()[0]).settings.icon.has_value());
+  // Open now: a request focuses it, and so does a second read that was on its way.
+  for (const ShelfMessage again : {ShelfMessage(OpenSettings{}), ShelfMessage(SettingsWindowInputs{})}) {
+    const ShelfTask focus = update(state, again);
+    ASSERT_EQ(focus.actions().size(), 1u);
+    EXPECT_EQ(std::get<ui::FocusWindow>(focus.actions()[0]).id, *state.settings_window);
   }
 }
 
 TEST_F(ShelfUpdate, ClosingTheSettingsWindowForgetsItAndReopensFresh) {
   ShelfState state = make_state();
-  update(state, OpenSettings{});
+  testing::settle(state, OpenSettings{});
   const ui::WindowId first = *state.settings_window;
   EXPECT_TRUE(update(state, WindowClosed{state.shelf_window}).empty());
   EXPECT_TRUE(state.settings.has_value());
@@ -447,11 +342,20 @@ TEST_F(ShelfUpdate, ClosingTheSettingsWindowForgetsItAndReopensFresh) {
 
   state.config.shelf_width = 260;
   post(OpenSettings{});
-  const ShelfTask reopen = update(state, Tick{});
+  const ShelfTask reopen = testing::settle(state, Tick{});
   ASSERT_TRUE(state.settings_window.has_value());
   EXPECT_NE(*state.settings_window, first);
   EXPECT_EQ(state.settings->shelf_width, "260");
   EXPECT_EQ(testing::count_of<ui::OpenWindow>(reopen), 1u);
+}
+
+TEST_F(ShelfUpdate, TwoRequestsInOneTickOpenOneWindow) {
+  ShelfState state = make_state();
+  post(OpenSettings{});
+  post(OpenSettings{});
+  const ShelfTask task = testing::settle(state, Tick{});
+  EXPECT_EQ(testing::count_of<ui::OpenWindow>(task), 1u);
+  EXPECT_EQ(testing::count_of<ui::FocusWindow>(task), 1u);
 }
 
 TEST_F(ShelfUpdate, SettingsMessagesGoToTheSettingsHandler) {
@@ -505,9 +409,12 @@ TEST_F(ShelfUpdate, DismissWelcomeClearsTheCardAndPersistsTheFlag) {
   std::ofstream(dir_ / "config.toml") << "shelf_width = 180\nfirst_run_complete = false\n";
   ShelfState state = make_state();
   state.show_welcome = true;
-  EXPECT_TRUE(update(state, DismissWelcome{}).empty());
+  const ShelfTask task = update(state, DismissWelcome{});
   EXPECT_FALSE(state.show_welcome);
   EXPECT_TRUE(state.config.first_run_complete);
+  EXPECT_EQ(ui::effects_of<MarkFirstRunComplete>(task), std::vector<MarkFirstRunComplete>{{dir_}});
+  EXPECT_EQ(task.actions().size(), 1u);
+  EXPECT_TRUE(testing::carry_out(task).empty());
   std::stringstream text;
   text << std::ifstream(dir_ / "config.toml").rdbuf();
   EXPECT_EQ(text.str().rfind("shelf_width = 180\nfirst_run_complete = true", 0), 0u) << text.str();
@@ -517,9 +424,20 @@ TEST_F(ShelfUpdate, DismissWelcomeKeepsTheFlagWhenTheFileCannotBeWritten) {
   ShelfState state = make_state();
   state.services.program_directory = dir_ / "missing" / "folder";
   log::Capture capture;
-  update(state, DismissWelcome{});
+  testing::settle(state, DismissWelcome{});
   EXPECT_TRUE(state.config.first_run_complete);
   EXPECT_TRUE(capture.contains("ERROR tessaron::shelf: Failed to persist first_run_complete"));
+}
+
+// --- The shelf window's handle ---------------------------------------------------
+
+TEST_F(ShelfUpdate, TheShelfWindowsHandleIsStoredForTheWorkerWhenThereIsOne) {
+  ShelfState state = make_state();
+  const ShelfTask task = update(state, ShelfWindowReady{0x1234});
+  EXPECT_EQ(ui::effects_of<StoreShelfWindow>(task), std::vector<StoreShelfWindow>{{0x1234}});
+  EXPECT_EQ(task.actions().size(), 1u);
+  // A window without a handle (the headless host) has nothing to hand over.
+  EXPECT_TRUE(update(state, ShelfWindowReady{std::nullopt}).empty());
 }
 
 // --- Boot state -------------------------------------------------------------------

@@ -13,7 +13,7 @@ ShelfDrag::ShelfDrag(WindowHandle shelf, DragState& state, std::filesystem::path
       state_(state),
       controller_(state, desktop_, [directory = std::move(program_dir)](std::string_view edge) {
         // Synchronous, inside the move loop's last message; the file is small.
-        persist_dock_position_in(directory, edge);
+        return persist_dock_position_in(directory, edge);
       }) {}
 
 ShelfDrag::~ShelfDrag() {

@@ -14,7 +14,7 @@ const Color kWhite = Color::white();
 const Color kGrey{0.42f, 0.42f, 0.42f, 1};
 const Color kSoft{0.78f, 0.82f, 0.9f, 1};
 const Color kGold{0.85f, 0.68f, 0.2f, 1};
-const Color kAccent{0.36f, 0.54f, 1.0f, 1};
+const Color kAccent = palette::kPrimary;
 const Color kPanel{0.06f, 0.06f, 0.06f, 0.75f};
 const Color kLine{0.16f, 0.16f, 0.16f, 0.8f};
 
@@ -37,7 +37,7 @@ Appearance plain(std::optional<Color> bg, Border border = {}, std::optional<Colo
 }
 
 ButtonStyle welcome_style() {
-  const Color hover{0.45f, 0.62f, 1, 1};
+  const Color hover = palette::kPrimaryLight;
   return {plain(kAccent, {{}, 0, 6}), plain(hover, {{}, 0, 6}), plain(hover, {{}, 0, 6}), std::nullopt};
 }
 

@@ -1,0 +1,117 @@
+#include "shelf/effects.h"
+
+#include <utility>
+#include <vector>
+
+#include "config/config_writer.h"
+#include "shelf/windows.h"
+
+namespace tessaron::shelf {
+namespace {
+
+// One effect for the runtime: `run` carries it out once the update has returned.
+template <class E, class F>
+ShelfTask effect(E what, F run) {
+  return ui::perform<ShelfMessage>(std::move(what), std::move(run));
+}
+std::optional<ShelfMessage> no_answer() { return std::nullopt; }
+
+}  // namespace
+
+ShelfTask send_to_worker(const ShelfState& state, WorkerCommand command) {
+  return effect(SendToWorker{command}, [sender = state.worker_commands, command] {
+    // Without a worker (tests, a worker that never started) clicks only change the shelf.
+    if (sender) sender->send(command);
+    return no_answer();
+  });
+}
+
+ShelfTask store_expanded(const ShelfState& state) {
+  return effect(StoreExpanded{state.expanded_id()}, [shared = state.shared, group = state.expanded_id()] {
+    // A poisoned cell skips the store, as every writer of the shared state does.
+    if (shared) shared->expanded.store(group);
+    return no_answer();
+  });
+}
+
+ShelfTask store_dock(const ShelfState& state) {
+  return effect(StoreDock{state.dock}, [shared = state.shared, dock = state.dock] {
+    if (shared) shared->dock.store(dock);
+    return no_answer();
+  });
+}
+
+ShelfTask store_monitor(const ShelfState& state) {
+  return effect(StoreMonitor{state.monitor}, [shared = state.shared, rect = state.monitor] {
+    if (shared) shared->monitor.store(rect);
+    return no_answer();
+  });
+}
+
+ShelfTask store_shelf_window(const ShelfState& state, WindowHandle handle) {
+  return effect(StoreShelfWindow{handle}, [shared = state.shared, handle] {
+    if (shared) shared->shelf_window.store(handle);
+    return no_answer();
+  });
+}
+
+ShelfTask store_slot_bounds(const ShelfState& state, std::string key, Rect rect) {
+  StoreSlotBounds store{std::move(key), rect};
+  return effect(store, [shared = state.shared, store] {
+    if (shared) shared->bounds.modify([&](SlotBounds& bounds) { bounds[store.key] = store.rect; });
+    return no_answer();
+  });
+}
+
+ShelfTask mark_first_run_complete(const ShelfState& state) {
+  MarkFirstRunComplete mark{state.services.program_directory};
+  return effect(mark, [mark] {
+    // Logs its own failure; the running shelf keeps the flag set either way.
+    (void)persist_first_run_complete_in(mark.directory);
+    return no_answer();
+  });
+}
+
+ShelfTask read_tick_inputs(const ShelfState& state, bool count_bounds) {
+  return effect(ReadTickInputs{count_bounds},
+                [inbox = state.inbox, drag = state.services.drag, shared = state.shared, count_bounds] {
+                  TickInputs found;
+                  if (inbox) {
+                    for (auto received = inbox->try_receive(); received.status == ReceiveStatus::Item;
+                         received = inbox->try_receive()) {
+                      found.inbox.push_back(std::move(*received.item));
+                    }
+                  }
+                  if (drag) found.snap = drag->take_pending_snap();
+                  if (count_bounds) {
+                    const auto bounds = shared ? shared->bounds.load() : std::nullopt;
+                    found.bounds_count = bounds ? bounds->size() : 0;
+                  }
+                  return std::optional<ShelfMessage>(std::move(found));
+                });
+}
+
+ShelfTask read_bounds_keys(const ShelfState& state, GroupId group) {
+  return effect(ReadBoundsKeys{group}, [shared = state.shared, group] {
+    GroupClickInputs found{group, std::nullopt};
+    if (const auto bounds = shared ? shared->bounds.load() : std::nullopt) {
+      std::vector<std::string> keys;
+      keys.reserve(bounds->size());
+      for (const auto& entry : *bounds) keys.push_back(entry.first);
+      found.bounds_keys = std::move(keys);
+    }
+    return std::optional<ShelfMessage>(std::move(found));
+  });
+}
+
+ShelfTask read_settings_inputs(const ShelfState& state) {
+  ReadSettingsInputs read{state.services.program_directory / "icon.png"};
+  return effect(read, [shared = state.shared, read] {
+    SettingsWindowInputs found{load_png(read.icon), {}};
+    // Start-up's problems are known by now: the worker adds the hotkeys' before the tray exists.
+    if (shared) found.problems = shared->problems.load().value_or(std::vector<FileProblem>{});
+    return std::optional<ShelfMessage>(std::move(found));
+  });
+}
+
+}  // namespace tessaron::shelf

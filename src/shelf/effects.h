@@ -1,0 +1,91 @@
+#pragma once
+// What the shelf's update asks of the world outside its state: commands for
+// the worker, stores into the cells the worker reads, the config.toml patch
+// and the reads the shelf needs from other threads and files. Each travels as
+// a value in a ui::Perform, so tests read what the update asked for without
+// running it; a read answers with a message that carries what it found.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/geometry.h"
+#include "core/model.h"
+#include "shelf/state.h"
+
+namespace tessaron::shelf {
+
+// --- Stores and sends -------------------------------------------------------
+
+// A command on the worker's channel; a worker that is gone does not hear it.
+struct SendToWorker {
+  WorkerCommand command;
+  friend bool operator==(const SendToWorker&, const SendToWorker&) = default;
+};
+// The expanded group, or none, for the worker's thumbnails.
+struct StoreExpanded {
+  std::optional<GroupId> group;
+  friend bool operator==(const StoreExpanded&, const StoreExpanded&) = default;
+};
+// The dock edge the worker places thumbnails by.
+struct StoreDock {
+  DockPosition dock = DockPosition::Left;
+  friend bool operator==(const StoreDock&, const StoreDock&) = default;
+};
+// The monitor the worker places thumbnails and tests the cursor in.
+struct StoreMonitor {
+  Rect rect;
+  friend bool operator==(const StoreMonitor&, const StoreMonitor&) = default;
+};
+// The shelf window's native handle, which the worker paints thumbnails into.
+struct StoreShelfWindow {
+  WindowHandle handle = 0;
+  friend bool operator==(const StoreShelfWindow&, const StoreShelfWindow&) = default;
+};
+// One slot's rectangle in whole pixels, for the worker's thumbnails.
+struct StoreSlotBounds {
+  std::string key;
+  Rect rect;
+  friend bool operator==(const StoreSlotBounds&, const StoreSlotBounds&) = default;
+};
+// first_run_complete = true in config.toml in `directory`; the patch logs its own failure.
+struct MarkFirstRunComplete {
+  std::filesystem::path directory;
+  friend bool operator==(const MarkFirstRunComplete&, const MarkFirstRunComplete&) = default;
+};
+
+// --- Reads --------------------------------------------------------------------
+
+// The worker's waiting messages, the drag module's finished snap and, when
+// `count_bounds`, the number of measured slots; answers TickInputs.
+struct ReadTickInputs {
+  bool count_bounds = false;
+  friend bool operator==(const ReadTickInputs&, const ReadTickInputs&) = default;
+};
+// The keys of the measured slots, for the click on `group`; answers GroupClickInputs.
+struct ReadBoundsKeys {
+  GroupId group;
+  friend bool operator==(const ReadBoundsKeys&, const ReadBoundsKeys&) = default;
+};
+// The settings window's icon file and start-up's problems; answers SettingsWindowInputs.
+struct ReadSettingsInputs {
+  std::filesystem::path icon;
+  friend bool operator==(const ReadSettingsInputs&, const ReadSettingsInputs&) = default;
+};
+
+// --- The tasks that carry them --------------------------------------------------
+
+ShelfTask send_to_worker(const ShelfState& state, WorkerCommand command);
+ShelfTask store_expanded(const ShelfState& state);
+ShelfTask store_dock(const ShelfState& state);
+ShelfTask store_monitor(const ShelfState& state);
+ShelfTask store_shelf_window(const ShelfState& state, WindowHandle handle);
+ShelfTask store_slot_bounds(const ShelfState& state, std::string key, Rect rect);
+ShelfTask mark_first_run_complete(const ShelfState& state);
+
+ShelfTask read_tick_inputs(const ShelfState& state, bool count_bounds);
+ShelfTask read_bounds_keys(const ShelfState& state, GroupId group);
+ShelfTask read_settings_inputs(const ShelfState& state);
+
+}  // namespace tessaron::shelf
