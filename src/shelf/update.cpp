@@ -349,7 +349,10 @@ ShelfTask update(ShelfState& state, ShelfMessage message) {
           return show_shelf(state);
         } else if constexpr (std::is_same_v<T, SlotBoundsMeasured>) {
           handle_slot_bounds(state, m.key, m.rect);
-          return {};
+          // Only the log's memory and the worker's cell changed: every tick
+          // measures every slot, and this keeps those answers from building
+          // the view a second time.
+          return ui::view_unchanged();
         } else if constexpr (std::is_same_v<T, OpenSettings>) {
           return open_settings(state);
         } else if constexpr (std::is_same_v<T, Settings>) {
