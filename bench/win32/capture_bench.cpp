@@ -1,7 +1,9 @@
 // A capture of real windows of this process under Wine (or Windows), the way
 // it was made before against now, in the same run: a Full HD window alone,
-// then a pass over windows of several sizes. Prints the time per capture, the
-// ratio and whether the pictures are byte for byte the same.
+// then a pass over windows of several sizes. "Now" runs twice: giving the
+// shared bitmap and buffer back at the end of each pass, and keeping them.
+// Prints the time per capture, the ratios and whether the pictures are byte
+// for byte the same.
 #include <windows.h>
 
 #include <chrono>
@@ -96,16 +98,15 @@ struct Timing {
 
 Timing time_passes(WindowSystem& windows, CaptureSource& capture, const std::vector<HWND>& pass, int rounds,
                    StepTimes* steps = nullptr) {
+  std::vector<WindowHandle> handles;
+  for (const HWND window : pass) handles.push_back(handle_of(window));
   Timing timing;
   const auto start = Clock::now();
   for (int round = 0; round < rounds; ++round) {
     timing.pictures.clear();
-    for (const HWND window : pass) {
-      if (auto picture = capture_window(windows, capture, handle_of(window), 240, steps)) {
-        timing.pictures.push_back(std::move(*picture));
-      }
+    for (auto& [window, picture] : capture_windows(windows, capture, handles, 240, steps).pictures) {
+      timing.pictures.push_back(std::move(picture));
     }
-    capture.end_pass();
   }
   const double total = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
   timing.micros_per_capture = total / (double(rounds) * double(pass.size()));
@@ -114,23 +115,33 @@ Timing time_passes(WindowSystem& windows, CaptureSource& capture, const std::vec
 
 void report(const char* name, WindowSystem& windows, const std::vector<HWND>& pass, int rounds) {
   NewBitmapPerWindow before;
-  Win32CaptureSource now;
+  Win32CaptureSource released(Win32CaptureSource::BetweenPasses::Release);
+  Win32CaptureSource kept(Win32CaptureSource::BetweenPasses::Keep);
   // One untimed round each, so neither pays for first use.
   time_passes(windows, before, pass, 1);
-  time_passes(windows, now, pass, 1);
+  time_passes(windows, released, pass, 1);
+  time_passes(windows, kept, pass, 1);
   const Timing old_way = time_passes(windows, before, pass, rounds);
-  const Timing new_way = time_passes(windows, now, pass, rounds);
+  const Timing released_way = time_passes(windows, released, pass, rounds);
+  const Timing kept_way = time_passes(windows, kept, pass, rounds);
   // Where each way's time goes, in a round of its own.
-  StepTimes steps;
-  time_passes(windows, before, pass, 1, &steps);
-  time_passes(windows, now, pass, 1, &steps);
-  const bool identical = old_way.pictures == new_way.pictures && new_way.pictures.size() == pass.size();
-  std::printf("%-28s %8.1f us %8.1f us %6.2fx  %s\n", name, old_way.micros_per_capture, new_way.micros_per_capture,
-              new_way.micros_per_capture > 0 ? old_way.micros_per_capture / new_way.micros_per_capture : 0.0,
+  StepTimes old_steps;
+  StepTimes new_steps;
+  time_passes(windows, before, pass, 1, &old_steps);
+  time_passes(windows, kept, pass, 1, &new_steps);
+  const bool identical = old_way.pictures == released_way.pictures && old_way.pictures == kept_way.pictures &&
+                         old_way.pictures.size() == pass.size();
+  const auto ratio = [&](const Timing& now) {
+    return now.micros_per_capture > 0 ? old_way.micros_per_capture / now.micros_per_capture : 0.0;
+  };
+  std::printf("%-28s %8.1f us %8.1f us %8.1f us %6.2fx %6.2fx  %s\n", name, old_way.micros_per_capture,
+              released_way.micros_per_capture, kept_way.micros_per_capture, ratio(released_way), ratio(kept_way),
               identical ? "identical" : "DIFFERENT");
-  for (const auto& step : steps.steps()) {
-    std::printf("    %-26s %8.1f us per call\n", step.step.c_str(),
-                std::chrono::duration<double, std::micro>(step.total).count() / double(step.calls));
+  for (const StepTimes* steps : {&old_steps, &new_steps}) {
+    for (const auto& step : steps->steps()) {
+      std::printf("    %-26s %8.1f us per call\n", step.step.c_str(),
+                  std::chrono::duration<double, std::micro>(step.total).count() / double(step.calls));
+    }
   }
 }
 
@@ -142,7 +153,8 @@ int run(int rounds) {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
   Win32WindowSystem windows;
-  std::printf("rounds %d\n%-28s %11s %11s %7s  %s\n", rounds, "capture", "before", "now", "ratio", "pictures");
+  std::printf("rounds %d\n%-28s %11s %11s %11s %7s %7s  %s\n", rounds, "capture", "before", "released", "kept",
+              "ratio", "ratio", "pictures");
   report("one Full HD window", windows, {full_hd}, rounds);
   report("a pass of four windows", windows, {full_hd, medium, small, tall}, rounds);
   report("a pass, small ones first", windows, {small, tall, medium, full_hd}, rounds);

@@ -59,7 +59,7 @@ std::optional<RgbaImage> extract_icon(IconSource& icons, std::string_view execut
 std::optional<RgbaImage> rgba_from_bgra(BgraBitmap bitmap) {
   if (bitmap.width == 0 || bitmap.height == 0) return std::nullopt;
   if (bitmap.bytes.size() != std::size_t{bitmap.width} * bitmap.height * 4) return std::nullopt;
-  for (std::size_t i = 0; i + 3 < bitmap.bytes.size(); i += 4) std::swap(bitmap.bytes[i], bitmap.bytes[i + 2]);
+  for (std::size_t i = 0; i + 3 < bitmap.bytes.size(); i += 4) rgba_from_bgra_pixel(&bitmap.bytes[i], &bitmap.bytes[i]);
   return RgbaImage(bitmap.width, bitmap.height, std::move(bitmap.bytes));
 }
 

@@ -1,27 +1,18 @@
 #include "desktop/window_capture.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <span>
 #include <utility>
 
 #include "core/saturating.h"
+#include "platform/desktop_bitmap.h"
 
 namespace tessaron {
-namespace {
-
-// Set once by the worker at start; read by every capture.
-std::atomic<std::uint32_t> g_thumbnail_width{240};
-
-}  // namespace
-
-void set_thumbnail_width(std::uint32_t width) {
-  g_thumbnail_width.store(std::clamp(width, kMinThumbnailWidth, kMaxThumbnailWidth), std::memory_order_relaxed);
+std::uint32_t clamped_thumbnail_width(std::uint32_t configured) {
+  return std::clamp(configured, kMinThumbnailWidth, kMaxThumbnailWidth);
 }
-
-std::uint32_t thumbnail_width() { return g_thumbnail_width.load(std::memory_order_relaxed); }
 
 std::uint32_t scaled_height(std::uint32_t target_width, std::int32_t source_width, std::int32_t source_height) {
   const float height =
@@ -31,29 +22,40 @@ std::uint32_t scaled_height(std::uint32_t target_width, std::int32_t source_widt
 
 namespace {
 
-// Nearest-neighbour sampling of rows `stride` bytes apart; with
-// `swap_red_blue` each sampled pixel's first and third bytes trade places on
-// the way (BGRA in, RGBA out), so only the pixels that are kept are touched.
-std::vector<std::uint8_t> sample_nearest(std::span<const std::uint8_t> source, std::size_t stride,
-                                         std::uint32_t source_width, std::uint32_t source_height,
-                                         std::uint32_t target_width, std::uint32_t target_height, bool swap_red_blue) {
-  std::vector<std::uint8_t> out(std::size_t{target_width} * target_height * 4, 0);
+constexpr std::size_t kNoColumn = std::numeric_limits<std::size_t>::max();
+
+// The byte offset within a source row of each output column's pixel, or
+// kNoColumn past the first `available` pixels. Every row samples the same
+// columns, so this is worked out once per picture rather than per pixel.
+std::vector<std::size_t> sampled_columns(std::uint32_t source_width, std::uint32_t target_width,
+                                         std::size_t available) {
   const float x_step = static_cast<float>(source_width) / static_cast<float>(target_width);
+  std::vector<std::size_t> columns(target_width, kNoColumn);
+  for (std::uint32_t j = 0; j < target_width; ++j) {
+    const std::size_t source_column = saturating_cast<std::size_t>(static_cast<float>(j) * x_step);
+    if (source_column < available) columns[j] = source_column * 4;
+  }
+  return columns;
+}
+
+std::size_t sampled_row(std::uint32_t i, std::uint32_t source_height, std::uint32_t target_height) {
   const float y_step = static_cast<float>(source_height) / static_cast<float>(target_height);
+  return saturating_cast<std::size_t>(static_cast<float>(i) * y_step);
+}
+
+// The picture of painted BGRA rows, RGBA out: only the pixels that are kept
+// are read and swapped.
+std::vector<std::uint8_t> sample_painted(const BgraPixels& painted, std::uint32_t target_width,
+                                         std::uint32_t target_height) {
+  std::vector<std::uint8_t> out(std::size_t{target_width} * target_height * 4, 0);
+  const auto columns = sampled_columns(painted.width, target_width, painted.width);
   for (std::uint32_t i = 0; i < target_height; ++i) {
-    const std::size_t source_row = saturating_cast<std::size_t>(static_cast<float>(i) * y_step);
-    // Guards the index arithmetic only: such a row lies past the buffer anyway.
-    if (stride != 0 && source_row > source.size() / stride) continue;
-    for (std::uint32_t j = 0; j < target_width; ++j) {
-      const std::size_t source_column = saturating_cast<std::size_t>(static_cast<float>(j) * x_step);
-      if (source_column >= source.size() / 4) continue;
-      const std::size_t from = source_row * stride + source_column * 4;
-      const std::size_t to = (std::size_t{i} * target_width + j) * 4;
-      if (from + 4 > source.size() || to + 4 > out.size()) continue;
-      out[to] = source[from + (swap_red_blue ? 2 : 0)];
-      out[to + 1] = source[from + 1];
-      out[to + 2] = source[from + (swap_red_blue ? 0 : 2)];
-      out[to + 3] = source[from + 3];
+    const std::size_t source_row = sampled_row(i, painted.height, target_height);
+    if (source_row >= painted.height) continue;
+    const std::uint8_t* from = painted.row(static_cast<std::uint32_t>(source_row));
+    std::uint8_t* to = out.data() + std::size_t{i} * target_width * 4;
+    for (std::uint32_t j = 0; j < target_width; ++j, to += 4) {
+      if (columns[j] != kNoColumn) rgba_from_bgra_pixel(from + columns[j], to);
     }
   }
   return out;
@@ -64,37 +66,82 @@ std::vector<std::uint8_t> sample_nearest(std::span<const std::uint8_t> source, s
 std::vector<std::uint8_t> scale_nearest(const std::vector<std::uint8_t>& source, std::uint32_t source_width,
                                         std::uint32_t source_height, std::uint32_t target_width,
                                         std::uint32_t target_height) {
-  return sample_nearest(source, std::size_t{source_width} * 4, source_width, source_height, target_width,
-                        target_height, false);
+  std::vector<std::uint8_t> out(std::size_t{target_width} * target_height * 4, 0);
+  const std::size_t stride = std::size_t{source_width} * 4;
+  const auto columns = sampled_columns(source_width, target_width, source.size() / 4);
+  for (std::uint32_t i = 0; i < target_height; ++i) {
+    const std::size_t source_row = sampled_row(i, source_height, target_height);
+    // Guards the index arithmetic only: such a row lies past the buffer anyway.
+    if (stride != 0 && source_row > source.size() / stride) continue;
+    std::uint8_t* to = out.data() + std::size_t{i} * target_width * 4;
+    for (std::uint32_t j = 0; j < target_width; ++j, to += 4) {
+      if (columns[j] == kNoColumn) continue;
+      const std::size_t from = source_row * stride + columns[j];
+      if (from + 4 <= source.size()) std::copy_n(&source[from], 4, to);
+    }
+  }
+  return out;
 }
 
-std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& capture, WindowHandle window,
-                                        StepTimes* profile) {
-  return capture_window(windows, capture, window, thumbnail_width(), profile);
-}
+namespace {
 
-std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& capture, WindowHandle window,
-                                        std::uint32_t width, StepTimes* profile) {
+std::optional<Rect> capturable_rect(WindowSystem& windows, WindowHandle window, StepTimes* profile) {
   std::optional<Rect> rect;
   {
     const TimedStep step(profile, "capture: GetWindowRect");
     rect = windows.window_rect(window);
   }
-  if (!rect) return std::nullopt;
-  const std::int32_t w = rect->width;
-  const std::int32_t h = rect->height;
-  if (w < kMinCaptureSide || h < kMinCaptureSide) return std::nullopt;
+  if (!rect || rect->width < kMinCaptureSide || rect->height < kMinCaptureSide) return std::nullopt;
+  return rect;
+}
 
-  const auto painted = capture.paint_window(window, w, h, profile);
+std::optional<RgbaImage> capture_at(CaptureSource& capture, WindowHandle window, const Rect& rect, std::uint32_t width,
+                                    StepTimes* profile) {
+  const auto painted = capture.paint_window(window, rect.width, rect.height, profile);
   if (!painted) return std::nullopt;
   const TimedStep step(profile, "capture: swap and scale");
   // BGRA from the system to RGBA, only for the pixels the picture keeps.
-  const std::uint32_t height = scaled_height(width, w, h);
-  const std::size_t size =
-      painted->height == 0 ? 0 : painted->stride * (painted->height - 1) + std::size_t{painted->width} * 4;
-  return RgbaImage(width, height,
-                   sample_nearest({painted->data, size}, painted->stride, painted->width, painted->height, width,
-                                  height, /*swap_red_blue=*/true));
+  const std::uint32_t height = scaled_height(width, rect.width, rect.height);
+  return RgbaImage(width, height, sample_painted(*painted, width, height));
+}
+
+}  // namespace
+
+std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& capture, WindowHandle window,
+                                        std::uint32_t width, StepTimes* profile) {
+  const auto rect = capturable_rect(windows, window, profile);
+  if (!rect) return std::nullopt;
+  return capture_at(capture, window, *rect, width, profile);
+}
+
+CapturedPass capture_windows(WindowSystem& windows, CaptureSource& capture,
+                             std::span<const WindowHandle> windows_to_capture, std::uint32_t width,
+                             StepTimes* profile) {
+  CapturedPass pass;
+  std::vector<std::pair<WindowHandle, Rect>> due;
+  due.reserve(windows_to_capture.size());
+  std::int32_t widest = 0;
+  std::int32_t tallest = 0;
+  for (const WindowHandle window : windows_to_capture) {
+    if (const auto rect = capturable_rect(windows, window, profile)) {
+      due.emplace_back(window, *rect);
+      widest = std::max(widest, rect->width);
+      tallest = std::max(tallest, rect->height);
+    } else {
+      ++pass.failed;
+    }
+  }
+  if (!due.empty()) capture.begin_pass(widest, tallest);
+  pass.pictures.reserve(due.size());
+  for (const auto& [window, rect] : due) {
+    if (auto picture = capture_at(capture, window, rect, width, profile)) {
+      pass.pictures.emplace_back(window, std::move(*picture));
+    } else {
+      ++pass.failed;
+    }
+  }
+  capture.end_pass();
+  return pass;
 }
 
 }  // namespace tessaron

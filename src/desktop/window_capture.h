@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <utility>
+#include <vector>
 #include <unordered_map>
 
 #include "core/model.h"
@@ -22,17 +25,28 @@ inline constexpr std::uint32_t kMaxThumbnailWidth = 960;
 // Windows narrower or shorter than this are not captured.
 inline constexpr std::int32_t kMinCaptureSide = 10;
 
-// Clamps to 60..960 and stores the process-wide thumbnail width (240 until set).
-void set_thumbnail_width(std::uint32_t width);
-std::uint32_t thumbnail_width();
+// The configured thumbnail width brought into 60..960.
+std::uint32_t clamped_thumbnail_width(std::uint32_t configured);
 
-// The picture of `window` at the process-wide thumbnail width, or nothing when
-// the window is too small or gone, or its pixels cannot be read. The time of
-// each step goes to `profile` when one is given.
-std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& capture, WindowHandle window,
-                                        StepTimes* profile = nullptr);
+// The picture of `window`, `width` pixels wide, or nothing when the window is
+// too small or gone, or its pixels cannot be read. The time of each step goes
+// to `profile` when one is given.
 std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& capture, WindowHandle window,
                                         std::uint32_t width, StepTimes* profile = nullptr);
+
+// What one capture pass made: a picture for each window that could be
+// captured, in the order asked, and how many could not.
+struct CapturedPass {
+  std::vector<std::pair<WindowHandle, RgbaImage>> pictures;
+  std::size_t failed = 0;
+};
+
+// Captures each of `windows_to_capture` as capture_window would, as one pass:
+// every window's rectangle is read first, so the capture source can size what
+// the pass shares once, for the largest width and height; then the pass ends.
+CapturedPass capture_windows(WindowSystem& windows, CaptureSource& capture,
+                             std::span<const WindowHandle> windows_to_capture, std::uint32_t width,
+                             StepTimes* profile = nullptr);
 
 // Height of a picture `target_width` wide that keeps the source's aspect ratio,
 // worked out in 32-bit floats; never 0.

@@ -29,11 +29,14 @@ bool is_excluded_process(std::string_view process_name) {
 
 ScreenedWindow screen_window(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names,
                              WindowHandle window) {
-  // Minimised windows may report themselves invisible; they still count.
-  if (!windows.is_visible(window) && !windows.is_minimized(window)) return {WindowVerdict::NotShown, {}};
+  // A top-level window's parent is the desktop, so IsWindowVisible and IsIconic
+  // are just these two bits of its style: one query instead of three, for
+  // every window of every poll. Minimised windows may report themselves
+  // invisible; they still count.
+  const auto style = windows.style(window);
+  if ((style & (kStyleVisible | kStyleMinimize)) == 0) return {WindowVerdict::NotShown, {}};
 
   const auto extended = windows.extended_style(window);
-  const auto style = windows.style(window);
   if ((style & kStyleChild) != 0 || (extended & kExStyleToolWindow) != 0) return {WindowVerdict::ChildOrTool, {}};
 
   // Systems without the attribute fail the query: that is "not cloaked".

@@ -12,13 +12,16 @@
 namespace tessaron {
 
 // A painted window's pixels where the capture source keeps them: B, G, R, A,
-// rows from top to bottom, `stride` bytes apart. Borrowed: valid until the
+// `stride` bytes from the start of one row to the start of the row below it
+// (negative when the rows lie bottom row first). Borrowed: valid until the
 // next paint or the end of the pass.
 struct BgraPixels {
-  const std::uint8_t* data = nullptr;
+  const std::uint8_t* data = nullptr;  // the top row
   std::uint32_t width = 0;
   std::uint32_t height = 0;
-  std::size_t stride = 0;
+  std::ptrdiff_t stride = 0;
+
+  const std::uint8_t* row(std::uint32_t y) const { return data + static_cast<std::ptrdiff_t>(y) * stride; }
 };
 
 class CaptureSource {
@@ -33,8 +36,14 @@ class CaptureSource {
   // paint gives zeros. The steps' times go to `profile` when one is given.
   virtual std::optional<BgraPixels> paint_window(WindowHandle window, std::int32_t width, std::int32_t height,
                                                  StepTimes* profile) = 0;
-  // The captures of one pass share a bitmap that grows to the largest window;
-  // the end of the pass gives it back, so an idle program holds none.
+  // The largest width and height the coming pass will paint, so that what the
+  // pass's captures share is sized once; a window larger than that still fits.
+  virtual void begin_pass(std::int32_t width, std::int32_t height) {
+    (void)width;
+    (void)height;
+  }
+  // The end of a pass: what the captures shared may be given back, or kept
+  // for the next pass.
   virtual void end_pass() {}
 };
 

@@ -13,6 +13,8 @@
 namespace tessaron {
 
 inline constexpr std::uint32_t kStyleChild = 0x40000000;         // WS_CHILD
+inline constexpr std::uint32_t kStyleMinimize = 0x20000000;      // WS_MINIMIZE
+inline constexpr std::uint32_t kStyleVisible = 0x10000000;       // WS_VISIBLE
 inline constexpr std::uint32_t kStyleCaption = 0x00C00000;       // WS_CAPTION (WS_BORDER | WS_DLGFRAME)
 inline constexpr std::uint32_t kExStyleTopmost = 0x00000008;     // WS_EX_TOPMOST
 inline constexpr std::uint32_t kExStyleToolWindow = 0x00000080;  // WS_EX_TOOLWINDOW

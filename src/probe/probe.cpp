@@ -120,8 +120,8 @@ int capture_command(DesktopPlatform desktop, const ProbeSettings& settings, cons
     errors << "tessaron-probe: not a window handle: " << handle_text << '\n';
     return 2;
   }
-  set_thumbnail_width(settings.config.thumbnail_width);
-  const auto picture = capture_window(desktop.windows, desktop.capture, handle);
+  const auto picture = capture_window(desktop.windows, desktop.capture, handle,
+                                      clamped_thumbnail_width(settings.config.thumbnail_width));
   if (!picture) {
     errors << "tessaron-probe: window " << handle << " could not be captured\n";
     return 1;
@@ -261,7 +261,8 @@ std::string probe_usage() {
          "                         ToggleVisibility | OpenSettings | Peek | Hide\n"
          "                       Ends after N seconds, or through the tray's\n"
          "                       \"Quit Tessaron\" exactly as the program does.\n"
-         "  profile [--polls N]  Runs the real background worker on this thread for N\n"
+         "  profile [--polls N] [--calls]\n"
+         "                       Runs the real background worker on this thread for N\n"
          "                       polls (120 by default: a minute at the default poll\n"
          "                       interval) with every step of a poll timed, then prints\n"
          "                         polls, seconds, windows, snapshots (one per line)\n"
@@ -270,7 +271,10 @@ std::string probe_usage() {
          "                         CPU_PER_CALL_US  CORE_PERCENT\n"
          "                       Wall time includes waiting; CORE_PERCENT is the\n"
          "                       step's processor time as a share of one core. Steps\n"
-         "                       named \"capture: ...\" are the calls inside a capture.\n"
+         "                       named \"capture: ...\" are the calls inside a capture;\n"
+         "                       with --calls, \"window: ...\" and \"process: ...\" time\n"
+         "                       every window and process query (which adds to the\n"
+         "                       steps that make them).\n"
          "  check                Reads config.toml, groups.json and the hotkeys in\n"
          "                       config.toml as Tessaron would and prints every problem,\n"
          "                       one per line, with its line and column, for example\n"

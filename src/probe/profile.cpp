@@ -5,21 +5,32 @@
 #include <memory>
 #include <utility>
 
+#include "probe/timed_desktop.h"
+
 namespace tessaron {
 
 std::optional<ProfileOptions> parse_profile_arguments(std::span<const std::string> arguments) {
   if (arguments.empty() || arguments[0] != "profile") return std::nullopt;
-  if (arguments.size() == 1) return ProfileOptions{};
-  if (arguments.size() != 3 || arguments[1] != "--polls") return std::nullopt;
-  const auto& text = arguments[2];
-  std::uint32_t polls = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), polls);
-  if (error != std::errc() || end != text.data() + text.size() || polls == 0) return std::nullopt;
-  return ProfileOptions{polls};
+  ProfileOptions options;
+  bool polls_given = false;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == "--calls" && !options.calls) {
+      options.calls = true;
+      continue;
+    }
+    if (arguments[i] != "--polls" || polls_given || i + 1 == arguments.size()) return std::nullopt;
+    const auto& text = arguments[++i];
+    std::uint32_t polls = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), polls);
+    if (error != std::errc() || end != text.data() + text.size() || polls == 0) return std::nullopt;
+    options.polls = polls;
+    polls_given = true;
+  }
+  return options;
 }
 
 ProfileRun run_profile(WorkerServices services, const ProbeSettings& settings, std::optional<WindowHandle> shelf_window,
-                       std::uint32_t polls, StepTimes& times) {
+                       const ProfileOptions& options, StepTimes& times) {
   auto [shelf, inbox] = make_channel<InboxMessage>();
   auto [commands, worker_commands] = make_channel<WorkerCommand>();
   auto shared = std::make_shared<SharedState>();
@@ -27,10 +38,24 @@ ProfileRun run_profile(WorkerServices services, const ProbeSettings& settings, s
   WorkerClock& clock = services.clock;
   // The expansion is ours alone: a cell shared with another worker would mix their polls.
   SharedCell<std::optional<GroupId>> last_expanded;
-  services.last_expanded = &last_expanded;
-  services.profile = &times;
+  // With --calls each window and process query is timed too, beside the step it serves.
+  TimedWindowSystem timed_windows(services.desktop.windows, times);
+  TimedProcessSystem timed_processes(services.desktop.processes, times);
+  const DesktopPlatform& real = services.desktop;
+  WindowSystem& windows = options.calls ? timed_windows : real.windows;
+  ProcessSystem& processes = options.calls ? static_cast<ProcessSystem&>(timed_processes) : real.processes;
+  WorkerServices timed(DesktopPlatform{windows, processes, real.icons, real.capture, real.activation, real.monitors},
+                       services.hotkeys, services.compositor, services.cursor, clock);
+  timed.start_tray = std::move(services.start_tray);
+  timed.is_dragging = std::move(services.is_dragging);
+  timed.show_requested = std::move(services.show_requested);
+  timed.save_groups = std::move(services.save_groups);
+  timed.exit_process = std::move(services.exit_process);
+  timed.new_group_id = std::move(services.new_group_id);
+  timed.last_expanded = &last_expanded;
+  timed.profile = &times;
   Worker worker(settings.config, settings.groups, std::move(shelf), std::move(worker_commands), shared,
-                Rect{0, 0, 1920, 1080}, std::move(services));
+                Rect{0, 0, 1920, 1080}, std::move(timed));
   worker.start();
   // A collapsed shelf measures one tile per group; the worker keeps a fanned
   // stack of thumbnails on each, so its upkeep is timed as the program pays it.
@@ -45,7 +70,7 @@ ProfileRun run_profile(WorkerServices services, const ProbeSettings& settings, s
   ProfileRun run;
   const auto pause = std::chrono::milliseconds(settings.config.poll_interval_ms);
   const auto started = clock.now();
-  for (std::uint32_t i = 0; i < polls && !worker.ended(); ++i) {
+  for (std::uint32_t i = 0; i < options.polls && !worker.ended(); ++i) {
     worker.poll();
     ++run.polls;
     // Drained at once, as the shelf's tick would, so the queue does not grow.

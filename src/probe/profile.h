@@ -15,9 +15,13 @@
 
 namespace tessaron {
 
-// `profile [--polls N]`; nothing when the arguments are not of that form.
+// `profile [--polls N] [--calls]`; nothing when the arguments are not of that form.
 struct ProfileOptions {
   std::uint32_t polls = 120;  // a minute at the default poll interval
+  // Also time every window and process query. Off by default: timing a call
+  // reads the thread's processor time twice, which under Wine costs about as
+  // much as the query, so the listing's own figure is right only without it.
+  bool calls = false;
 };
 std::optional<ProfileOptions> parse_profile_arguments(std::span<const std::string> arguments);
 
@@ -30,10 +34,10 @@ struct ProfileRun {
 };
 
 // Starts a worker on `services` (its profile is replaced by the run's own),
-// then polls `polls` times with the configured pause between polls. The
-// worker's thumbnails go to `shelf_window` when one is given.
+// then polls `options.polls` times with the configured pause between polls.
+// The worker's thumbnails go to `shelf_window` when one is given.
 ProfileRun run_profile(WorkerServices services, const ProbeSettings& settings, std::optional<WindowHandle> shelf_window,
-                       std::uint32_t polls, StepTimes& times);
+                       const ProfileOptions& options, StepTimes& times);
 
 // The table: one line per step, tab-separated,
 //   STEP  CALLS  WALL_MS  WALL_PER_CALL_US  CPU_MS  CPU_PER_CALL_US  CORE_PERCENT

@@ -315,7 +315,12 @@ ShelfTask update(ShelfState& state, ShelfMessage message) {
         } else if constexpr (std::is_same_v<T, ShowShelf>) {
           return show_shelf(state);
         } else if constexpr (std::is_same_v<T, SlotBoundsMeasured>) {
-          return handle_slot_bounds(state, m.key, m.rect);
+          // Only the log's memory, the stored map and the worker's cell change:
+          // every tick measures every slot, and this keeps those answers from
+          // building the view a second time.
+          auto task = handle_slot_bounds(state, m.key, m.rect);
+          task.append(ui::view_unchanged());
+          return task;
         } else if constexpr (std::is_same_v<T, OpenSettings>) {
           return open_settings(state);
         } else if constexpr (std::is_same_v<T, SettingsWindowInputs>) {

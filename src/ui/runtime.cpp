@@ -162,8 +162,11 @@ void RuntimeCore::drain_messages() {
     AnyMessage m = std::move(messages_.front());
     messages_.pop_front();
     ++updates_;
-    state_changed_ = true;
-    for (auto& a : hooks_.update(std::move(m))) execute(std::move(a));
+    auto actions = hooks_.update(std::move(m));
+    const bool view_unchanged = std::ranges::any_of(
+        actions, [](const Action& a) { return std::holds_alternative<ViewUnchanged>(a); });
+    if (!view_unchanged) state_changed_ = true;
+    for (auto& a : actions) execute(std::move(a));
   }
 }
 
@@ -212,6 +215,8 @@ void RuntimeCore::execute(Action action) {
         } else if constexpr (std::is_same_v<A, Perform>) {
           if (!a.run) return;
           if (auto answer = a.run()) messages_.push_back(std::move(*answer));
+        } else if constexpr (std::is_same_v<A, ViewUnchanged>) {
+          // Read by drain_messages before the actions run.
         }
       },
       action);

@@ -66,8 +66,14 @@ struct Perform {
   std::function<std::optional<AnyMessage>()> run;
 };
 
+// Said by an update that changed nothing the program's views, titles or
+// subscription read (say, it only noted a measurement for its log): the
+// runtime keeps every window's tree and layout instead of building them again.
+// An update that says it wrongly leaves the windows showing the old state.
+struct ViewUnchanged {};
+
 using Action = std::variant<OpenWindow, CloseWindow, ResizeWindow, MoveWindow, ChangeLevel, FocusWindow, ExitProgram,
-                            EmitMessage, QueryVisibleBounds, QueryNativeHandle, Perform>;
+                            EmitMessage, QueryVisibleBounds, QueryNativeHandle, Perform, ViewUnchanged>;
 
 // Actions that send no message; they convert to a Task of any message type.
 struct Command {
@@ -137,6 +143,9 @@ class Task {
  private:
   std::vector<Action> actions_;
 };
+
+// The task of an update that changed nothing a view reads (see ViewUnchanged).
+inline Command view_unchanged() { return Command{{ViewUnchanged{}}}; }
 
 // Measures the widget with this id: its rectangle clipped to what is visible,
 // or nothing. The answer arrives as reply(result).

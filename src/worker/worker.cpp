@@ -77,7 +77,8 @@ Worker::Worker(AppConfig config, std::vector<PersistedGroup> persisted, Sender<I
       target_monitor_(target_monitor),
       services_(std::move(services)),
       icons_(services_.desktop.icons, services_.desktop.processes),
-      hotkeys_(services_.hotkeys) {
+      hotkeys_(services_.hotkeys),
+      thumbnail_width_(clamped_thumbnail_width(config_.thumbnail_width)) {
   if (services_.last_expanded == nullptr) services_.last_expanded = &last_expanded_cell();
 }
 
@@ -121,7 +122,6 @@ void Worker::start() {
   // 6.
   thumbnails_.emplace(services_.compositor);
   captures_.clear();
-  set_thumbnail_width(config_.thumbnail_width);
   last_capture_ = services_.clock.now();
 }
 
@@ -268,23 +268,20 @@ bool Worker::capture_due(bool changed, bool expansion_changed) {
 void Worker::capture_pass() {
   const TimedStep whole_pass(services_.profile, "capture pass");
   last_capture_ = services_.clock.now();
-  std::size_t captured = 0;
-  std::size_t failed = 0;
   auto& desktop = services_.desktop;
+  std::vector<WindowHandle> due;
   for (const auto& group : tracker_.groups) {
     for (const auto& window : group.windows) {
       // A minimised window paints only a caption-sized strip far off-screen;
       // its last picture is the better one.
-      if (desktop.windows.is_minimized(window.hwnd)) continue;
-      if (auto image = capture_window(desktop.windows, desktop.capture, window.hwnd, services_.profile)) {
-        captures_.insert_or_assign(window.hwnd, std::move(*image));
-        ++captured;
-      } else {
-        ++failed;  // the older picture, if any, stays
-      }
+      if (!desktop.windows.is_minimized(window.hwnd)) due.push_back(window.hwnd);
     }
   }
-  desktop.capture.end_pass();
+  auto pass = capture_windows(desktop.windows, desktop.capture, due, thumbnail_width_, services_.profile);
+  // A window that failed keeps its older picture, if any.
+  const std::size_t captured = pass.pictures.size();
+  const std::size_t failed = pass.failed;
+  for (auto& [window, picture] : pass.pictures) captures_.insert_or_assign(window, std::move(picture));
   // Pictures of windows that are gone are never shown again; a reused handle
   // must not show the old window's picture, and the cache must not grow forever.
   std::erase_if(captures_, [&](const auto& entry) { return !tracker_.window_map.contains(entry.first); });

@@ -122,6 +122,8 @@ class Worker {
   std::optional<WindowHandle> shelf_window_;
   std::optional<ThumbnailManager> thumbnails_;
   CaptureCache captures_;
+  // The configured width, clamped to what a picture may be.
+  std::uint32_t thumbnail_width_;
   MonotonicInstant last_capture_{};
   bool dirty_ = true;
   bool previous_fullscreen_ = false;

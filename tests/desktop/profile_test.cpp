@@ -16,14 +16,21 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(ProfileArguments, PollsAreAPositiveNumber) {
+TEST(ProfileArguments, PollsAreAPositiveNumberAndCallsAFlag) {
   struct Case {
     std::vector<std::string> arguments;
     std::optional<std::uint32_t> polls;
+    bool calls = false;
   };
   const Case cases[] = {
       {{"profile"}, 120},
       {{"profile", "--polls", "7"}, 7},
+      {{"profile", "--calls"}, 120, true},
+      {{"profile", "--polls", "7", "--calls"}, 7, true},
+      {{"profile", "--calls", "--polls", "7"}, 7, true},
+      {{"profile", "--calls", "--calls"}, std::nullopt},
+      {{"profile", "--polls", "7", "--polls", "8"}, std::nullopt},
+      {{"profile", "--polls", "--calls"}, std::nullopt},
       {{"profile", "--polls", "0"}, std::nullopt},
       {{"profile", "--polls", "7x"}, std::nullopt},
       {{"profile", "--polls"}, std::nullopt},
@@ -35,6 +42,7 @@ TEST(ProfileArguments, PollsAreAPositiveNumber) {
     ASSERT_EQ(parsed.has_value(), c.polls.has_value()) << c.arguments.size();
     if (parsed) {
       EXPECT_EQ(parsed->polls, *c.polls);
+      EXPECT_EQ(parsed->calls, c.calls);
     }
   }
 }
@@ -61,7 +69,7 @@ TEST(Profile, TimesEveryStepOfTheRealWorkersPolls) {
 
   StepTimes times;
   const auto run = run_profile(WorkerServices{desktop.platform(), hotkeys, compositor, cursor, clock}, settings, shelf,
-                               20, times);
+                               ProfileOptions{20, /*calls=*/true}, times);
 
   EXPECT_EQ(run.polls, 20u);
   EXPECT_EQ(run.wall, 10s);
@@ -83,6 +91,11 @@ TEST(Profile, TimesEveryStepOfTheRealWorkersPolls) {
   EXPECT_EQ(calls("capture: GetWindowRect"), 6u);
   EXPECT_EQ(calls("capture: swap and scale"), 6u);
   EXPECT_EQ(calls("snapshot"), 4u);
+  // Each window query is timed under its own name too: the start's listing
+  // and each poll's read every window's title.
+  EXPECT_EQ(calls("window: EnumWindows"), 21u);
+  EXPECT_EQ(calls("window: GetWindowTextW"), 21u * 3);
+  EXPECT_GE(calls("window: GetWindowRect"), calls("capture: GetWindowRect"));
   // The worker put its thumbnails on a stand-in tile per group, and gave them
   // back when the run ended.
   EXPECT_EQ(compositor.unregistered().size(), 3u);

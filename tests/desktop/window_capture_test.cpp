@@ -8,11 +8,8 @@
 namespace tessaron {
 namespace {
 
-// The thumbnail width is process-wide; every test leaves it at its default.
 class WindowCapture : public ::testing::Test {
  protected:
-  ~WindowCapture() override { set_thumbnail_width(240); }
-
   WindowHandle window_of_size(std::int32_t width, std::int32_t height) {
     FakeWindow window;
     window.rect = {50, 60, width, height};
@@ -58,10 +55,7 @@ TEST_F(WindowCapture, ThumbnailWidthIsClamped) {
     std::uint32_t configured, used;
   };
   const Case cases[] = {{0, 60}, {30, 60}, {60, 60}, {61, 61}, {240, 240}, {960, 960}, {961, 960}, {5000, 960}};
-  for (const auto& c : cases) {
-    set_thumbnail_width(c.configured);
-    EXPECT_EQ(thumbnail_width(), c.used) << c.configured;
-  }
+  for (const auto& c : cases) EXPECT_EQ(clamped_thumbnail_width(c.configured), c.used) << c.configured;
 }
 
 TEST_F(WindowCapture, PictureSizes) {
@@ -78,8 +72,7 @@ TEST_F(WindowCapture, PictureSizes) {
       {500, 9, 240, std::nullopt},     {0, 0, 240, std::nullopt},
   };
   for (const auto& c : cases) {
-    set_thumbnail_width(c.thumbnail);
-    const auto picture = capture_window(desktop, desktop, window_of_size(c.width, c.height));
+    const auto picture = capture_window(desktop, desktop, window_of_size(c.width, c.height), c.thumbnail);
     ASSERT_EQ(picture.has_value(), c.size.has_value()) << c.width << "x" << c.height;
     if (!picture) continue;
     EXPECT_EQ(std::pair(picture->width(), picture->height()), *c.size) << c.width << "x" << c.height;
@@ -103,8 +96,7 @@ TEST_F(WindowCapture, ConvertsToRgbaAndSamplesNearestPixels) {
       pixels.insert(pixels.end(), {std::uint8_t(left ? 255 : 0), 0, std::uint8_t(left ? 0 : 255), 255});
     }
   }
-  set_thumbnail_width(60);
-  const auto picture = capture_window(desktop, desktop, window);
+  const auto picture = capture_window(desktop, desktop, window, 60);
   ASSERT_TRUE(picture);
   ASSERT_EQ(picture->height(), 30u);
   EXPECT_EQ(pixel(*picture, 0, 0), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
@@ -142,7 +134,7 @@ TEST_F(WindowCapture, PixelsOutsideTheSourceStayZero) {
 
 TEST_F(WindowCapture, AWindowThatPaintsNothingIsStillCaptured) {
   const auto window = window_of_size(300, 200);
-  const auto picture = capture_window(desktop, desktop, window);
+  const auto picture = capture_window(desktop, desktop, window, 240);
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->width(), 240u);
   EXPECT_EQ(picture->height(), 160u);
@@ -152,10 +144,56 @@ TEST_F(WindowCapture, AWindowThatPaintsNothingIsStillCaptured) {
 TEST_F(WindowCapture, UnreadablePixelsOrAVanishedWindowGiveNothing) {
   const auto window = window_of_size(300, 200);
   desktop.window(window).pixels_unreadable = true;
-  EXPECT_EQ(capture_window(desktop, desktop, window), std::nullopt);
+  EXPECT_EQ(capture_window(desktop, desktop, window, 240), std::nullopt);
   desktop.close_window(window);
-  EXPECT_EQ(capture_window(desktop, desktop, window), std::nullopt);
+  EXPECT_EQ(capture_window(desktop, desktop, window, 240), std::nullopt);
   EXPECT_EQ(desktop.paints(), 1u);
+}
+
+// A pass announces its largest width and height before the first paint (here
+// from two different windows), so the shared canvas is made once; it gives the
+// same pictures as single captures, skips what cannot be captured and ends.
+TEST_F(WindowCapture, APassIsSizedOnceForItsLargestWindowAndGivesTheSinglePictures) {
+  const auto painted = [&](std::int32_t width, std::int32_t height, std::uint8_t seed) {
+    FakeWindow window;
+    window.rect = {0, 0, width, height};
+    window.pixels.resize(std::size_t(width) * height * 4);
+    for (std::size_t i = 0; i < window.pixels.size(); ++i) window.pixels[i] = static_cast<std::uint8_t>(i * seed);
+    return desktop.add_window(window);
+  };
+  const auto small = painted(300, 200, 3);
+  const auto wide = painted(1200, 100, 5);
+  const auto tall = painted(400, 900, 7);
+  const auto tiny = window_of_size(9, 500);
+  const auto unreadable = window_of_size(2000, 2000);
+  desktop.window(unreadable).pixels_unreadable = true;
+  const auto gone = window_of_size(300, 300);
+  desktop.close_window(gone);
+
+  const std::vector<WindowHandle> order = {small, tiny, wide, unreadable, gone, tall};
+  const auto pass = capture_windows(desktop, desktop, order, 120);
+
+  // The unreadable window counts: it is the largest the pass paints.
+  EXPECT_EQ(desktop.capture_passes_begun(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{2000, 2000}}));
+  EXPECT_EQ(desktop.capture_passes_ended(), 1u);
+  EXPECT_EQ(pass.failed, 3u);
+  ASSERT_EQ(pass.pictures.size(), 3u);
+  const WindowHandle captured[] = {small, wide, tall};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(pass.pictures[i].first, captured[i]);
+    EXPECT_EQ(pass.pictures[i].second, capture_window(desktop, desktop, captured[i], 120)) << i;
+  }
+}
+
+TEST_F(WindowCapture, APassWithNothingToPaintAnnouncesNothingAndStillEnds) {
+  const auto tiny = window_of_size(5, 5);
+  const std::vector<WindowHandle> order = {tiny};
+  const auto pass = capture_windows(desktop, desktop, order, 240);
+  EXPECT_TRUE(pass.pictures.empty());
+  EXPECT_EQ(pass.failed, 1u);
+  EXPECT_TRUE(desktop.capture_passes_begun().empty());
+  EXPECT_EQ(desktop.capture_passes_ended(), 1u);
+  EXPECT_EQ(desktop.paints(), 0u);
 }
 
 }  // namespace

@@ -46,7 +46,12 @@ class ShelfProgramTest : public testing::ShelfFixture {
                                    std::move(inbox), std::move(*wired.worker_commands), std::move(config), shared_, 2},
                        std::move(services));
     shelf_window_ = booted.state.shelf_window;
-    app_ = std::make_unique<ui::Runtime<ShelfState, ShelfMessage>>(host_, program(), std::move(booted.state),
+    auto counted = program();
+    counted.view = [view = counted.view, this](const ShelfState& state, ui::WindowId window) {
+      ++views_;
+      return view(state, window);
+    };
+    app_ = std::make_unique<ui::Runtime<ShelfState, ShelfMessage>>(host_, std::move(counted), std::move(booted.state),
                                                                    std::move(booted.task));
   }
 
@@ -75,6 +80,7 @@ class ShelfProgramTest : public testing::ShelfFixture {
   ui::HeadlessHost host_;
   std::unique_ptr<ui::Runtime<ShelfState, ShelfMessage>> app_;
   std::vector<SettingsMessage> settings_messages_;
+  std::size_t views_ = 0;  // views the runtime asked the program for
 };
 
 AppConfig welcomed() {
@@ -213,9 +219,12 @@ TEST_F(ShelfProgramTest, AnIdleShelfPresentsNoFrames) {
   post(UpdateGroups{testing::test_groups(3, 2)});
   host_.advance(1s);
   const auto settled = host_.presents();
+  const auto views = views_;
   EXPECT_GT(settled, 0u);
   host_.advance(10s);  // forty ticks, each re-measuring every slot
   EXPECT_EQ(host_.presents(), settled);
+  // One view per tick: the slots' answers change nothing the view shows.
+  EXPECT_EQ(views_ - views, 40u);
 }
 
 }  // namespace

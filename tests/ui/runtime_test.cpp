@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "ui_fixture.h"
@@ -49,6 +50,41 @@ TEST(Runtime, AnIdleTimerTickCostsNoRepaint) {
   app.host().advance(1s);
   EXPECT_EQ(app.core().repaints(app.window()), repaints + 1);
   EXPECT_EQ(app.host().presents(), presents + 1);
+}
+
+// Each tick measures the label; the answer either says it changed nothing the
+// view reads or not. Only the tick should then build the view again.
+TEST(Runtime, AnswersThatLeaveTheViewUnchangedBuildNoView) {
+  struct Case {
+    bool answer_keeps_view;
+    std::size_t views_per_tick;
+  };
+  for (const Case c : {Case{true, 1}, Case{false, 2}}) {
+    auto views = std::make_shared<std::size_t>(0);
+    App app(
+        [views](const AppState& s) {
+          ++*views;
+          return counter_view(s);
+        },
+        {200, 100},
+        [c](AppState& s) {
+          s.subscription = ticking;
+          s.react = [c](AppState&, const Msg& m) -> Task<Msg> {
+            if (std::holds_alternative<Tick>(m)) {
+              return visible_bounds("label", [](std::optional<Rectangle> r) { return Msg{Measured{"label", r}}; });
+            }
+            if (std::holds_alternative<Measured>(m) && c.answer_keeps_view) return view_unchanged();
+            return {};
+          };
+        });
+    const auto views_before = *views;
+    const auto presents = app.host().presents();
+    app.host().advance(1s);
+    ASSERT_EQ(app.state().received<Measured>().size(), 4u);
+    EXPECT_EQ(app.state().received<Measured>().back().bounds, app.core().visible_bounds("label"));
+    EXPECT_EQ(*views - views_before, 4 * c.views_per_tick) << c.answer_keeps_view;
+    EXPECT_EQ(app.host().presents(), presents);
+  }
 }
 
 TEST(Runtime, TimersFireAtTheirTimesAndKeepTheirPhase) {

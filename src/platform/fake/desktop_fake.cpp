@@ -108,7 +108,12 @@ bool FakeDesktop::is_minimized(WindowHandle handle) {
 
 std::uint32_t FakeDesktop::style(WindowHandle handle) {
   const auto* w = find(handle);
-  return w ? w->style : 0;
+  if (!w) return 0;
+  // As on the system, the visible and minimised states are bits of the style.
+  std::uint32_t style = w->style & ~(kStyleVisible | kStyleMinimize);
+  if (w->visible) style |= kStyleVisible;
+  if (w->minimized) style |= kStyleMinimize;
+  return style;
 }
 
 std::uint32_t FakeDesktop::extended_style(WindowHandle handle) {
@@ -195,7 +200,14 @@ std::optional<BgraPixels> FakeDesktop::paint_window(WindowHandle handle, std::in
       std::fill_n(to, row_bytes, std::uint8_t{0});
     }
   }
-  return BgraPixels{canvas_.bytes.data(), columns, rows, stride};
+  return BgraPixels{canvas_.bytes.data(), columns, rows, static_cast<std::ptrdiff_t>(stride)};
+}
+
+void FakeDesktop::begin_pass(std::int32_t width, std::int32_t height) {
+  passes_begun_.emplace_back(width, height);
+  canvas_.width = static_cast<std::uint32_t>(std::max(width, 0));
+  canvas_.height = static_cast<std::uint32_t>(std::max(height, 0));
+  canvas_.bytes.assign(std::size_t{canvas_.width} * canvas_.height * 4, 0);
 }
 
 void FakeDesktop::end_pass() {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop_platform.h"
@@ -22,7 +23,7 @@ struct FakeWindow {
   ProcessId pid = 0;
   bool visible = true;
   bool minimized = false;
-  std::uint32_t style = kFakeAppStyle;
+  std::uint32_t style = kFakeAppStyle;  // WS_VISIBLE and WS_MINIMIZE follow the two flags above
   std::uint32_t extended_style = 0;
   // Nothing: the cloaked attribute cannot be read (as on systems without it).
   std::optional<std::uint32_t> cloaked = 0;
@@ -87,6 +88,8 @@ class FakeDesktop final : public WindowSystem,
   std::size_t file_queries() const { return file_queries_; }
   std::size_t paints() const { return paints_; }
   std::size_t capture_passes_ended() const { return passes_ended_; }
+  // The largest width and height each pass announced, in order.
+  const std::vector<std::pair<std::int32_t, std::int32_t>>& capture_passes_begun() const { return passes_begun_; }
 
   // WindowSystem
   std::vector<WindowHandle> top_level_windows() override;
@@ -115,6 +118,8 @@ class FakeDesktop final : public WindowSystem,
   // so callers meet a stride wider than the window.
   std::optional<BgraPixels> paint_window(WindowHandle window, std::int32_t width, std::int32_t height,
                                          StepTimes* profile) override;
+  // Makes the canvas the announced size at once, as the real source does.
+  void begin_pass(std::int32_t width, std::int32_t height) override;
   void end_pass() override;
 
   // WindowActivation (is_minimized is shared with WindowSystem)
@@ -149,6 +154,7 @@ class FakeDesktop final : public WindowSystem,
   std::size_t file_queries_ = 0;
   std::size_t paints_ = 0;
   std::size_t passes_ended_ = 0;
+  std::vector<std::pair<std::int32_t, std::int32_t>> passes_begun_;
   BgraBitmap canvas_;
 };
 

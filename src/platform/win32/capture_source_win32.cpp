@@ -59,7 +59,7 @@ struct Win32CaptureSource::Pass {
   }
 };
 
-Win32CaptureSource::Win32CaptureSource() = default;
+Win32CaptureSource::Win32CaptureSource(BetweenPasses between_passes) : between_passes_(between_passes) {}
 Win32CaptureSource::~Win32CaptureSource() = default;
 
 std::optional<BgraPixels> Win32CaptureSource::paint_window(WindowHandle window, std::int32_t width,
@@ -75,7 +75,8 @@ std::optional<BgraPixels> Win32CaptureSource::paint_window(WindowHandle window, 
       pass_ = std::make_unique<Pass>();
       pass_->memory = std::move(memory);
     }
-    const auto held = pass_->hold_at_least(screen.get(), width, height);
+    const auto held =
+        pass_->hold_at_least(screen.get(), std::max<LONG>(width, pass_width_), std::max<LONG>(height, pass_height_));
     if (held == Pass::Held::Failed) return std::nullopt;
     if (held == Pass::Held::Reused) {
       // A window that paints nothing must still give black, as a new bitmap would.
@@ -92,21 +93,37 @@ std::optional<BgraPixels> Win32CaptureSource::paint_window(WindowHandle window, 
     }
   }
   const TimedStep step(profile, "capture: GetDIBits");
-  // The whole bitmap, top row first: which rows a partial read gives differs
-  // between top-down and bottom-up headers, a whole one has no such question.
-  // The window is its first `height` rows, each the bitmap's whole width.
-  const std::size_t stride = std::size_t(pass_->width) * 4;
-  std::uint8_t* pixels = pass_->buffer_for(stride * std::size_t(pass_->height));
-  auto header = win32::top_down_32bit_info(pass_->width, pass_->height);
+  // Only the window's own rows, each the bitmap's whole width. A bottom-up
+  // header numbers scan lines from the bitmap's bottom row, so the window's
+  // `height` rows from the top are the last `height` scan lines, and they
+  // arrive bottom row first. (Which rows a partial top-down read gives is not
+  // as well defined.) Reading the whole bitmap for every window cost most of
+  // a pass once a large window had grown it.
+  const std::ptrdiff_t row_bytes = std::ptrdiff_t(pass_->width) * 4;
+  std::uint8_t* pixels = pass_->buffer_for(std::size_t(row_bytes) * std::size_t(height));
+  auto header = win32::bottom_up_32bit_info(pass_->width, pass_->height);
   // GetDIBits wants the bitmap out of any DC; it goes back in for the next window.
   SelectObject(pass_->memory.get(), pass_->original);
-  const int rows = GetDIBits(pass_->memory.get(), pass_->bitmap.get(), 0, static_cast<UINT>(pass_->height), pixels,
-                             &header, DIB_RGB_COLORS);
+  const int rows = GetDIBits(pass_->memory.get(), pass_->bitmap.get(), static_cast<UINT>(pass_->height - height),
+                             static_cast<UINT>(height), pixels, &header, DIB_RGB_COLORS);
   SelectObject(pass_->memory.get(), pass_->bitmap.get());
-  if (rows != pass_->height) return std::nullopt;
-  return BgraPixels{pixels, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), stride};
+  if (rows != height) return std::nullopt;
+  return BgraPixels{pixels + row_bytes * (height - 1), static_cast<std::uint32_t>(width),
+                    static_cast<std::uint32_t>(height), -row_bytes};
 }
 
-void Win32CaptureSource::end_pass() { pass_.reset(); }
+void Win32CaptureSource::begin_pass(std::int32_t width, std::int32_t height) {
+  pass_width_ = std::max(width, 0);
+  pass_height_ = std::max(height, 0);
+  // A kept bitmap of another size than the pass needs is made again at the
+  // right one, so it never stays larger than the largest window.
+  if (pass_ && (pass_->width != pass_width_ || pass_->height != pass_height_)) pass_.reset();
+}
+
+void Win32CaptureSource::end_pass() {
+  pass_width_ = 0;
+  pass_height_ = 0;
+  if (between_passes_ == BetweenPasses::Release) pass_.reset();
+}
 
 }  // namespace tessaron

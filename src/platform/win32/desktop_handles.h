@@ -25,4 +25,12 @@ inline BITMAPINFO top_down_32bit_info(LONG width, LONG height) {
   return info;
 }
 
+// The same with rows from bottom to top, where GetDIBits's start scan line
+// counts from the bottom.
+inline BITMAPINFO bottom_up_32bit_info(LONG width, LONG height) {
+  BITMAPINFO info = top_down_32bit_info(width, height);
+  info.bmiHeader.biHeight = height;
+  return info;
+}
+
 }  // namespace tessaron::win32

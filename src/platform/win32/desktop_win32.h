@@ -39,16 +39,27 @@ class Win32IconSource final : public IconSource {
 
 class Win32CaptureSource final : public CaptureSource {
  public:
-  Win32CaptureSource();
+  // Whether the bitmap and buffer the captures share outlive a pass. The
+  // program keeps them: making them again every few seconds cost far more than
+  // the captures (measured under Wine), for as much memory as the largest
+  // window's pixels twice over (about 16 MB beside a Full HD window).
+  enum class BetweenPasses { Release, Keep };
+
+  explicit Win32CaptureSource(BetweenPasses between_passes = BetweenPasses::Keep);
   ~Win32CaptureSource() override;
 
   std::optional<BgraPixels> paint_window(WindowHandle window, std::int32_t width, std::int32_t height,
                                          StepTimes* profile) override;
+  void begin_pass(std::int32_t width, std::int32_t height) override;
   void end_pass() override;
 
  private:
   struct Pass;
+  BetweenPasses between_passes_;
   std::unique_ptr<Pass> pass_;
+  // The largest window the current pass announced.
+  std::int32_t pass_width_ = 0;
+  std::int32_t pass_height_ = 0;
 };
 
 class Win32WindowActivation final : public WindowActivation {

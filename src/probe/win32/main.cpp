@@ -27,7 +27,7 @@ namespace {
 // The real worker on this thread with every step timed, its thumbnails aimed
 // at a hidden window of ours; the log goes where the program's would.
 int run_profile_command(const std::filesystem::path& directory, const tessaron::ProbeSettings& settings,
-                        std::uint32_t polls) {
+                        const tessaron::ProfileOptions& options) {
   tessaron::log::init(directory / "tessaron.log");
   const HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"Tessaron Profile", WS_POPUP, 0, 0, 200, 1080,
                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -42,7 +42,7 @@ int run_profile_command(const std::filesystem::path& directory, const tessaron::
   FILETIME created{}, exited{}, kernel_before{}, user_before{}, kernel_after{}, user_after{};
   GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel_before, &user_before);
   const auto run = tessaron::run_profile(
-      tessaron::WorkerServices{desktop.platform(), hotkeys, compositor, cursor, clock}, settings, shelf, polls, times);
+      tessaron::WorkerServices{desktop.platform(), hotkeys, compositor, cursor, clock}, settings, shelf, options, times);
   GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel_after, &user_after);
   const auto ticks = [](FILETIME t) { return (std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
   const std::uint64_t cpu_100ns =
@@ -94,7 +94,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   const auto settings = tessaron::load_probe_settings(directory, std::cerr);
   if (const auto profile = tessaron::parse_profile_arguments(arguments)) {
-    return run_profile_command(directory, settings, profile->polls);
+    return run_profile_command(directory, settings, *profile);
   }
   tessaron::Win32Desktop desktop;
   const int code = tessaron::run_probe(arguments, desktop.platform(), settings, std::cout, std::cerr);

@@ -142,8 +142,7 @@ TEST_F(Win32DesktopRules, NotepadsIconIsAnRgbaImage) {
 
 TEST_F(Win32DesktopRules, CapturesAWindowOfThisProcessAtTheThumbnailWidth) {
   const OwnWindow canvas(L"Tessaron capture canvas", 0, RGB(220, 40, 20));
-  set_thumbnail_width(240);
-  const auto picture = capture_window(desktop.windows, desktop.capture, handle_of(canvas.handle()));
+  const auto picture = capture_window(desktop.windows, desktop.capture, handle_of(canvas.handle()), 240);
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->width(), 240u);
   // 640 x 480 keeps its 4:3 shape.
@@ -160,9 +159,9 @@ TEST_F(Win32DesktopRules, CapturesAWindowOfThisProcessAtTheThumbnailWidth) {
 
 TEST_F(Win32DesktopRules, AnotherProcesssWindowStillCountsAsCaptured) {
   // Wine paints nothing for other processes' windows; the picture is still taken.
-  const auto picture = capture_window(desktop.windows, desktop.capture, handle_of(notepad_one_window));
+  const auto picture = capture_window(desktop.windows, desktop.capture, handle_of(notepad_one_window), 180);
   ASSERT_TRUE(picture);
-  EXPECT_EQ(picture->width(), thumbnail_width());
+  EXPECT_EQ(picture->width(), 180u);
 }
 
 TEST_F(Win32DesktopRules, SwitchingGroupsMinimisesAndRestoresRealWindows) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwctype>
 #include <string>
 #include <vector>
@@ -119,6 +120,8 @@ TEST(Win32IconSource, ShellIconOfAnExecutable) {
   EXPECT_EQ(icons.file_icon(u"C:\\no\\such\\file.exe"), std::nullopt);
 }
 
+std::vector<std::uint8_t> rows_of(const BgraPixels& pixels);
+
 TEST(Win32CaptureSource, PaintsAWindowOfThisProcess) {
   const TestWindow window(L"capture", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   Win32CaptureSource capture;
@@ -126,9 +129,9 @@ TEST(Win32CaptureSource, PaintsAWindowOfThisProcess) {
   ASSERT_TRUE(pixels);
   EXPECT_EQ(pixels->width, 300u);
   EXPECT_EQ(pixels->height, 200u);
-  EXPECT_GE(pixels->stride, 300u * 4u);
+  EXPECT_GE(std::abs(pixels->stride), 300 * 4);
   // The background at least is painted.
-  EXPECT_TRUE(std::any_of(pixels->data, pixels->data + pixels->stride * 200, [](std::uint8_t b) { return b != 0; }));
+  EXPECT_TRUE(std::ranges::any_of(rows_of(*pixels), [](std::uint8_t b) { return b != 0; }));
   EXPECT_EQ(capture.paint_window(from_hwnd(window.handle()), 0, 200, nullptr), std::nullopt);
   capture.end_pass();
 }
@@ -166,7 +169,7 @@ class BrushWindow {
 std::vector<std::uint8_t> rows_of(const BgraPixels& pixels) {
   std::vector<std::uint8_t> rows;
   for (std::uint32_t row = 0; row < pixels.height; ++row) {
-    const auto* start = pixels.data + row * pixels.stride;
+    const auto* start = pixels.row(row);
     rows.insert(rows.end(), start, start + std::size_t{pixels.width} * 4);
   }
   return rows;
@@ -204,21 +207,29 @@ TEST(Win32CaptureSource, ASharedBitmapGivesTheBytesOfANewOneForEveryWindowOfAPas
   };
   // In pass order: the bitmap grows, is reused by a window that paints
   // nothing (which must not show the red), grows in height only, is reused.
+  // A second pass announces its size, and finds a kept bitmap still holding
+  // the last window.
   const Case cases[] = {{&large, 640, 400}, {&unpainted, 300, 200}, {&taller, 200, 500}, {&system_coloured, 320, 240}};
-  Win32CaptureSource capture;
-  for (const auto& c : cases) {
-    const auto expected = painted_into_a_new_bitmap(c.window->handle(), c.width, c.height);
-    // Only the window without a brush leaves its bitmap black.
-    EXPECT_EQ(std::ranges::any_of(expected, [](std::uint8_t b) { return b != 0; }), c.window != &unpainted);
-    const auto pixels = capture.paint_window(from_hwnd(c.window->handle()), c.width, c.height, nullptr);
-    ASSERT_TRUE(pixels) << c.width << "x" << c.height;
-    EXPECT_EQ(rows_of(*pixels), expected) << c.width << "x" << c.height;
+  for (const auto between : {Win32CaptureSource::BetweenPasses::Release, Win32CaptureSource::BetweenPasses::Keep}) {
+    const bool kept = between == Win32CaptureSource::BetweenPasses::Keep;
+    Win32CaptureSource capture(between);
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1) capture.begin_pass(640, 500);
+      for (const auto& c : cases) {
+        const auto expected = painted_into_a_new_bitmap(c.window->handle(), c.width, c.height);
+        // Only the window without a brush leaves its bitmap black.
+        EXPECT_EQ(std::ranges::any_of(expected, [](std::uint8_t b) { return b != 0; }), c.window != &unpainted);
+        const auto pixels = capture.paint_window(from_hwnd(c.window->handle()), c.width, c.height, nullptr);
+        ASSERT_TRUE(pixels) << c.width << "x" << c.height;
+        EXPECT_EQ(rows_of(*pixels), expected) << c.width << "x" << c.height << " pass " << pass << " kept " << kept;
+      }
+      const auto unpainted_pixels = capture.paint_window(from_hwnd(unpainted.handle()), 300, 200, nullptr);
+      ASSERT_TRUE(unpainted_pixels);
+      const auto rows = rows_of(*unpainted_pixels);
+      EXPECT_TRUE(std::ranges::all_of(rows, [](std::uint8_t b) { return b == 0; }));
+      capture.end_pass();
+    }
   }
-  const auto unpainted_pixels = capture.paint_window(from_hwnd(unpainted.handle()), 300, 200, nullptr);
-  ASSERT_TRUE(unpainted_pixels);
-  const auto rows = rows_of(*unpainted_pixels);
-  EXPECT_TRUE(std::ranges::all_of(rows, [](std::uint8_t b) { return b == 0; }));
-  capture.end_pass();
   DeleteObject(red);
   DeleteObject(blue);
 }
