@@ -84,6 +84,12 @@ std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& ca
   const std::int32_t w = rect->width;
   const std::int32_t h = rect->height;
   if (w < kMinCaptureSide || h < kMinCaptureSide) return std::nullopt;
+  {
+    // Painting waits for the window's thread: one that does not answer would
+    // hold the worker for as long as it hangs.
+    const TimedStep step(profile, "capture: answer check");
+    if (!windows.answers_messages(window)) return std::nullopt;
+  }
 
   const auto painted = capture.paint_window(window, w, h, profile);
   if (!painted) return std::nullopt;

@@ -27,7 +27,8 @@ void set_thumbnail_width(std::uint32_t width);
 std::uint32_t thumbnail_width();
 
 // The picture of `window` at the process-wide thumbnail width, or nothing when
-// the window is too small or gone, or its pixels cannot be read. The time of
+// the window is too small or gone, does not answer messages (it is not asked
+// to paint then), or its pixels cannot be read. The time of
 // each step goes to `profile` when one is given.
 std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& capture, WindowHandle window,
                                         StepTimes* profile = nullptr);

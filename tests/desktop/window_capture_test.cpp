@@ -158,5 +158,18 @@ TEST_F(WindowCapture, UnreadablePixelsOrAVanishedWindowGiveNothing) {
   EXPECT_EQ(desktop.paints(), 1u);
 }
 
+TEST_F(WindowCapture, AWindowThatDoesNotAnswerIsNotAskedToPaint) {
+  const auto hung = window_of_size(300, 200);
+  desktop.window(hung).answers = false;
+  const auto healthy = window_of_size(300, 200);
+  EXPECT_EQ(capture_window(desktop, desktop, hung), std::nullopt);
+  EXPECT_EQ(desktop.paints(), 0u);
+  EXPECT_TRUE(capture_window(desktop, desktop, healthy));
+  EXPECT_EQ(desktop.paints(), 1u);
+  // Once it answers again it is painted as before.
+  desktop.window(hung).answers = true;
+  EXPECT_TRUE(capture_window(desktop, desktop, hung));
+}
+
 }  // namespace
 }  // namespace tessaron

@@ -134,6 +134,11 @@ std::u16string FakeDesktop::title(WindowHandle handle, std::size_t capacity) {
   return w->title.substr(0, capacity - 1);
 }
 
+bool FakeDesktop::answers_messages(WindowHandle handle) {
+  const auto* w = find(handle);
+  return w && w->answers;
+}
+
 bool FakeDesktop::is_desktop(WindowHandle handle) {
   const auto* w = find(handle);
   return w && w->desktop;

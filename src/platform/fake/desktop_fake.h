@@ -32,6 +32,7 @@ struct FakeWindow {
   std::vector<std::uint8_t> pixels;
   bool pixels_unreadable = false;  // GetDIBits fails on its capture
   bool desktop = false;            // the desktop or the shell's wallpaper window
+  bool answers = true;             // false: its thread stopped taking messages
 };
 
 enum class DesktopAction { Minimize, Restore, ShowNoActivate, SetForeground };
@@ -97,6 +98,7 @@ class FakeDesktop final : public WindowSystem,
   std::optional<std::uint32_t> cloaked(WindowHandle window) override;
   ProcessId process_id(WindowHandle window) override;
   std::u16string title(WindowHandle window, std::size_t capacity) override;
+  bool answers_messages(WindowHandle window) override;
   std::optional<Rect> window_rect(WindowHandle window) override;
   std::optional<WindowHandle> foreground_window() override { return foreground_; }
   bool is_desktop(WindowHandle window) override;
