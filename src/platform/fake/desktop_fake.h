@@ -79,6 +79,11 @@ class FakeDesktop final : public WindowSystem,
   void set_monitors(std::vector<std::optional<Rect>> monitors) { monitors_ = std::move(monitors); }
   void set_foreground(std::optional<WindowHandle> window) { foreground_ = window; }
 
+  // Show commands as ShowWindowAsync gives them: recorded at once, carried out
+  // only when the test says the programs have taken their messages.
+  void defer_show_commands() { defer_show_commands_ = true; }
+  void carry_out_show_commands();
+
   // What happened.
   const std::vector<DesktopCall>& calls() const { return calls_; }
   void clear_calls() { calls_.clear(); }
@@ -129,6 +134,7 @@ class FakeDesktop final : public WindowSystem,
 
  private:
   FakeWindow* find(WindowHandle handle);
+  void carry_out(WindowHandle handle, ShowCommand command);
 
   struct FakeFile {
     std::optional<BgraBitmap> icon;
@@ -145,6 +151,8 @@ class FakeDesktop final : public WindowSystem,
   ProcessId current_pid_ = 4242;
 
   std::vector<DesktopCall> calls_;
+  bool defer_show_commands_ = false;
+  std::vector<std::pair<WindowHandle, ShowCommand>> deferred_;
   std::size_t process_opens_ = 0;
   std::size_t process_scans_ = 0;
   std::size_t icon_extractions_ = 0;
