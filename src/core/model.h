@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -57,6 +58,10 @@ struct WindowTracker {
   std::unordered_map<ProcessId, std::string> pid_names;
   std::unordered_map<GroupId, bool> unread;
   std::optional<GroupId> active_group;
+  // Windows a switch asked to minimise and no later switch brought back. The
+  // system carries the request out when the window's program next takes its
+  // messages, so until then the window may not report itself minimised.
+  std::unordered_set<WindowHandle> minimise_requested;
 };
 
 // One window inside a group, as the shelf sees it.

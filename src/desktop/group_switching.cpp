@@ -36,14 +36,20 @@ void switch_relative(WindowTracker& tracker, WindowActivation& desktop, Directio
 void switch_to_group(WindowTracker& tracker, WindowActivation& desktop, const GroupId& id) {
   if (tracker.active_group) {
     if (const auto* previous = find_group(tracker, *tracker.active_group)) {
-      for (const auto& window : previous->windows) desktop.show_window(window.hwnd, ShowCommand::Minimize);
+      for (const auto& window : previous->windows) {
+        desktop.show_window(window.hwnd, ShowCommand::Minimize);
+        tracker.minimise_requested.insert(window.hwnd);
+      }
     }
   }
   if (const auto* next = find_group(tracker, id)) {
     for (const auto& window : next->windows) {
-      // Restoring activates the window; the others are shown without stealing focus.
-      desktop.show_window(window.hwnd,
-                          desktop.is_minimized(window.hwnd) ? ShowCommand::Restore : ShowCommand::ShowNoActivate);
+      // Restoring activates the window; the others are shown without stealing
+      // focus. A minimise asked for a moment ago counts, though the window may
+      // not show it yet: showing it without restoring would leave it minimised.
+      const bool requested = tracker.minimise_requested.erase(window.hwnd) > 0;
+      const bool minimised = requested || desktop.is_minimized(window.hwnd);
+      desktop.show_window(window.hwnd, minimised ? ShowCommand::Restore : ShowCommand::ShowNoActivate);
     }
   }
   tracker.active_group = id;

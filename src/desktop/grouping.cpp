@@ -101,6 +101,7 @@ bool apply_changes(WindowTracker& tracker, std::span<const WindowChange> changes
       add_window(tracker, added->window, new_id);
     } else if (const auto* removed = std::get_if<Removed>(&change)) {
       remove_window(tracker, removed->hwnd);
+      tracker.minimise_requested.erase(removed->hwnd);
     } else if (const auto* retitled = std::get_if<TitleChanged>(&change)) {
       retitle_window(tracker, retitled->hwnd, retitled->title);
     }

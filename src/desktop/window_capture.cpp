@@ -92,6 +92,12 @@ std::optional<Rect> capturable_rect(WindowSystem& windows, WindowHandle window, 
     rect = windows.window_rect(window);
   }
   if (!rect || rect->width < kMinCaptureSide || rect->height < kMinCaptureSide) return std::nullopt;
+  {
+    // Painting waits for the window's thread: one that does not answer would
+    // hold the worker for as long as it hangs.
+    const TimedStep step(profile, "capture: answer check");
+    if (!windows.answers_messages(window)) return std::nullopt;
+  }
   return rect;
 }
 

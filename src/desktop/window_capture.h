@@ -29,8 +29,9 @@ inline constexpr std::int32_t kMinCaptureSide = 10;
 std::uint32_t clamped_thumbnail_width(std::uint32_t configured);
 
 // The picture of `window`, `width` pixels wide, or nothing when the window is
-// too small or gone, or its pixels cannot be read. The time of each step goes
-// to `profile` when one is given.
+// too small or gone, does not answer messages (it is not asked to paint then),
+// or its pixels cannot be read. The time of each step goes to `profile` when
+// one is given.
 std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& capture, WindowHandle window,
                                         std::uint32_t width, StepTimes* profile = nullptr);
 

@@ -9,8 +9,7 @@
 namespace tessaron {
 namespace {
 
-// GetWindowTextW is given this many UTF-16 units.
-constexpr std::size_t kTitleCapacity = 512;
+bool is_high_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 std::unordered_map<WindowHandle, WindowInfo> listing_map(std::vector<WindowInfo> listed) {
   std::unordered_map<WindowHandle, WindowInfo> map;
@@ -27,8 +26,11 @@ bool is_excluded_process(std::string_view process_name) {
                              [&](std::string_view excluded) { return ascii_iequals(excluded, process_name); });
 }
 
-ScreenedWindow screen_window(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names,
-                             WindowHandle window) {
+namespace {
+
+// The filter; with `asked`, every process whose name it needed is copied there.
+ScreenedWindow screen(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names, WindowHandle window,
+                      ProcessNameCache* asked) {
   // A top-level window's parent is the desktop, so IsWindowVisible and IsIconic
   // are just these two bits of its style: one query instead of three, for
   // every window of every poll. Minimised windows may report themselves
@@ -46,10 +48,14 @@ ScreenedWindow screen_window(WindowSystem& windows, ProcessSystem& processes, Pr
   auto cached = names.find(pid);
   if (cached == names.end()) cached = names.emplace(pid, process_name(processes, pid)).first;
   const std::string& name = cached->second;
+  if (asked) asked->emplace(pid, name);
   if (name.empty()) return {WindowVerdict::UnknownProcess, {}};
   if (is_excluded_process(name)) return {WindowVerdict::ExcludedProcess, {}};
 
-  const auto units = windows.title(window, kTitleCapacity);
+  auto units = windows.title(window, kTitleCapacity);
+  // A title cut at the capacity may end in the first half of a pair: that is
+  // a cut character, not a broken one, and is left out rather than replaced.
+  if (units.size() + 1 >= kTitleCapacity && !units.empty() && is_high_surrogate(units.back())) units.pop_back();
   if (units.empty()) return {WindowVerdict::Untitled, {}};
   auto title = utf8_from_utf16(units);
   if (title.empty()) return {WindowVerdict::Untitled, {}};
@@ -57,12 +63,21 @@ ScreenedWindow screen_window(WindowSystem& windows, ProcessSystem& processes, Pr
   return {WindowVerdict::Listed, WindowInfo{std::move(title), name, window, pid}};
 }
 
+}  // namespace
+
+ScreenedWindow screen_window(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names,
+                             WindowHandle window) {
+  return screen(windows, processes, names, window, nullptr);
+}
+
 std::vector<WindowInfo> list_windows(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names) {
   std::vector<WindowInfo> listed;
+  ProcessNameCache asked;
   for (const WindowHandle window : windows.top_level_windows()) {
-    auto screened = screen_window(windows, processes, names, window);
+    auto screened = screen(windows, processes, names, window, &asked);
     if (screened.verdict == WindowVerdict::Listed) listed.push_back(std::move(screened.info));
   }
+  names = std::move(asked);
   return listed;
 }
 

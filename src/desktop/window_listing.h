@@ -15,7 +15,9 @@
 namespace tessaron {
 
 // Process id -> executable file name. Failures are cached as empty names, so a
-// process is queried once for the whole life of the cache.
+// process is queried once while it owns a window. A listing forgets every
+// process it met no window of: the system gives an ended process's id to new
+// ones, which must be asked again, and the cache must not grow for days.
 using ProcessNameCache = std::unordered_map<ProcessId, std::string>;
 
 // System and shell executables whose windows are never listed (matched ASCII
@@ -65,11 +67,15 @@ struct ScreenedWindow {
   WindowInfo info;  // filled only when listed
 };
 
+// GetWindowTextW is given this many UTF-16 units: longer titles are cut.
+inline constexpr std::size_t kTitleCapacity = 512;
+
 // Runs the filter on one window; resolves and caches the owner's name on a cache miss.
 ScreenedWindow screen_window(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names,
                              WindowHandle window);
 
 // Every window that passes the filter, in the order the system reports them.
+// The cache keeps only the processes whose windows this listing asked about.
 std::vector<WindowInfo> list_windows(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names);
 
 // One difference between two listings.

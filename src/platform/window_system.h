@@ -38,9 +38,16 @@ class WindowSystem {
   virtual std::optional<std::uint32_t> cloaked(WindowHandle window) = 0;
   // GetWindowThreadProcessId; 0 when the window is gone.
   virtual ProcessId process_id(WindowHandle window) = 0;
-  // GetWindowTextW into a buffer of `capacity` units (terminator included): the
-  // units it reported, empty when it reported 0 or less.
+  // The title the system keeps for the window (InternalGetWindowText, which,
+  // unlike GetWindowTextW on a window of this process, never waits for the
+  // window's thread), into a buffer of `capacity` units (terminator included):
+  // the units it reported, empty when it reported 0 or less.
   virtual std::u16string title(WindowHandle window, std::size_t capacity) = 0;
+  // Whether the window's thread takes a message within a short wait
+  // (SendMessageTimeoutW with WM_NULL and SMTO_ABORTIFHUNG): false for a
+  // window that stopped pumping, or is gone. Calls that wait for the window's
+  // thread, such as painting it, are made only after this.
+  virtual bool answers_messages(WindowHandle window) = 0;
   // GetWindowRect, or nothing on failure.
   virtual std::optional<Rect> window_rect(WindowHandle window) = 0;
   // GetForegroundWindow, or nothing when no window is in the foreground.

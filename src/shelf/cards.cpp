@@ -156,7 +156,10 @@ std::string clean_title(std::string_view title) {
   for (std::size_t i = 0; i < title.size();) {
     const Utf8Step step = decode_utf8(title, i);
     if (step.code < 0x80 && step.valid) {
-      kept.push_back(title[i]);
+      // A control character (a tab, a line break, an escape) is no glyph, and a
+      // line break would make the row taller: it reads as a space.
+      const bool control = step.code < 0x20 || step.code == 0x7F;
+      kept.push_back(control ? ' ' : title[i]);
     } else if (step.valid && !is_non_ascii_symbol(step.code)) {
       kept.append(title.substr(i, step.length));
     }  // bytes that are not UTF-8 go too

@@ -22,7 +22,8 @@ using ShelfElement = ui::Element<ShelfMessage>;
 std::optional<std::string> count_text(std::uint64_t windows);
 // The label with its first character upper-cased.
 std::string card_label(const WindowGroup& group);
-// The title without non-ASCII symbols and punctuation, trimmed; "(untitled)" when nothing is left.
+// The title without non-ASCII symbols and punctuation, control characters as
+// spaces, trimmed; "(untitled)" when nothing is left.
 std::string clean_title(std::string_view title);
 // The first `keep` characters followed by "..." when the text has more than `limit` characters.
 std::string truncate_chars(std::string_view text, std::size_t limit, std::size_t keep);

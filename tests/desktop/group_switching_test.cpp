@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/group_switching.h"
+#include "desktop/grouping.h"
 #include "desktop_fixture.h"
 #include "platform/fake/desktop_fake.h"
 
@@ -59,6 +60,36 @@ TEST_F(GroupSwitching, SwitchingToTheActiveGroupMinimisesThenRestoresIt) {
   tracker.active_group = id_of(1);
   switch_to_group(tracker, desktop, id_of(1));
   EXPECT_EQ(desktop.calls(), (std::vector<DesktopCall>{{DesktopAction::Minimize, b1}, {DesktopAction::Restore, b1}}));
+}
+
+// The system shows and minimises when each program next takes its messages,
+// so a quick switch away and back meets windows not yet minimised.
+TEST_F(GroupSwitching, AMinimiseNotYetCarriedOutIsStillRestoredWhenTheGroupComesBack) {
+  desktop.defer_show_commands();
+  tracker.active_group = id_of(0);
+  switch_to_group(tracker, desktop, id_of(1));
+  switch_to_group(tracker, desktop, id_of(0));
+  EXPECT_EQ(desktop.calls(), (std::vector<DesktopCall>{{DesktopAction::Minimize, a1},
+                                                       {DesktopAction::Minimize, a2},
+                                                       {DesktopAction::ShowNoActivate, b1},
+                                                       {DesktopAction::Minimize, b1},
+                                                       {DesktopAction::Restore, a1},
+                                                       {DesktopAction::Restore, a2}}));
+  desktop.carry_out_show_commands();
+  EXPECT_FALSE(desktop.is_minimized(a1));
+  EXPECT_TRUE(desktop.is_minimized(b1));
+
+  // Brought back, a window is no longer taken for minimised.
+  EXPECT_EQ(tracker.minimise_requested, (std::unordered_set<WindowHandle>{b1}));
+}
+
+TEST_F(GroupSwitching, AClosedWindowsPendingMinimiseIsForgotten) {
+  tracker.active_group = id_of(1);
+  switch_to_group(tracker, desktop, id_of(0));
+  EXPECT_TRUE(tracker.minimise_requested.contains(b1));
+  const WindowChange removed[] = {Removed{b1}};
+  apply_changes(tracker, removed);
+  EXPECT_FALSE(tracker.minimise_requested.contains(b1));
 }
 
 TEST_F(GroupSwitching, AnUnknownIdStillBecomesActiveAndClearsItsUnreadFlag) {

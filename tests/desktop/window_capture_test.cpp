@@ -196,5 +196,18 @@ TEST_F(WindowCapture, APassWithNothingToPaintAnnouncesNothingAndStillEnds) {
   EXPECT_EQ(desktop.paints(), 0u);
 }
 
+TEST_F(WindowCapture, AWindowThatDoesNotAnswerIsNotAskedToPaint) {
+  const auto hung = window_of_size(300, 200);
+  desktop.window(hung).answers = false;
+  const auto healthy = window_of_size(300, 200);
+  EXPECT_EQ(capture_window(desktop, desktop, hung, 240), std::nullopt);
+  EXPECT_EQ(desktop.paints(), 0u);
+  EXPECT_TRUE(capture_window(desktop, desktop, healthy, 240));
+  EXPECT_EQ(desktop.paints(), 1u);
+  // Once it answers again it is painted as before.
+  desktop.window(hung).answers = true;
+  EXPECT_TRUE(capture_window(desktop, desktop, hung, 240));
+}
+
 }  // namespace
 }  // namespace tessaron

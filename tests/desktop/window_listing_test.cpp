@@ -152,6 +152,85 @@ TEST_F(WindowListing, EachProcessIsResolvedOncePerCache) {
   EXPECT_EQ(desktop.process_opens(), 1u);
 }
 
+// A process may end between the listing and the question about its name, and
+// the system hands its id to the next process that starts.
+TEST_F(WindowListing, AProcessIdTakenOverByANewProgramIsAskedAgain) {
+  struct Case {
+    const char* first_answer;  // what the first process was known as; "" for a failed question
+  };
+  for (const Case c : {Case{""}, Case{"C:\\Tools\\old.exe"}}) {
+    FakeDesktop fresh;
+    ProcessNameCache cache;
+    constexpr ProcessId kReused = 77;
+    if (*c.first_answer) fresh.add_process(kReused, c.first_answer);
+    const auto first = fresh.add_app_window(kReused, "first");
+    list_windows(fresh, fresh, cache);
+    EXPECT_EQ(cache.at(kReused), *c.first_answer ? "old.exe" : "") << c.first_answer;
+
+    // The first program ends with its window; a new one starts under the same id.
+    fresh.close_window(first);
+    fresh.exit_process(kReused);
+    list_windows(fresh, fresh, cache);
+    fresh.add_process(kReused, "C:\\Apps\\new.exe");
+    const auto second = fresh.add_app_window(kReused, "second");
+    EXPECT_EQ(list_windows(fresh, fresh, cache), (std::vector<WindowInfo>{{"second", "new.exe", second, kReused}}))
+        << c.first_answer;
+  }
+}
+
+TEST_F(WindowListing, TheNameCacheKeepsOnlyProcessesThatStillOwnAWindow) {
+  std::vector<WindowHandle> windows;
+  for (ProcessId pid = 100; pid < 140; ++pid) {
+    desktop.add_process(pid, "C:\\app" + std::to_string(pid) + ".exe");
+    windows.push_back(desktop.add_app_window(pid, "window"));
+  }
+  desktop.add_app_window(kLocked, "Protected");
+  const auto hidden = desktop.add_app_window(kNotepad, "hidden");
+  desktop.window(hidden).visible = false;
+  EXPECT_EQ(list_windows(desktop, desktop, names).size(), 40u);
+  EXPECT_EQ(names.size(), 41u);
+
+  for (std::size_t i = 1; i < windows.size(); ++i) desktop.close_window(windows[i]);
+  EXPECT_EQ(list_windows(desktop, desktop, names).size(), 1u);
+  // The one program left and the unreadable one, whose failure is still remembered.
+  EXPECT_EQ(names, (ProcessNameCache{{100, "app100.exe"}, {kLocked, ""}}));
+  const auto opens = desktop.process_opens();
+  list_windows(desktop, desktop, names);
+  EXPECT_EQ(desktop.process_opens(), opens);
+}
+
+TEST_F(WindowListing, LongTitlesAreCutAtTheCapacityWithoutHalfACharacter) {
+  const std::u16string emoji = u"\U0001F600";  // a pair of surrogates
+  const std::string emoji_utf8 = "\xf0\x9f\x98\x80";
+  const std::size_t room = kTitleCapacity - 1;
+  struct Case {
+    std::u16string title;
+    std::string listed;
+  };
+  const Case cases[] = {
+      // 64 KiB of text keeps the first units that fit.
+      {std::u16string(32 * 1024, u'x'), std::string(room, 'x')},
+      // The cut falls between the two halves of a pair: the half is dropped.
+      {std::u16string(room - 1, u'a') + emoji + u"tail", std::string(room - 1, 'a')},
+      // The pair ends exactly at the cut: it is whole.
+      {std::u16string(room - 2, u'a') + emoji + u"tail", std::string(room - 2, 'a') + emoji_utf8},
+      // A lone half inside a title is broken text, shown as the replacement character.
+      {std::u16string(room - 1, u'a') + char16_t(0xDC00), std::string(room - 1, 'a') + "\xef\xbf\xbd"},
+  };
+  for (const auto& c : cases) {
+    FakeDesktop fresh;
+    fresh.add_process(kNotepad, "C:\\notepad.exe");
+    FakeWindow window;
+    window.pid = kNotepad;
+    window.title = c.title;
+    fresh.add_window(window);
+    ProcessNameCache cache;
+    const auto listed = list_windows(fresh, fresh, cache);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].title, c.listed) << c.title.size();
+  }
+}
+
 class WindowDiff : public WindowListing {
  protected:
   std::vector<WindowChange> poll(MonotonicInstant now = t0()) { return diff_windows(tracker, desktop, desktop, now); }

@@ -66,6 +66,12 @@ TEST(CleanTitle, DropsNonAsciiSymbolsAndTrims) {
        "b",
        "ab"},  // a byte that is not UTF-8
       {"[x] #1 - done!", "[x] #1 - done!"},
+      // Control characters read as spaces, so no line break reaches a card.
+      {"Line one\r\nLine two", "Line one  Line two"},
+      {"a\tb", "a b"},
+      {"\x1b[31mred\x7f", "[31mred"},
+      {std::string("nul\0inside", 11), "nul inside"},
+      {"\t\n\x01", "(untitled)"},
   };
   for (const auto& c : cases) EXPECT_EQ(clean_title(c.title), c.shown) << c.title;
 }

@@ -297,6 +297,15 @@ TEST_F(WorkerTest, AFailedCaptureKeepsTheWindowsOlderPicture) {
   poll();  // a second later: the refresh pass
   EXPECT_TRUE(capture.contains("tessaron: [capture] captured=1, failed=1, cache=2, with_pixels=1"));
   EXPECT_EQ(worker->captures().at(notepad), before);
+
+  // A window that stops answering is not even asked to paint, and keeps its picture too.
+  desktop.window(notepad).pixels_unreadable = false;
+  desktop.window(notepad).answers = false;
+  const auto paints = desktop.paints();
+  poll();
+  poll();
+  EXPECT_EQ(desktop.paints(), paints + 1);  // the other window only
+  EXPECT_EQ(worker->captures().at(notepad), before);
 }
 
 TEST_F(WorkerTest, AMinimisedWindowIsNotCapturedAndKeepsItsPicture) {

@@ -139,6 +139,11 @@ std::u16string FakeDesktop::title(WindowHandle handle, std::size_t capacity) {
   return w->title.substr(0, capacity - 1);
 }
 
+bool FakeDesktop::answers_messages(WindowHandle handle) {
+  const auto* w = find(handle);
+  return w && w->answers;
+}
+
 bool FakeDesktop::is_desktop(WindowHandle handle) {
   const auto* w = find(handle);
   return w && w->desktop;
@@ -216,15 +221,28 @@ void FakeDesktop::end_pass() {
 }
 
 void FakeDesktop::show_window(WindowHandle handle, ShowCommand command) {
+  constexpr DesktopAction kActions[] = {DesktopAction::Minimize, DesktopAction::Restore,
+                                        DesktopAction::ShowNoActivate};
+  calls_.push_back({kActions[static_cast<int>(command)], handle});
+  if (defer_show_commands_) {
+    deferred_.push_back({handle, command});
+  } else {
+    carry_out(handle, command);
+  }
+}
+
+void FakeDesktop::carry_out_show_commands() {
+  for (const auto& [handle, command] : std::exchange(deferred_, {})) carry_out(handle, command);
+}
+
+void FakeDesktop::carry_out(WindowHandle handle, ShowCommand command) {
   auto* w = find(handle);
   switch (command) {
     case ShowCommand::Minimize:
-      calls_.push_back({DesktopAction::Minimize, handle});
       if (w) w->minimized = true;
       if (foreground_ == handle) foreground_.reset();
       break;
     case ShowCommand::Restore:
-      calls_.push_back({DesktopAction::Restore, handle});
       if (w) {
         // Restoring a minimised window also activates it.
         if (w->minimized) foreground_ = handle;
@@ -233,7 +251,6 @@ void FakeDesktop::show_window(WindowHandle handle, ShowCommand command) {
       }
       break;
     case ShowCommand::ShowNoActivate:
-      calls_.push_back({DesktopAction::ShowNoActivate, handle});
       if (w) {
         w->minimized = false;
         w->visible = true;

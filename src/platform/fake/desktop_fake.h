@@ -33,6 +33,7 @@ struct FakeWindow {
   std::vector<std::uint8_t> pixels;
   bool pixels_unreadable = false;  // GetDIBits fails on its capture
   bool desktop = false;            // the desktop or the shell's wallpaper window
+  bool answers = true;             // false: its thread stopped taking messages
 };
 
 enum class DesktopAction { Minimize, Restore, ShowNoActivate, SetForeground };
@@ -79,6 +80,11 @@ class FakeDesktop final : public WindowSystem,
   void set_monitors(std::vector<std::optional<Rect>> monitors) { monitors_ = std::move(monitors); }
   void set_foreground(std::optional<WindowHandle> window) { foreground_ = window; }
 
+  // Show commands as ShowWindowAsync gives them: recorded at once, carried out
+  // only when the test says the programs have taken their messages.
+  void defer_show_commands() { defer_show_commands_ = true; }
+  void carry_out_show_commands();
+
   // What happened.
   const std::vector<DesktopCall>& calls() const { return calls_; }
   void clear_calls() { calls_.clear(); }
@@ -100,6 +106,7 @@ class FakeDesktop final : public WindowSystem,
   std::optional<std::uint32_t> cloaked(WindowHandle window) override;
   ProcessId process_id(WindowHandle window) override;
   std::u16string title(WindowHandle window, std::size_t capacity) override;
+  bool answers_messages(WindowHandle window) override;
   std::optional<Rect> window_rect(WindowHandle window) override;
   std::optional<WindowHandle> foreground_window() override { return foreground_; }
   bool is_desktop(WindowHandle window) override;
@@ -132,6 +139,7 @@ class FakeDesktop final : public WindowSystem,
 
  private:
   FakeWindow* find(WindowHandle handle);
+  void carry_out(WindowHandle handle, ShowCommand command);
 
   struct FakeFile {
     std::optional<BgraBitmap> icon;
@@ -148,6 +156,8 @@ class FakeDesktop final : public WindowSystem,
   ProcessId current_pid_ = 4242;
 
   std::vector<DesktopCall> calls_;
+  bool defer_show_commands_ = false;
+  std::vector<std::pair<WindowHandle, ShowCommand>> deferred_;
   std::size_t process_opens_ = 0;
   std::size_t process_scans_ = 0;
   std::size_t icon_extractions_ = 0;

@@ -14,7 +14,9 @@ void Win32WindowActivation::show_window(WindowHandle window, ShowCommand command
     case ShowCommand::Restore: show = SW_RESTORE; break;
     case ShowCommand::ShowNoActivate: show = SW_SHOWNOACTIVATE; break;
   }
-  ShowWindow(win32::to_hwnd(window), show);
+  // ShowWindow waits for the window's thread to carry the command out; a
+  // program that stopped answering would stall the worker with it.
+  ShowWindowAsync(win32::to_hwnd(window), show);
 }
 
 void Win32WindowActivation::set_foreground_window(WindowHandle window) { SetForegroundWindow(win32::to_hwnd(window)); }

@@ -15,6 +15,9 @@ namespace tessaron {
 // The record sent for a placement: destination, opacity, visible, client area only.
 DWM_THUMBNAIL_PROPERTIES thumbnail_properties(Rect destination, std::uint8_t opacity);
 
-inline constexpr UINT kFrameRefreshFlags = SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE;
+// Asynchronous: the shelf window belongs to another thread, which the worker
+// must not wait for.
+inline constexpr UINT kFrameRefreshFlags =
+    SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_ASYNCWINDOWPOS;
 
 }  // namespace tessaron

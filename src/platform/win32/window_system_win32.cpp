@@ -2,6 +2,7 @@
 // windows.h must come first.
 #include <dwmapi.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,10 @@ using win32::from_hwnd;
 using win32::to_hwnd;
 
 namespace {
+
+// How long a window's thread may take to answer before it counts as busy. A
+// thread the system already knows as hung is given up at once.
+constexpr UINT kAnswerWaitMs = 100;
 
 BOOL CALLBACK collect_window(HWND window, LPARAM list) {
   reinterpret_cast<std::vector<WindowHandle>*>(list)->push_back(from_hwnd(window));
@@ -56,9 +61,17 @@ ProcessId Win32WindowSystem::process_id(WindowHandle window) {
 std::u16string Win32WindowSystem::title(WindowHandle window, std::size_t capacity) {
   if (capacity == 0) return {};
   std::vector<wchar_t> buffer(capacity, L'\0');
-  const int length = GetWindowTextW(to_hwnd(window), buffer.data(), static_cast<int>(capacity));
+  // GetWindowTextW would send WM_GETTEXT to a window of this process and wait
+  // for its thread; the stored title needs no answer from anyone.
+  const int length = InternalGetWindowText(to_hwnd(window), buffer.data(), static_cast<int>(capacity));
   if (length <= 0) return {};
-  return std::u16string(buffer.begin(), buffer.begin() + length);
+  return std::u16string(buffer.begin(), buffer.begin() + std::min<std::size_t>(length, capacity - 1));
+}
+
+bool Win32WindowSystem::answers_messages(WindowHandle window) {
+  DWORD_PTR ignored = 0;
+  return SendMessageTimeoutW(to_hwnd(window), WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kAnswerWaitMs,
+                             &ignored) != 0;
 }
 
 std::optional<Rect> Win32WindowSystem::window_rect(WindowHandle window) {

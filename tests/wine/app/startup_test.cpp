@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/win32/single_instance.h"
+#include "wine/helpers/hostile_program.h"
 
 namespace {
 
@@ -316,6 +318,68 @@ TEST_F(ProgramRun, ASecondStartFromTheFolderOfARunningOneShowsItsShelfAndTouches
   EXPECT_EQ(read_file(folder_ / L"tessaron.log"), "the running copy's log\n");
   EXPECT_FALSE(fs::exists(folder_ / L"tessaron.1.log"));
   EXPECT_TRUE(running->show_requests()());
+}
+
+// The real program beside a program that has stopped answering messages, with
+// its groups.json replaced while it runs: it keeps polling and capturing, the
+// tray's Quit still ends it at once, and the person's file is left whole.
+TEST_F(ProgramRun, AProgramThatStopsAnsweringHoldsUpNeitherThePollsNorQuit) {
+  tessaron::testing::HostileProgram hung(L"hang \"Tessaron hung beside the shelf\"");
+  write_file(folder_ / L"config.toml", "first_run_complete = true\npoll_interval_ms = 100\nthumbnail_refresh_ms = 300\n");
+  const std::string at_start = R"([{"name": "Stopped", "process_names": ["hostile_window.exe"]}])";
+  write_file(folder_ / L"groups.json", at_start);
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  const auto program = folder_ / L"tessaron.exe";
+  std::wstring command_line = L"\"" + program.wstring() + L"\"";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             root_.c_str(), &startup, &process));
+  UniqueHandle process_handle(process.hProcess);
+  UniqueHandle thread_handle(process.hThread);
+
+  // Generous bounds that fail rather than hang; the pace itself is not timed.
+  const auto capture_lines = [&] {
+    const auto lines = log_lines();
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.find(" INFO tessaron: [capture] ") != l.npos; });
+  };
+  const auto waits_for = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 600 && !done(); ++i) {
+      if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) return done();
+    }
+    return done();
+  };
+  ASSERT_TRUE(waits_for([&] { return log_holds(kReady); })) << read_file(folder_ / L"tessaron.log");
+  const auto first = capture_lines();
+  const std::string replaced = R"([{"name": "Mine", "process_names": ["mine.exe"]}])";
+  write_file(root_ / L"groups.new", replaced);
+  ASSERT_TRUE(MoveFileExW((root_ / L"groups.new").c_str(), (folder_ / L"groups.json").c_str(),
+                          MOVEFILE_REPLACE_EXISTING));
+  EXPECT_TRUE(waits_for([&] { return capture_lines() >= first + 5; })) << read_file(folder_ / L"tessaron.log");
+
+  HWND tray = nullptr;
+  while ((tray = FindWindowExW(HWND_MESSAGE, tray, L"TessaronTray", nullptr)) != nullptr) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(tray, &owner);
+    if (owner == process.dwProcessId) break;
+  }
+  ASSERT_NE(tray, nullptr);
+  PostMessageW(tray, WM_COMMAND, 1003, 0);  // "Quit Tessaron"
+  const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  ASSERT_TRUE(ended) << read_file(folder_ / L"tessaron.log");
+  DWORD exit_code = 1234;
+  GetExitCodeProcess(process.hProcess, &exit_code);
+  EXPECT_EQ(exit_code, 0u);
+  EXPECT_EQ(read_file(folder_ / L"groups.json"), replaced);
+  expect_log({
+      " INFO tessaron: Found shelf HWND for DWM thumbnails hwnd=",
+      " INFO tessaron: [capture] captured=",
+      " INFO tessaron: Saving groups before shutdown",
+      " WARN tessaron: groups.json was changed since Tessaron read it; keeping it and not saving the groups path=",
+  });
 }
 
 // The probe's `worker` command runs the program's own start-up and the real

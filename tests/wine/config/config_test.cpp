@@ -5,13 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 
 #include "config/app_config.h"
 #include "config/config_writer.h"
 #include "config/groups_file.h"
+#include "config/problems.h"
 #include "config/settings_form.h"
+#include "core/win32/handles.h"
 
 namespace tessaron {
 namespace {
@@ -75,6 +78,53 @@ TEST_F(Win32ConfigFiles, GroupsSurviveASaveAndLoad) {
   EXPECT_EQ(load_groups_from(dir_, errors), groups);
   EXPECT_EQ(errors.str(), "");
   EXPECT_EQ(read_file(dir_ / "groups.json"), *groups_json(groups));
+}
+
+// groups.json changes hands while the program runs: another program puts a
+// new file in its place, or holds it open so it cannot be replaced. The file
+// on disk always stays whole, and no temporary file is left beside it.
+TEST_F(Win32ConfigFiles, AGroupsFileReplacedWhileRunningIsKeptWhole) {
+  const std::vector<PersistedGroup> at_start = {{"Writing", {"notepad.exe"}}};
+  const std::vector<PersistedGroup> at_quit = {{"Writing", {"notepad.exe"}}, {"Code", {"code.exe"}}};
+  ASSERT_TRUE(save_groups_in(dir_, at_start).ok());
+  ProblemReport problems(std::cerr);
+  auto known = read_groups_from(dir_, problems).on_disk;
+
+  // A new file renamed over it, as editors save.
+  const std::string replacement = R"([{"name":"Mine","process_names":["mine.exe"]}])";
+  { std::ofstream(dir_ / "edited.tmp", std::ios::binary) << replacement; }
+  ASSERT_TRUE(MoveFileExW((dir_ / "edited.tmp").c_str(), (dir_ / "groups.json").c_str(), MOVEFILE_REPLACE_EXISTING));
+  const auto saved = save_groups_over(dir_, at_quit, known);
+  ASSERT_TRUE(saved.ok());
+  EXPECT_EQ(*saved, GroupsSave::KeptChangedFile);
+  EXPECT_EQ(read_file(dir_ / "groups.json"), replacement);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1);
+}
+
+TEST_F(Win32ConfigFiles, AGroupsFileHeldOpenByAnotherProgramIsNotReplacedAndStaysWhole) {
+  const std::vector<PersistedGroup> at_start = {{"Writing", {"notepad.exe"}}};
+  const std::vector<PersistedGroup> at_quit = {{"Writing", {"notepad.exe"}}, {"Code", {"code.exe"}}};
+  ASSERT_TRUE(save_groups_in(dir_, at_start).ok());
+  const auto before = read_file(dir_ / "groups.json");
+  ProblemReport problems(std::cerr);
+  auto known = read_groups_from(dir_, problems).on_disk;
+
+  {
+    // Open for reading without sharing delete, as many editors and viewers do.
+    const win32::UniqueKernelHandle held(CreateFileW((dir_ / "groups.json").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
+    const auto refused = save_groups_over(dir_, at_quit, known);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(read_file(dir_ / "groups.json"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1);
+  }
+  // Once it is let go, the next save goes through.
+  const auto saved = save_groups_over(dir_, at_quit, known);
+  ASSERT_TRUE(saved.ok());
+  EXPECT_EQ(*saved, GroupsSave::Saved);
+  std::ostringstream errors;
+  EXPECT_EQ(load_groups_from(dir_, errors), at_quit);
 }
 
 }  // namespace

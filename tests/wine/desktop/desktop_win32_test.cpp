@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "desktop/ascii.h"
@@ -164,6 +165,17 @@ TEST_F(Win32DesktopRules, AnotherProcesssWindowStillCountsAsCaptured) {
   EXPECT_EQ(picture->width(), 180u);
 }
 
+// Showing and minimising are asynchronous: each program carries the command
+// out when it next takes its messages. Waits up to 10 s for the expected state.
+bool settles(const std::function<bool()>& expected) {
+  for (int i = 0; i < 200; ++i) {
+    OwnWindow::pump_messages();
+    if (expected()) return true;
+    Sleep(50);
+  }
+  return expected();
+}
+
 TEST_F(Win32DesktopRules, SwitchingGroupsMinimisesAndRestoresRealWindows) {
   auto tracker = create_tracker(desktop.windows, desktop.processes);
   assign_initial_windows(tracker);
@@ -178,16 +190,13 @@ TEST_F(Win32DesktopRules, SwitchingGroupsMinimisesAndRestoresRealWindows) {
 
   switch_to_group(tracker, desktop.activation, notepads);
   switch_to_group(tracker, desktop.activation, editors);
-  OwnWindow::pump_messages();
-  EXPECT_TRUE(IsIconic(notepad_one_window));
-  EXPECT_TRUE(IsIconic(notepad_two_window));
-  EXPECT_FALSE(IsIconic(regedit_window));
+  EXPECT_TRUE(settles([&] {
+    return IsIconic(notepad_one_window) && IsIconic(notepad_two_window) && !IsIconic(regedit_window);
+  }));
 
   switch_to_group(tracker, desktop.activation, notepads);
-  OwnWindow::pump_messages();
-  EXPECT_FALSE(IsIconic(notepad_one_window));
-  EXPECT_FALSE(IsIconic(notepad_two_window));
-  EXPECT_TRUE(IsIconic(regedit_window));
+  EXPECT_TRUE(settles([&] { return !IsIconic(notepad_one_window) && !IsIconic(notepad_two_window); }));
+  EXPECT_TRUE(settles([&] { return IsIconic(regedit_window) != FALSE; }));
 
   // A minimised window is still listed.
   ProcessNameCache names;
@@ -195,8 +204,7 @@ TEST_F(Win32DesktopRules, SwitchingGroupsMinimisesAndRestoresRealWindows) {
   EXPECT_NE(listed(windows, regedit_window), nullptr);
 
   activate_window(desktop.activation, handle_of(regedit_window));
-  OwnWindow::pump_messages();
-  EXPECT_FALSE(IsIconic(regedit_window));
+  EXPECT_TRUE(settles([&] { return !IsIconic(regedit_window); }));
 }
 
 TEST_F(Win32DesktopRules, MonitorsMatchTheVirtualDisplay) {

@@ -8,8 +8,18 @@
 #include <memory>
 #include <string>
 
+#include "core/utf8.h"
+#include "desktop/ascii.h"
+#include "desktop/grouping.h"
+#include "desktop/icon_cache.h"
+#include "desktop/window_listing.h"
+#include "platform/win32/desktop_win32.h"
+#include "shelf/cards.h"
 #include "shelf/program.h"
 #include "ui/win32/win32_host.h"
+#include "platform/desktop_text.h"
+#include "wine/helpers/hostile_program.h"
+#include "wine/helpers/hostile_titles.h"
 
 namespace tessaron::shelf {
 namespace {
@@ -103,6 +113,67 @@ TEST_F(ShelfOnWin32, AnIdleShelfPresentsNoFramesAfterItSettles) {
   // Forty ticks, each draining the inbox and measuring every slot.
   run_for(10000);
   EXPECT_EQ(runtime_->core().total_repaints(), settled);
+}
+
+// Titles another program chose, 64 KiB long or full of symbols, from the real
+// listing through grouping into the cards, collapsed and expanded.
+TEST_F(ShelfOnWin32, HostileTitlesFromTheRealDesktopAreCleanedAndDrawnInsideTheShelf) {
+  tessaron::testing::HostileProgram long_titled(L"pump long 1");
+  tessaron::testing::HostileProgram symbol_titled(L"pump symbols 1");
+  Win32Desktop win32;
+  auto desktop = win32.platform();
+  auto tracker = create_tracker(desktop.windows, desktop.processes);
+  assign_initial_windows(tracker);
+  const auto group = std::ranges::find_if(
+      tracker.groups, [](const TrackedGroup& g) { return ascii_iequals(g.name, "hostile_window.exe"); });
+  ASSERT_NE(group, tracker.groups.end());
+  ASSERT_EQ(group->windows.size(), 2u);
+  IconCache icons(desktop.icons, desktop.processes);
+  const auto snapshot = build_snapshot(tracker, icons, desktop.processes, {}, std::chrono::steady_clock::now());
+  const auto shown = std::ranges::find(snapshot, group->id, &WindowGroup::id);
+  ASSERT_NE(shown, snapshot.end());
+
+  const auto symbols_utf8 = [] {
+    const auto wide = tessaron::testing::symbol_title();
+    return utf8_from_utf16(std::u16string(wide.begin(), wide.end()));
+  }();
+  bool saw_long = false;
+  bool saw_symbols = false;
+  for (const auto& entry : shown->windows) {
+    EXPECT_TRUE(is_valid_utf8(entry.title));
+    if (entry.title.starts_with("0123456789")) {
+      saw_long = true;
+      // Cut at the listing's capacity, never inside a character: the pairs came through whole.
+      EXPECT_LE(entry.title.size(), 3 * (kTitleCapacity - 1));
+      EXPECT_EQ(entry.title.find("\xef\xbf\xbd"), std::string::npos);
+    } else {
+      saw_symbols = true;
+      // Every unit as the program set it; only the unpaired half became U+FFFD.
+      EXPECT_EQ(entry.title, symbols_utf8);
+    }
+    const auto clean = clean_title(entry.title);
+    EXPECT_TRUE(is_valid_utf8(clean));
+    EXPECT_EQ(clean.find_first_of("\t\r\n\x1b"), std::string::npos) << clean;
+    EXPECT_TRUE(is_valid_utf8(truncate_chars(clean, 30, 27)));
+  }
+  EXPECT_TRUE(saw_long && saw_symbols);
+
+  start(welcomed());
+  worker_->send(UpdateGroups{snapshot});
+  run_for(800);
+  const auto inside_the_shelf = [&](const std::string& key) {
+    const auto bounds = runtime_->core().visible_bounds(key);
+    ASSERT_TRUE(bounds) << key;
+    EXPECT_GE(bounds->x, 0.0f) << key;
+    EXPECT_LE(bounds->x + bounds->width, 200.5f) << key;
+  };
+  inside_the_shelf(group_slot_key(group->id));
+  runtime_->state().expanded = true;
+  runtime_->state().expanded_group = group->id;
+  run_for(800);
+  inside_the_shelf(window_slot_key(group->id, 0));
+  inside_the_shelf(window_slot_key(group->id, 1));
+  EXPECT_TRUE(IsWindow(hwnd_));
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+// Windows that make a desktop hard to read, for the Win32 tests. One program,
+// several behaviours, chosen by the first argument:
+//
+//   hostile_window pump TITLE COUNT EVENT   COUNT windows titled TITLE, then
+//                                           pumps messages until it is ended
+//   hostile_window minimised TITLE COUNT EVENT
+//                                           the same, each window minimised and
+//                                           never shown (cheap to make in bulk)
+//   hostile_window hang TITLE EVENT         one window, then stops taking
+//                                           messages for good
+//   hostile_window blink                    one window, then ends at once
+//
+// TITLE "long" and "symbols" are the titles of hostile_titles.h; any other text is
+// taken as it is. EVENT names an event the program sets once its windows are
+// up, so the test knows when to look.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+#include "wine/helpers/hostile_titles.h"
+
+namespace {
+
+using tessaron::testing::long_title;
+using tessaron::testing::symbol_title;
+
+std::wstring title_for(const std::wstring& name) {
+  if (name == L"long") return long_title();
+  if (name == L"symbols") return symbol_title();
+  return name;
+}
+
+LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+HWND open_window(const std::wstring& title, int index, DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE) {
+  static const ATOM window_class = [] {
+    WNDCLASSW c{};
+    c.lpfnWndProc = procedure;
+    c.hInstance = GetModuleHandleW(nullptr);
+    c.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+    c.lpszClassName = L"TessaronHostileWindow";
+    return RegisterClassW(&c);
+  }();
+  (void)window_class;
+  const int offset = (index % 40) * 10;
+  return CreateWindowExW(0, L"TessaronHostileWindow", title.c_str(), style, 100 + offset,
+                         100 + offset, 320, 240, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+void take_pending_messages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+void signal(const std::wstring& event_name) {
+  if (HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, event_name.c_str())) {
+    SetEvent(event);
+    CloseHandle(event);
+  }
+}
+
+}  // namespace
+
+int main() {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (!argv) return 1;
+  const std::vector<std::wstring> args(argv + 1, argv + argc);
+  LocalFree(argv);
+  if (args.size() == 4 && (args[0] == L"pump" || args[0] == L"minimised")) {
+    const std::wstring title = title_for(args[1]);
+    const int count = _wtoi(args[2].c_str());
+    const DWORD style = args[0] == L"pump" ? WS_OVERLAPPEDWINDOW | WS_VISIBLE : WS_OVERLAPPEDWINDOW | WS_MINIMIZE;
+    for (int i = 0; i < count; ++i) {
+      if (!open_window(title, i, style)) return 2;
+      if (i % 50 == 0) take_pending_messages();
+    }
+    take_pending_messages();
+    signal(args[3]);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    return 0;
+  }
+  if (args.size() == 3 && args[0] == L"hang") {
+    if (!open_window(title_for(args[1]), 0)) return 2;
+    take_pending_messages();
+    signal(args[2]);
+    // The thread stops here: messages sent to the window wait for ever.
+    Sleep(INFINITE);
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == L"blink") {
+    if (!open_window(L"Tessaron blink", 0)) return 2;
+    return 0;
+  }
+  return 1;
+}
