@@ -25,12 +25,9 @@ ProfileRun run_profile(WorkerServices services, const ProbeSettings& settings, s
   auto shared = std::make_shared<SharedState>();
   if (shelf_window) shared->shelf_window.store(*shelf_window);
   WorkerClock& clock = services.clock;
-  // The expansion is ours alone: a cell shared with another worker would mix their polls.
-  SharedCell<std::optional<GroupId>> last_expanded;
-  services.last_expanded = &last_expanded;
   services.profile = &times;
-  Worker worker(settings.config, settings.groups, std::move(shelf), std::move(worker_commands), shared,
-                Rect{0, 0, 1920, 1080}, std::move(services));
+  Worker worker(WorkerLaunch{settings.config, settings.groups, std::move(shelf), std::move(worker_commands), shared},
+                std::move(services));
   worker.start();
   // A collapsed shelf measures one tile per group; the worker keeps a fanned
   // stack of thumbnails on each, so its upkeep is timed as the program pays it.

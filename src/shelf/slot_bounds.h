@@ -17,8 +17,9 @@ namespace tessaron::shelf {
 // its own card, every other group's card.
 std::vector<std::string> slot_keys(const ShelfState& state);
 
-// One visible-bounds query per slot key, each answered by SlotBoundsMeasured.
-ShelfTask query_bounds(const ShelfState& state);
+// One visible-bounds query per slot key, each answered by SlotBoundsMeasured;
+// counts the query in the state.
+ShelfTask query_bounds(ShelfState& state);
 
 // Stores a measured rectangle (truncated to whole pixels) under its key; a
 // slot that is not visible keeps its last rectangle. The "[bounds]" line is
