@@ -44,8 +44,6 @@ std::size_t HotkeyRegistry::register_table(const HotkeyTable& table, std::ostrea
   return register_table(table, problems);
 }
 
-std::size_t HotkeyRegistry::register_table(const HotkeyTable& table) { return register_table(table, std::cerr); }
-
 void HotkeyRegistry::dispatch(GroupSwitcher& groups, const Sender<InboxMessage>& shelf, bool auto_hide) {
   while (const auto id = host_.take_hotkey_message()) {
     if (const auto found = bindings_.find(*id); found != bindings_.end()) {

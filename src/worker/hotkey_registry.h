@@ -47,9 +47,6 @@ class HotkeyRegistry {
   std::size_t register_table(const HotkeyTable& table, ProblemReport& problems);
   // The same with the problems' lines on `errors`.
   std::size_t register_table(const HotkeyTable& table, std::ostream& errors);
-  // The same with the problems' lines on standard error, where start-up's
-  // problems with the files go too.
-  std::size_t register_table(const HotkeyTable& table);
 
   // Handles every hotkey message waiting in the thread's queue, without waiting
   // for more. The toggle does nothing while auto-hide is on.

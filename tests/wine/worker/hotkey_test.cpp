@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,34 +24,34 @@ class RecordingSwitcher final : public GroupSwitcher {
 TEST(Win32Hotkeys, ConflictingSecondRegistrationFailsWithItsId) {
   Win32HotkeyHost host;
   HotkeyRegistry registry(host);
-  testing::internal::CaptureStderr();
-  const auto registered = registry.register_table({{"next_group", "Ctrl+Alt+K"}, {"prev_group", "ctrl+alt+k"}});
-  const auto errors = testing::internal::GetCapturedStderr();
+  std::ostringstream errors;
+  const auto registered =
+      registry.register_table({{"next_group", "Ctrl+Alt+K"}, {"prev_group", "ctrl+alt+k"}}, errors);
   EXPECT_EQ(registered, 1u);
-  EXPECT_EQ(errors, "[tessaron/hotkeys] Failed to register hotkey id=2 (combo in use by another app?)\n");
+  EXPECT_EQ(errors.str(), "[tessaron/hotkeys] Failed to register hotkey id=2 (combo in use by another app?)\n");
   EXPECT_EQ(registry.bindings().size(), 1u);
   EXPECT_TRUE(registry.bindings().contains(1));
 }
 
 TEST(Win32Hotkeys, ReleasedCombinationsCanBeTakenAgain) {
   Win32HotkeyHost host;
+  std::ostringstream errors;
   {
     HotkeyRegistry first(host);
-    ASSERT_EQ(first.register_table({{"toggle_shelf", "Ctrl+Alt+J"}}), 1u);
+    ASSERT_EQ(first.register_table({{"toggle_shelf", "Ctrl+Alt+J"}}, errors), 1u);
     // Held by the first registry: a second one on the same thread is refused.
     HotkeyRegistry second(host);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(second.register_table({{"toggle_shelf", "Ctrl+Alt+J"}}), 0u);
-    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(second.register_table({{"toggle_shelf", "Ctrl+Alt+J"}}, errors), 0u);
   }
   HotkeyRegistry third(host);
-  EXPECT_EQ(third.register_table({{"toggle_shelf", "Ctrl+Alt+J"}}), 1u);
+  EXPECT_EQ(third.register_table({{"toggle_shelf", "Ctrl+Alt+J"}}, errors), 1u);
 }
 
 TEST(Win32Hotkeys, PumpTakesOnlyHotkeyMessages) {
   Win32HotkeyHost host;
   HotkeyRegistry registry(host);
-  ASSERT_EQ(registry.register_table({{"next_group", "Ctrl+Alt+F7"}, {"switch_group_3", "Ctrl+Alt+F8"}}), 2u);
+  std::ostringstream errors;
+  ASSERT_EQ(registry.register_table({{"next_group", "Ctrl+Alt+F7"}, {"switch_group_3", "Ctrl+Alt+F8"}}, errors), 2u);
   auto [shelf, inbox] = make_channel<InboxMessage>();
   RecordingSwitcher switcher;
 
