@@ -43,12 +43,8 @@ class TrackerGroupSwitcher final : public GroupSwitcher {
   WindowActivation& activation_;
 };
 
-// The row keys the warnings about the expanded group name: the group id and
-// the row's position start, enough to tell the rows apart in a line.
+// The warnings about the expanded group's rows name a key by its first 12 characters.
 std::string row_key_start(std::string_view key) { return std::string(key.substr(0, 12)); }
-
-// The expansion as the "[bg-thumb]" lines spell it: Some("1b4e28ba") or None.
-std::string expanded_text(const std::optional<GroupId>& expanded) { return text::optional_short_id(expanded); }
 
 }  // namespace
 
@@ -336,7 +332,7 @@ void Worker::update_thumbnails(bool expansion_changed) {
   // Collapsed, the line is sampled with the snapshots; expanded, every poll says what it did.
   if (expanded || poll_count_ % 8 == 0) {
     log::info(log::kCore, fmt::format("[bg-thumb] Updating {} groups with {} slot_bounds (expanded={})",
-                                      choice.slots.size(), choice.rects.size(), expanded_text(expanded)));
+                                      choice.slots.size(), choice.rects.size(), text::optional_short_id(expanded)));
   }
   if (choice.keep_old_thumbnails) {
     log::info(log::kCore, "[bg-thumb] Skipping update \u2014 expanded but no bounds yet, keeping old thumbnails alive");
