@@ -27,7 +27,9 @@ SlotChoice expanded_slots(std::span<const TrackedGroup> groups, const SlotBounds
   const auto group =
       std::find_if(groups.begin(), groups.end(), [&](const TrackedGroup& g) { return g.id == expanded; });
   if (group != groups.end()) {
-    ExpandedRows rows{group->id, group->windows.size()};
+    ExpandedRows rows;
+    rows.group = group->id;
+    rows.windows = group->windows.size();
     for (std::size_t i = 0; i < group->windows.size(); ++i) {
       const auto key = window_slot_key(group->id, i);
       const auto rect = bounds.find(key);
