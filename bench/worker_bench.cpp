@@ -67,15 +67,13 @@ void BM_WorkerIdlePoll500Windows(benchmark::State& state) {
   FakeCursorSource cursor;
   ManualWorkerClock clock;
   auto shared = std::make_shared<SharedState>();
-  SharedCell<std::optional<GroupId>> last_expanded;
   auto [inbox_sender, inbox] = make_channel<InboxMessage>();
   auto [commands, worker_commands] = make_channel<WorkerCommand>();
   AppConfig config;
   config.thumbnail_refresh_ms = 1'000'000'000;  // captures only at the first poll
   WorkerServices services{desktop.platform(), hotkeys, compositor, cursor, clock};
-  services.last_expanded = &last_expanded;
   log::Capture quiet;  // keep the lines in memory, as a file would
-  Worker worker(config, {}, inbox_sender, std::move(worker_commands), shared, {0, 0, 1920, 1080}, services);
+  Worker worker(WorkerLaunch{config, {}, inbox_sender, std::move(worker_commands), shared}, services);
   worker.start();
   worker.poll();
   SlotBounds bounds;

@@ -19,38 +19,43 @@ namespace tessaron {
 
 int run_tessaron(StartupServices& services) {
   MonitorSystem& monitors = services.monitors;
-  // 1-2. The log comes first so every later step can report.
+  // The log comes first, beside the program, so every later step can report.
   const auto directory = program_dir();
   log::init(directory / "tessaron.log");
-  // 3.
   log::info(log::kCore, "Tessaron starting");
 
   // Problems in the files go to standard error as they always have, and to the
   // log; the tray's balloon and the settings window show them later.
   ProblemReport problems(std::cerr);
 
-  // 4. Never fails: a missing or broken file gives the defaults.
+  // The configuration. Never fails: a missing or broken file gives the defaults.
   const AppConfig config = load_config_from(directory, problems);
   log::info(log::kCore, "Config loaded", {{"shelf_width", config.shelf_width}});
 
-  // 5. Never fails: a missing or broken file gives no groups.
+  // The remembered groups. Never fails: a missing or broken file gives none.
   auto loaded_groups = read_groups_from(directory, problems);
-  auto persisted_groups = std::move(loaded_groups.groups);
-  log::debug(log::kCore, "Loaded persisted groups", {{"count", persisted_groups.size()}});
+  log::debug(log::kCore, "Loaded persisted groups", {{"count", loaded_groups.groups.size()}});
 
-  // 6. The worker fills the shelf's inbox; the shelf sends the worker commands.
+  // The worker fills the shelf's inbox; the shelf sends the worker commands.
   auto [inbox_sender, inbox_receiver] = make_channel<InboxMessage>();
   auto [command_sender, command_receiver] = make_channel<WorkerCommand>();
 
-  // 7. The cells both threads share, seeded from the configuration.
+  // The cells both threads share, seeded from the configuration.
   auto shared = std::make_shared<SharedState>();
   shared->auto_hide.store(config.auto_hide);
   shared->dock.store(parse_dock_position(config.dock_position));
   shared->icon_only.store(config.icon_only_mode);
   shared->problems.store(problems.problems());
 
-  // 8. The worker keeps its own copy of the configuration and its own sending end.
-  WorkerLaunch worker{config, std::move(persisted_groups), inbox_sender, std::move(command_receiver), shared, {}, {}};
+  // The monitor the shelf docks to (logged as "Target monitor"); the worker's
+  // cursor test reads it from the shared cell.
+  const MonitorInfo target_monitor = choose_target_monitor(monitors, config);
+  shared->monitor.store(target_monitor.rect());
+  // The drag starts out on the target monitor; the shelf's window thread drives it.
+  const auto drag = std::make_shared<DragState>(drag_settings(config, target_monitor.rect()));
+
+  // The worker keeps its own copy of the configuration and its own sending end.
+  WorkerLaunch worker{config, std::move(loaded_groups.groups), inbox_sender, std::move(command_receiver), shared, drag};
   worker.show_requested = services.show_requested;
   // Quit saves over the file only while it is still what was read here.
   worker.save_groups = [directory, on_disk = std::move(loaded_groups.on_disk)](
@@ -60,31 +65,30 @@ int run_tessaron(StartupServices& services) {
     return success();
   };
 
-  // 9. Logs "Target monitor".
-  const MonitorInfo target_monitor = choose_target_monitor(monitors, config);
-
-  // 10.
-  shared->monitor.store(target_monitor.rect());
-  worker.target_monitor = target_monitor.rect();
-  // The drag starts out on the target monitor; the shelf's window thread drives it.
-  const auto drag = std::make_shared<DragState>(drag_settings(config, target_monitor.rect()));
-  worker.drag = drag;
-
-  // 11. Detached: nothing ever waits for the worker; it ends with the process.
+  // Detached: nothing ever waits for the worker; it ends with the process.
   try {
     std::thread([run = services.run_worker, worker = std::move(worker)]() mutable { run(std::move(worker)); }).detach();
   } catch (const std::system_error&) {
+    // Standard error too: without a worker there is no tray to show a problem in.
     std::cerr << "Failed to spawn background thread\n";
     log::error(log::kCore, "Failed to spawn background thread");
     return 1;
   }
 
-  // 12. The shelf only needs to know how many monitors there are.
+  // The shelf only needs to know how many monitors there are.
   const auto monitor_count = static_cast<std::uint32_t>(enumerate_monitors(monitors).size());
 
-  // 13. Returns when the shelf's event loop ends.
+  // The shelf runs on this thread; this returns when its event loop ends.
   const Status shelf = services.run_shelf(
-      {target_monitor, std::move(inbox_receiver), std::move(command_sender), shared, monitor_count, config, drag});
+      shelf::ShelfParams{
+          .monitor = target_monitor,
+          .inbox = std::move(inbox_receiver),
+          .worker_commands = std::move(command_sender),
+          .config = config,
+          .shared = shared,
+          .monitor_count = monitor_count,
+      },
+      drag);
   if (!shelf.ok()) log::error(log::kCore, "Shelf exited with error", {{"e", shelf.error()}});
 
   log::info(log::kCore, "Tessaron shutting down");

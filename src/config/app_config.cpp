@@ -236,8 +236,6 @@ AppConfig load_config_from(const std::filesystem::path& directory, std::ostream&
   return load_config_from(directory, problems);
 }
 
-AppConfig load_config() { return load_config_from(program_dir(), std::cerr); }
-
 std::filesystem::path directory_of(const std::optional<std::filesystem::path>& executable) {
   if (!executable || !executable->has_parent_path()) return ".";
   return executable->parent_path();

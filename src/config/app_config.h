@@ -74,9 +74,6 @@ AppConfig load_config_from(const std::filesystem::path& directory, ProblemReport
 // The same with the problems' lines on `errors`.
 AppConfig load_config_from(const std::filesystem::path& directory, std::ostream& errors);
 
-// load_config_from(program_dir(), standard error).
-AppConfig load_config();
-
 // The directory of the running executable, or "." when it cannot be told.
 std::filesystem::path program_dir();
 // The same rule applied to a given executable path.

@@ -345,8 +345,6 @@ std::vector<PersistedGroup> load_groups_from(const std::filesystem::path& direct
   return read_groups_from(directory, problems).groups;
 }
 
-std::vector<PersistedGroup> load_groups() { return load_groups_from(program_dir(), std::cerr); }
-
 Status save_groups_in(const std::filesystem::path& directory, const std::vector<PersistedGroup>& groups,
                       FileSystem& files) {
   const auto bytes = groups_json(groups);

@@ -44,7 +44,6 @@ struct LoadedGroups {
 LoadedGroups read_groups_from(const std::filesystem::path& directory, ProblemReport& problems);
 // The groups alone, with the problems' lines on `errors`.
 std::vector<PersistedGroup> load_groups_from(const std::filesystem::path& directory, std::ostream& errors);
-std::vector<PersistedGroup> load_groups();
 
 // Replaces `directory`/groups.json atomically.
 Status save_groups_in(const std::filesystem::path& directory, const std::vector<PersistedGroup>& groups,

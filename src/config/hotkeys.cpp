@@ -141,6 +141,4 @@ std::vector<HotkeyBinding> parse_bindings(const HotkeyTable& table, std::ostream
   return parse_bindings(table, problems);
 }
 
-std::vector<HotkeyBinding> parse_bindings(const HotkeyTable& table) { return parse_bindings(table, std::cerr); }
-
 }  // namespace tessaron

@@ -68,6 +68,5 @@ FileProblem hotkey_problem(std::string_view action_text, std::string description
 std::vector<HotkeyBinding> parse_bindings(const HotkeyTable& table, ProblemReport& problems);
 // The same with the problems' lines on `errors`.
 std::vector<HotkeyBinding> parse_bindings(const HotkeyTable& table, std::ostream& errors);
-std::vector<HotkeyBinding> parse_bindings(const HotkeyTable& table);
 
 }  // namespace tessaron

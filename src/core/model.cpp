@@ -23,4 +23,10 @@ bool is_window_slot_key(std::string_view key) {
   return key.size() > kGroupKeyLength + 1 && key[kGroupKeyLength] == '-';
 }
 
+std::string short_slot_key(std::string_view key) {
+  // Keys are ASCII (hex digits, hyphens and a decimal position), so bytes are characters.
+  if (key.size() < 13) return std::string(key);
+  return std::string(key.substr(0, 8)) + "...";
+}
+
 }  // namespace tessaron

@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/clock.h"
 #include "core/file_problem.h"
 #include "core/geometry.h"
 #include "core/group_id.h"
@@ -27,7 +28,6 @@ namespace tessaron {
 // (that is also how logs print it).
 using WindowHandle = std::int64_t;
 using ProcessId = std::uint32_t;
-using MonotonicInstant = std::chrono::steady_clock::time_point;
 
 // One switchable top-level window from one enumeration.
 struct WindowInfo {
@@ -146,6 +146,9 @@ std::string group_slot_key(const GroupId& id);
 std::string window_slot_key(const GroupId& id, std::size_t position);
 // Whether a slot key names a window row of the expanded group rather than a group's card.
 bool is_window_slot_key(std::string_view key);
+// How diagnostic lines name a slot: a key shorter than 13 characters as it is,
+// a longer one (a group id) by its first 8 and "...".
+std::string short_slot_key(std::string_view key);
 
 using SlotBounds = std::map<std::string, Rect>;
 

@@ -55,13 +55,13 @@ std::uint64_t activity_age(const WindowTracker& tracker, const TrackedGroup& gro
 
 std::optional<RgbaImage> group_icon(const TrackedGroup& group, IconCache& icons, ProcessSystem& processes) {
   const std::string name = group.process_names.empty() ? std::string() : group.process_names.front();
-  if (!icon_cache_contains(icons, name)) {
+  if (!icons.contains(name)) {
     // The window's own executable is the best source; without one the cache searches.
     std::optional<std::string> path;
     if (!group.windows.empty()) path = process_image_path(processes, group.windows.front().pid);
-    lookup_icon(icons, name, path);
+    icons.lookup(name, path);
   }
-  return lookup_icon(icons, name, std::nullopt);
+  return icons.lookup(name, std::nullopt);
 }
 
 }  // namespace

@@ -28,26 +28,11 @@ std::optional<RgbaImage> icon_without_path(IconSource& icons, ProcessSystem& pro
 
 }  // namespace
 
-bool icon_cache_contains(const IconCache& cache, const std::string& name) {
-  // Looked up under the lock rather than through a copy of the whole map.
-  bool found = false;
-  cache.entries_.modify([&](const auto& entries) { found = entries.contains(name); });
-  return found;
-}
-
-std::optional<RgbaImage> lookup_icon(IconCache& cache, const std::string& name,
-                                     const std::optional<std::string>& executable_path) {
-  std::optional<RgbaImage> result;
-  cache.entries_.modify([&](auto& entries) {
-    if (const auto found = entries.find(name); found != entries.end()) {
-      result = found->second;
-      return;
-    }
-    result = executable_path ? extract_icon(cache.icons_, *executable_path)
-                             : icon_without_path(cache.icons_, cache.processes_, name);
-    entries.emplace(name, result);
-  });
-  return result;
+std::optional<RgbaImage> IconCache::lookup(const std::string& name, const std::optional<std::string>& executable_path) {
+  if (const auto found = entries_.find(name); found != entries_.end()) return found->second;
+  auto icon = executable_path ? extract_icon(icons_, *executable_path) : icon_without_path(icons_, processes_, name);
+  entries_.emplace(name, icon);
+  return icon;
 }
 
 std::optional<RgbaImage> extract_icon(IconSource& icons, std::string_view executable_path) {

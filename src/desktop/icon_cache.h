@@ -1,5 +1,7 @@
 #pragma once
 // Application icons, extracted once per process name for the life of the worker.
+// Only the worker thread uses the cache, so it is a plain map: no lock is held
+// while the shell extracts an icon.
 
 #include <optional>
 #include <string>
@@ -7,7 +9,6 @@
 #include <unordered_map>
 
 #include "core/rgba_image.h"
-#include "core/shared_cell.h"
 #include "platform/icon_source.h"
 #include "platform/process_system.h"
 
@@ -24,23 +25,19 @@ class IconCache {
   IconCache(const IconCache&) = delete;
   IconCache& operator=(const IconCache&) = delete;
 
- private:
-  friend bool icon_cache_contains(const IconCache& cache, const std::string& name);
-  friend std::optional<RgbaImage> lookup_icon(IconCache& cache, const std::string& name,
-                                              const std::optional<std::string>& executable_path);
+  // Whether `name` has been looked up, successfully or not.
+  bool contains(const std::string& name) const { return entries_.contains(name); }
 
+  // The cached icon for `name`; on a miss it is worked out once and stored:
+  // from `executable_path` when given, otherwise from the system directory, then
+  // from the first running process of that name.
+  std::optional<RgbaImage> lookup(const std::string& name, const std::optional<std::string>& executable_path);
+
+ private:
   IconSource& icons_;
   ProcessSystem& processes_;
-  mutable SharedCell<std::unordered_map<std::string, std::optional<RgbaImage>>> entries_;
+  std::unordered_map<std::string, std::optional<RgbaImage>> entries_;
 };
-
-bool icon_cache_contains(const IconCache& cache, const std::string& name);
-
-// The cached icon for `name`; on a miss it is worked out once and stored:
-// from `executable_path` when given, otherwise from the system directory, then
-// from the first running process of that name.
-std::optional<RgbaImage> lookup_icon(IconCache& cache, const std::string& name,
-                                     const std::optional<std::string>& executable_path);
 
 // The shell's large icon of an executable file as RGBA.
 std::optional<RgbaImage> extract_icon(IconSource& icons, std::string_view executable_path);

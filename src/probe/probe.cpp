@@ -101,7 +101,7 @@ int monitors_command(DesktopPlatform desktop, const ProbeSettings& settings, std
 int icon_command(DesktopPlatform desktop, const std::string& name, const std::string& output, std::ostream& out,
                  std::ostream& errors) {
   IconCache cache(desktop.icons, desktop.processes);
-  const auto icon = lookup_icon(cache, name, std::nullopt);
+  const auto icon = cache.lookup(name, std::nullopt);
   if (!icon) {
     errors << "tessaron-probe: no icon found for " << name << '\n';
     return 1;

@@ -36,8 +36,6 @@ ProfileRun run_profile(WorkerServices services, const ProbeSettings& settings, s
   auto shared = std::make_shared<SharedState>();
   if (shelf_window) shared->shelf_window.store(*shelf_window);
   WorkerClock& clock = services.clock;
-  // The expansion is ours alone: a cell shared with another worker would mix their polls.
-  SharedCell<std::optional<GroupId>> last_expanded;
   // With --calls each window and process query is timed too, beside the step it serves.
   TimedWindowSystem timed_windows(services.desktop.windows, times);
   TimedProcessSystem timed_processes(services.desktop.processes, times);
@@ -47,15 +45,11 @@ ProfileRun run_profile(WorkerServices services, const ProbeSettings& settings, s
   WorkerServices timed(DesktopPlatform{windows, processes, real.icons, real.capture, real.activation, real.monitors},
                        services.hotkeys, services.compositor, services.cursor, clock);
   timed.start_tray = std::move(services.start_tray);
-  timed.is_dragging = std::move(services.is_dragging);
-  timed.show_requested = std::move(services.show_requested);
-  timed.save_groups = std::move(services.save_groups);
   timed.exit_process = std::move(services.exit_process);
   timed.new_group_id = std::move(services.new_group_id);
-  timed.last_expanded = &last_expanded;
   timed.profile = &times;
-  Worker worker(settings.config, settings.groups, std::move(shelf), std::move(worker_commands), shared,
-                Rect{0, 0, 1920, 1080}, std::move(timed));
+  Worker worker(WorkerLaunch{settings.config, settings.groups, std::move(shelf), std::move(worker_commands), shared},
+                std::move(timed));
   worker.start();
   // A collapsed shelf measures one tile per group; the worker keeps a fanned
   // stack of thumbnails on each, so its upkeep is timed as the program pays it.

@@ -14,7 +14,5 @@ namespace tessaron::shelf {
 
 // A float rounded to a whole number, halves away from zero: 883.5 gives "884", -0.2 gives "0".
 std::string whole(float value);
-// A slot key shorter than 13 characters as it is, else its first 8 and "...".
-std::string short_key(std::string_view key);
 
 }  // namespace tessaron::shelf

@@ -1,6 +1,5 @@
 #include "shelf/slot_bounds.h"
 
-#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -11,8 +10,6 @@
 
 namespace tessaron::shelf {
 namespace {
-
-std::atomic<std::uint32_t> query_counter{0};
 
 // Whether this answer differs from the last one logged for the key; remembers it if so.
 bool answer_changed(ShelfState& state, const std::string& key, const std::optional<std::string>& answer) {
@@ -40,9 +37,9 @@ std::vector<std::string> slot_keys(const ShelfState& state) {
 
 bool query_log_due(std::uint32_t sequence) { return sequence < 20 || sequence % 8 == 0; }
 
-ShelfTask query_bounds(const ShelfState& state) {
+ShelfTask query_bounds(ShelfState& state) {
   std::vector<std::string> keys = slot_keys(state);
-  const std::uint32_t sequence = query_counter.fetch_add(1);
+  const std::uint32_t sequence = state.bounds_queries++;
   if (query_log_due(sequence)) {
     log::info(log::kShelf, "[query_bounds] #" + std::to_string(sequence) + " querying " + std::to_string(keys.size()) +
                                " IDs: " + text::quoted_list(keys) + ", expanded=" + text::optional_short_id(state.expanded_id()));
@@ -64,7 +61,7 @@ ShelfTask handle_slot_bounds(ShelfState& state, const std::string& key, const st
   // Every tick measures every slot again; only a changed answer is worth a line.
   if (!rect) {
     if (answer_changed(state, key, std::nullopt)) {
-      log::warn(log::kShelf, "[bounds] NONE for id=" + short_key(key) + " expanded_container=" + container +
+      log::warn(log::kShelf, "[bounds] NONE for id=" + short_slot_key(key) + " expanded_container=" + container +
                                  " expanded_group=" + text::optional_short_id(state.expanded_id()));
     }
     return {};
@@ -73,7 +70,7 @@ ShelfTask handle_slot_bounds(ShelfState& state, const std::string& key, const st
       "(" + whole(rect->x) + "," + whole(rect->y) + "," + whole(rect->width) + "x" + whole(rect->height) + ")";
   if (answer_changed(state, key, logged_rect)) {
     log::info(log::kShelf,
-              "[bounds] MEASURED id=" + short_key(key) + " rect=" + logged_rect + " expanded_container=" + container);
+              "[bounds] MEASURED id=" + short_slot_key(key) + " rect=" + logged_rect + " expanded_container=" + container);
   }
   const Rect pixels{saturating_cast<std::int32_t>(rect->x), saturating_cast<std::int32_t>(rect->y), saturating_cast<std::int32_t>(rect->width),
                     saturating_cast<std::int32_t>(rect->height)};

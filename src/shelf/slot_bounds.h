@@ -17,8 +17,9 @@ namespace tessaron::shelf {
 // its own card, every other group's card.
 std::vector<std::string> slot_keys(const ShelfState& state);
 
-// One visible-bounds query per slot key, each answered by SlotBoundsMeasured.
-ShelfTask query_bounds(const ShelfState& state);
+// One visible-bounds query per slot key, each answered by SlotBoundsMeasured;
+// counts the query in the state.
+ShelfTask query_bounds(ShelfState& state);
 
 // A measured rectangle (truncated to whole pixels) to store under its key, when
 // it differs from the last one stored; a slot that is not visible keeps its

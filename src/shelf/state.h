@@ -82,6 +82,12 @@ struct ShelfState {
   std::map<std::string, std::optional<std::string>> logged_bounds;
   // The last rectangle stored for each slot key; an unchanged one is not stored again.
   SlotBounds stored_bounds;
+  // Bounds queries sent so far, which samples the "[query_bounds]" lines.
+  std::uint32_t bounds_queries = 0;
+  // Shelf renders while a group is expanded, which samples the "[view]
+  // Rendering EXPANDED" lines. The view only reads the state; this count is
+  // the one thing it writes.
+  mutable std::uint32_t expanded_renders = 0;
   ShelfServices services;
 
   // The placement inputs of the current state.

@@ -1,7 +1,6 @@
 #include "shelf/view.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -13,9 +12,6 @@ namespace {
 using ui::Color;
 
 constexpr Color kWelcomeText{0.78f, 0.82f, 0.9f, 1};
-
-// Counts shelf renders while a group is expanded, across the process.
-std::atomic<std::uint32_t> expanded_renders{0};
 
 const WindowGroup* find_group(const ShelfState& state, const GroupId& id) {
   for (const auto& group : state.groups) {
@@ -140,7 +136,7 @@ std::string expanded_render_line(const ShelfState& state) {
 }
 
 ShelfElement shelf_layout(const ShelfState& state) {
-  if (state.expanded && expanded_render_log_due(expanded_renders.fetch_add(1, std::memory_order_relaxed))) {
+  if (state.expanded && expanded_render_log_due(state.expanded_renders++)) {
     log::info(log::kShelf, expanded_render_line(state));
   }
   const bool top = state.dock == DockPosition::Top;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/clock.h"
 #include "ui/canvas.h"
 #include "ui/geometry.h"
 #include "ui/subscription.h"
@@ -38,21 +39,6 @@ class WindowBackend {
   virtual void exit() = 0;
   // The text on the clipboard, for pasting into a text input; empty when none.
   virtual std::string clipboard_text() const = 0;
-};
-
-class Clock {
- public:
-  Clock() = default;
-  virtual ~Clock() = default;
-  Clock(const Clock&) = delete;
-  Clock& operator=(const Clock&) = delete;
-
-  virtual Instant now() const = 0;
-};
-
-class SteadyClock final : public Clock {
- public:
-  Instant now() const override { return std::chrono::steady_clock::now(); }
 };
 
 class RuntimeCore;

@@ -12,13 +12,15 @@
 #include <variant>
 #include <vector>
 
+#include "core/clock.h"
 #include "ui/keys.h"
 #include "ui/node.h"
 #include "ui/window.h"
 
 namespace tessaron::ui {
 
-using Instant = std::chrono::steady_clock::time_point;
+// The toolkit's name for core's monotonic instant.
+using Instant = MonotonicInstant;
 using Duration = std::chrono::nanoseconds;
 
 struct TimerListener {

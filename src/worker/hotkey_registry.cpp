@@ -6,9 +6,9 @@
 
 namespace tessaron {
 
-HotkeyRegistry::~HotkeyRegistry() { unregister_all(*this); }
+HotkeyRegistry::~HotkeyRegistry() { unregister_all(); }
 
-std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table, ProblemReport& problems) {
+std::size_t HotkeyRegistry::register_table(const HotkeyTable& table, ProblemReport& problems) {
   // Every entry is read before the first registration, so the bad ones are reported first.
   struct Entry {
     const std::string& action_text;
@@ -24,9 +24,9 @@ std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table,
   std::size_t registered = 0;
   for (const auto& [action_text, combo_text, binding] : entries) {
     // An id is spent whether or not the system accepts it.
-    const auto id = registry.next_id_++;
-    if (registry.host_.register_hotkey(id, binding.modifiers, binding.key)) {
-      registry.bindings_.insert_or_assign(id, binding);
+    const auto id = next_id_++;
+    if (host_.register_hotkey(id, binding.modifiers, binding.key)) {
+      bindings_.insert_or_assign(id, binding);
       ++registered;
     } else {
       problems.add(hotkey_problem(
@@ -39,19 +39,14 @@ std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table,
   return registered;
 }
 
-std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table, std::ostream& errors) {
+std::size_t HotkeyRegistry::register_table(const HotkeyTable& table, std::ostream& errors) {
   ProblemReport problems(errors);
-  return register_hotkeys(registry, table, problems);
+  return register_table(table, problems);
 }
 
-std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table) {
-  return register_hotkeys(registry, table, std::cerr);
-}
-
-void dispatch_hotkeys(HotkeyRegistry& registry, GroupSwitcher& groups, const Sender<InboxMessage>& shelf,
-                      bool auto_hide) {
-  while (const auto id = registry.host_.take_hotkey_message()) {
-    if (const auto found = registry.bindings_.find(*id); found != registry.bindings_.end()) {
+void HotkeyRegistry::dispatch(GroupSwitcher& groups, const Sender<InboxMessage>& shelf, bool auto_hide) {
+  while (const auto id = host_.take_hotkey_message()) {
+    if (const auto found = bindings_.find(*id); found != bindings_.end()) {
       const auto& action = found->second.action;
       switch (action.kind) {
         case HotkeyAction::Kind::SwitchGroup: groups.switch_to_index(action.group_index); break;
@@ -62,13 +57,13 @@ void dispatch_hotkeys(HotkeyRegistry& registry, GroupSwitcher& groups, const Sen
           break;
       }
     }
-    registry.host_.pass_on_taken_message();
+    host_.pass_on_taken_message();
   }
 }
 
-void unregister_all(HotkeyRegistry& registry) {
-  for (const auto& [id, binding] : registry.bindings_) registry.host_.unregister_hotkey(id);
-  registry.bindings_.clear();
+void HotkeyRegistry::unregister_all() {
+  for (const auto& [id, binding] : bindings_) host_.unregister_hotkey(id);
+  bindings_.clear();
 }
 
 }  // namespace tessaron

@@ -41,31 +41,24 @@ class HotkeyRegistry {
   const std::map<std::int32_t, HotkeyBinding>& bindings() const { return bindings_; }
   std::int32_t next_id() const { return next_id_; }
 
- private:
-  friend std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table, ProblemReport& problems);
-  friend void dispatch_hotkeys(HotkeyRegistry& registry, GroupSwitcher& groups, const Sender<InboxMessage>& shelf,
-                               bool auto_hide);
-  friend void unregister_all(HotkeyRegistry& registry);
+  // Registers every good binding of the table under ids counting up from the
+  // next id; bad entries and refused combinations are reported as
+  // "[tessaron/hotkeys] ..." problems. Returns how many were registered.
+  std::size_t register_table(const HotkeyTable& table, ProblemReport& problems);
+  // The same with the problems' lines on `errors`.
+  std::size_t register_table(const HotkeyTable& table, std::ostream& errors);
 
+  // Handles every hotkey message waiting in the thread's queue, without waiting
+  // for more. The toggle does nothing while auto-hide is on.
+  void dispatch(GroupSwitcher& groups, const Sender<InboxMessage>& shelf, bool auto_hide);
+
+  // Releases every registration; ids are not reused afterwards.
+  void unregister_all();
+
+ private:
   HotkeyHost& host_;
   std::map<std::int32_t, HotkeyBinding> bindings_;
   std::int32_t next_id_ = 1;
 };
-
-// Registers every good binding of the table under ids counting up from the
-// registry's next id; bad entries and refused combinations are reported as
-// "[tessaron/hotkeys] ..." problems. Returns how many were registered.
-std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table, ProblemReport& problems);
-// The same with the problems' lines on `errors`.
-std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table, std::ostream& errors);
-std::size_t register_hotkeys(HotkeyRegistry& registry, const HotkeyTable& table);
-
-// Handles every hotkey message waiting in the thread's queue, without waiting
-// for more. The toggle does nothing while auto-hide is on.
-void dispatch_hotkeys(HotkeyRegistry& registry, GroupSwitcher& groups, const Sender<InboxMessage>& shelf,
-                      bool auto_hide);
-
-// Releases every registration; ids are not reused afterwards.
-void unregister_all(HotkeyRegistry& registry);
 
 }  // namespace tessaron

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <atomic>
 #include <unordered_set>
 
 #include "core/log.h"
@@ -12,16 +11,10 @@
 namespace tessaron {
 namespace {
 
-// Counts layouts across the whole process, so a fast poll logs the first 50 and then one in 100.
-std::atomic<std::uint64_t> layouts_done{0};
-
+// A fast poll logs the first 50 layouts and then one in 100.
 bool layout_line_due(std::uint64_t count_before) { return count_before < 50 || count_before % 100 == 0; }
 
 }  // namespace
-
-std::string short_slot_key(std::string_view key) { return std::string(key.size() > 12 ? key.substr(0, 8) : key); }
-
-std::uint64_t detail::layout_count() { return layouts_done.load(); }
 
 std::vector<WindowHandle> ThumbnailManager::sources_in(std::string_view key) const {
   std::vector<WindowHandle> sources;
@@ -90,7 +83,7 @@ void ThumbnailManager::lay_out(Rect slot_rect, std::vector<SlotThumbnail>& thumb
     const auto placement = place_thumbnail(slot_rect, index, count, source);
     const auto& dest = placement.destination;
 
-    if (layout_line_due(layouts_done.fetch_add(1))) {
+    if (layout_line_due(layouts_done_++)) {
       log::info(
           log::kThumbnail,
           fmt::format("[layout_slot] i={}/{} src_size={}x{} surface_ready={} dest=({},{},{}x{}) slot=({},{},{}x{})",

@@ -89,14 +89,8 @@ class ThumbnailManager {
 
   Compositor& compositor_;
   std::unordered_map<std::string, std::vector<SlotThumbnail>> slots_;
+  // Thumbnails laid out so far, which samples the "[layout_slot]" lines.
+  std::uint64_t layouts_done_ = 0;
 };
-
-// How the thumbnail lines name a slot: long keys (group ids) by their first 8 characters.
-std::string short_slot_key(std::string_view key);
-
-namespace detail {
-// The process-wide count of thumbnails laid out so far, which samples the "[layout_slot]" lines.
-std::uint64_t layout_count();
-}  // namespace detail
 
 }  // namespace tessaron

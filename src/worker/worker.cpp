@@ -15,6 +15,7 @@
 #include "desktop/shelf_window.h"
 #include "desktop/window_listing.h"
 #include "worker/cursor_signal.h"
+#include "worker/thumbnail_slots.h"
 
 namespace tessaron {
 namespace {
@@ -42,19 +43,10 @@ class TrackerGroupSwitcher final : public GroupSwitcher {
   WindowActivation& activation_;
 };
 
-std::string prefix(std::string_view text, std::size_t bytes) { return std::string(text.substr(0, bytes)); }
-
-// How the expanded group's key list names each key: short keys whole, group ids by their start.
-std::string abbreviated_key(std::string_view key) {
-  return key.size() < 13 ? std::string(key) : prefix(key, 8) + "...";
-}
+// The warnings about the expanded group's rows name a key by its first 12 characters.
+std::string row_key_start(std::string_view key) { return std::string(key.substr(0, 12)); }
 
 }  // namespace
-
-SharedCell<std::optional<GroupId>>& last_expanded_cell() {
-  static SharedCell<std::optional<GroupId>> cell;
-  return cell;
-}
 
 bool has_pixels(const RgbaImage& image) {
   const auto pixels = image.pixels();
@@ -66,51 +58,49 @@ bool has_pixels(const RgbaImage& image) {
   return false;
 }
 
-Worker::Worker(AppConfig config, std::vector<PersistedGroup> persisted, Sender<InboxMessage> shelf,
-               Receiver<WorkerCommand> commands, std::shared_ptr<SharedState> shared, Rect target_monitor,
-               WorkerServices services)
-    : config_(std::move(config)),
-      persisted_(std::move(persisted)),
-      shelf_(std::move(shelf)),
-      commands_(std::move(commands)),
-      shared_(std::move(shared)),
-      target_monitor_(target_monitor),
+Worker::Worker(WorkerLaunch launch, WorkerServices services)
+    : launch_(std::move(launch)),
       services_(std::move(services)),
       icons_(services_.desktop.icons, services_.desktop.processes),
       hotkeys_(services_.hotkeys),
-      thumbnail_width_(clamped_thumbnail_width(config_.thumbnail_width)) {
-  if (services_.last_expanded == nullptr) services_.last_expanded = &last_expanded_cell();
-}
+      thumbnail_width_(clamped_thumbnail_width(launch_.config.thumbnail_width)) {}
 
 Worker::~Worker() = default;
 
 void Worker::start() {
   auto& desktop = services_.desktop;
-  // 1-2. One listing of the desktop, filed into the persisted groups and new ones.
+  const AppConfig& config = launch_.config;
+  auto& shared = *launch_.shared;
+  // The groups first: one listing of the desktop, filed into the groups that
+  // groups.json remembers and new ones for the rest, so the shelf's first
+  // snapshot already has every window.
   tracker_ = create_tracker(desktop.windows, desktop.processes);
-  seed_groups(tracker_, persisted_, services_.new_group_id);
+  seed_groups(tracker_, launch_.persisted_groups, services_.new_group_id);
   assign_initial_windows(tracker_, services_.new_group_id);
   log::info(log::kCore, "Initial groups built", {{"groups", tracker_.groups.size()}});
 
-  // 3. Registered from this thread, so WM_HOTKEY arrives in this thread's queue.
+  // The hotkeys are registered from this thread, so WM_HOTKEY arrives in this
+  // thread's queue. A refused combination is a problem with config.toml, so it
+  // goes to standard error like start-up's other problems with the files.
   ProblemReport problems(std::cerr);
-  const auto registered = register_hotkeys(hotkeys_, config_.hotkeys, problems);
+  const auto registered = hotkeys_.register_table(config.hotkeys, problems);
   // Shown with start-up's own problems in the tray's balloon and the settings window.
   if (!problems.problems().empty()) {
-    shared_->problems.modify([&](std::vector<FileProblem>& all) {
+    shared.problems.modify([&](std::vector<FileProblem>& all) {
       all.insert(all.end(), problems.problems().begin(), problems.problems().end());
     });
   }
   log::info(log::kCore, "Hotkeys registered", {{"registered", registered}});
 
-  // 4.
+  // The tray after the hotkeys, so its balloon can show their problems too.
   if (services_.start_tray) tray_ = services_.start_tray();
 
-  // 5. The shelf hands its window over once the main thread has opened it. A
-  // shelf that does not (the probe's stand-in) is found by its title instead.
+  // The thumbnails need the shelf's window. The shelf hands it over once the
+  // main thread has opened it; a shelf that does not (the probe's stand-in) is
+  // found by its title instead. Without either the rest still runs.
   for (int attempt = 0; attempt < kShelfSearchAttempts && !shelf_window_; ++attempt) {
     services_.clock.sleep_for(kShelfSearchPause);
-    shelf_window_ = shared_->shelf_window.load().value_or(std::nullopt);
+    shelf_window_ = shared.shelf_window.load().value_or(std::nullopt);
     if (!shelf_window_) shelf_window_ = find_shelf_window(desktop.windows);
   }
   if (shelf_window_) {
@@ -119,7 +109,7 @@ void Worker::start() {
     log::warn(log::kCore, "Could not find shelf HWND \u2014 DWM thumbnails disabled");
   }
 
-  // 6.
+  // No thumbnails and no pictures yet: the first poll captures every window.
   thumbnails_.emplace(services_.compositor);
   captures_.clear();
   last_capture_ = services_.clock.now();
@@ -128,65 +118,67 @@ void Worker::start() {
 void Worker::poll() {
   if (ended_) return;
   auto& desktop = services_.desktop;
+  auto& shared = *launch_.shared;
   StepTimes* const profile = services_.profile;
   const TimedStep whole_poll(profile, "poll");
   const auto now = services_.clock.now();
 
-  // 1.
+  // The desktop's changes since the last poll, filed into the groups.
   bool changed = false;
   {
     const TimedStep step(profile, "listing");
     const auto changes = diff_windows(tracker_, desktop.windows, desktop.processes, now);
     changed = apply_changes(tracker_, changes, services_.new_group_id);
   }
-  // 2.
-  const bool auto_hide = shared_->auto_hide.load();
-  // 3.
+  // Read once, so the hotkeys, the tray and the full-screen rule agree within a poll.
+  const bool auto_hide = shared.auto_hide.load();
+  // Hotkeys switch groups at once; the shelf learns of it from a later snapshot.
   {
     const TimedStep step(profile, "hotkey pump");
     TrackerGroupSwitcher switcher(tracker_, desktop.activation);
-    dispatch_hotkeys(hotkeys_, switcher, shelf_, auto_hide);
+    hotkeys_.dispatch(switcher, launch_.shelf, auto_hide);
   }
-  // 4.
   dirty_ = dirty_ || changed;
-  // 5.
+  // The tray's commands, then another start's request for the shelf, then the
+  // shelf's own commands. Quit ends the poll here.
   {
     const TimedStep step(profile, "tray and commands");
     drain_tray_commands(auto_hide);
     if (ended_) return;
-    if (services_.show_requested()) send(ShowShelf{});
-    // 6.
+    if (launch_.show_requested()) send(ShowShelf{});
     drain_worker_commands();
   }
-  // 7.
+  // Peek and hide follow the cursor only while auto-hide is on.
   if (auto_hide) {
     const TimedStep step(profile, "cursor test");
     run_cursor_test();
   }
-  // 8.
+  // After the cursor's signal, so that entering full screen hides the shelf
+  // even when the cursor is at its edge: the shelf acts on the last signal.
   {
     const TimedStep step(profile, "full-screen test");
     run_fullscreen_rule(auto_hide);
   }
-  // 9.
+  // A snapshot goes out when something changed, and every eighth poll anyway,
+  // so the shelf's "seconds ago" figures move on.
   ++poll_count_;
   const bool eighth = poll_count_ % 8 == 0;
   const bool send_due = dirty_ || eighth;
-  // 10.
   const bool expansion = expansion_changed();
-  // 11-12.
+  // A capture pass is always followed by a snapshot carrying its pictures.
   if (capture_due(changed, expansion)) {
     capture_pass();
     send_snapshot();
   } else if (send_due) {
     send_snapshot();
   }
-  // 13.
-  if (shelf_window_ && !services_.is_dragging()) {
+  // The thumbnails last, from the rectangles the shelf measured; while the
+  // shelf is dragged they would trail behind it, so they wait until it lands.
+  if (shelf_window_ && !dragging()) {
     const TimedStep step(profile, "thumbnail upkeep");
     update_thumbnails(expansion);
   }
-  // 14. (the pause is the caller's)
+  // The pause before the next poll is the caller's.
   dirty_ = false;
 }
 
@@ -195,7 +187,7 @@ void Worker::run() {
   while (!ended_) {
     poll();
     if (ended_) break;
-    services_.clock.sleep_for(milliseconds(config_.poll_interval_ms));
+    services_.clock.sleep_for(milliseconds(launch_.config.poll_interval_ms));
   }
 }
 
@@ -216,8 +208,9 @@ void Worker::drain_tray_commands(bool auto_hide) {
 
 void Worker::drain_worker_commands() {
   auto& activation = services_.desktop.activation;
-  for (auto received = commands_.try_receive(); received.status == ReceiveStatus::Item;
-       received = commands_.try_receive()) {
+  auto& commands = launch_.commands;
+  for (auto received = commands.try_receive(); received.status == ReceiveStatus::Item;
+       received = commands.try_receive()) {
     if (const auto* request = std::get_if<SwitchToGroup>(&*received.item)) {
       switch_to_group(tracker_, activation, request->id);
     } else if (const auto* request = std::get_if<ActivateWindow>(&*received.item)) {
@@ -229,11 +222,13 @@ void Worker::drain_worker_commands() {
 void Worker::run_cursor_test() {
   const auto cursor = services_.cursor.cursor_position().value_or(kUnknownCursor);
   // A poisoned monitor cell leaves nothing to compare with: no signal this poll.
-  const auto monitor = shared_->monitor.load();
+  const auto& shared = *launch_.shared;
+  const auto& config = launch_.config;
+  const auto monitor = shared.monitor.load();
   if (!monitor) return;
-  const auto reach = cursor_reach(shared_->icon_only.load(), static_cast<std::int32_t>(config_.shelf_width));
-  const auto signal = cursor_signal(cursor, *monitor, shared_->dock.load(),
-                                    static_cast<std::int32_t>(config_.auto_hide_edge_px), reach);
+  const auto reach = cursor_reach(shared.icon_only.load(), static_cast<std::int32_t>(config.shelf_width));
+  const auto signal = cursor_signal(cursor, *monitor, shared.dock.load(),
+                                    static_cast<std::int32_t>(config.auto_hide_edge_px), reach);
   if (signal == CursorSignal::Peek) send(Peek{});
   if (signal == CursorSignal::Hide) send(Hide{});
 }
@@ -253,16 +248,16 @@ void Worker::run_fullscreen_rule(bool auto_hide) {
 }
 
 bool Worker::expansion_changed() {
-  const auto current = shared_->expanded.load().value_or(std::nullopt);
-  const auto previous = services_.last_expanded->load().value_or(std::nullopt);
-  services_.last_expanded->store(current);
-  return current != previous;
+  const auto current = launch_.shared->expanded.load().value_or(std::nullopt);
+  const bool changed = current != last_expanded_;
+  last_expanded_ = current;
+  return changed;
 }
 
 bool Worker::capture_due(bool changed, bool expansion_changed) {
   if (captures_.empty() || changed || expansion_changed) return true;
   const auto elapsed = std::chrono::duration_cast<milliseconds>(services_.clock.now() - last_capture_);
-  return elapsed.count() >= 0 && static_cast<std::uint64_t>(elapsed.count()) >= config_.thumbnail_refresh_ms;
+  return elapsed.count() >= 0 && static_cast<std::uint64_t>(elapsed.count()) >= launch_.config.thumbnail_refresh_ms;
 }
 
 void Worker::capture_pass() {
@@ -309,75 +304,39 @@ void Worker::send_snapshot() {
 }
 
 void Worker::update_thumbnails(bool expansion_changed) {
-  // 1. Copies only: no lock is held while the compositor is called.
-  const SlotBounds bounds = shared_->bounds.load().value_or(SlotBounds{});
-  const auto expanded = shared_->expanded.load().value_or(std::nullopt);
-  std::vector<ThumbnailSlot> slots;
-  std::vector<SlotRect> rects;
+  // Copies only: no lock is held while the compositor is called.
+  const SlotBounds bounds = launch_.shared->bounds.load().value_or(SlotBounds{});
+  const auto expanded = launch_.shared->expanded.load().value_or(std::nullopt);
+  const auto choice = choose_thumbnail_slots(tracker_.groups, bounds, expanded, launch_.shared->icon_only.load());
 
-  const auto log_update = [&] {
-    log::info(log::kCore, fmt::format("[bg-thumb] Updating {} groups with {} slot_bounds (expanded={})", slots.size(),
-                                      rects.size(), expanded_text(expanded)));
-  };
-
-  bool call_manager = true;
-  if (!expanded) {
-    // 2. One fanned stack per measured group tile; none in icon-only mode.
-    if (!shared_->icon_only.load()) {
-      for (const auto& group : tracker_.groups) {
-        const auto key = group_slot_key(group.id);
-        const auto rect = bounds.find(key);
-        if (rect == bounds.end()) continue;
-        ThumbnailSlot slot{key, {}};
-        for (const auto& window : group.windows) slot.windows.push_back(window.hwnd);
-        slots.push_back(std::move(slot));
-        rects.push_back({key, rect->second});
-      }
+  if (const auto& rows = choice.rows) {
+    for (const auto& [key, rect] : rows->zero_sized) {
+      log::warn(log::kCore, fmt::format("[bg-thumb] Expanded bound key={} has zero size: {}x{}", row_key_start(key),
+                                        rect.width, rect.height));
     }
-    if (poll_count_ % 8 == 0) log_update();
-  } else {
-    // 3. One picture per measured window row of the expanded group.
-    const auto group = std::find_if(tracker_.groups.begin(), tracker_.groups.end(),
-                                    [&](const TrackedGroup& g) { return g.id == *expanded; });
-    if (group != tracker_.groups.end()) {
+    std::vector<std::string> all_keys;
+    for (const auto& [key, rect] : bounds) all_keys.push_back(short_slot_key(key));
+    log::info(log::kCore, fmt::format("[bg-thumb] EXPANDED group={}: {} windows, {} bounds found, {} missing, "
+                                      "all_keys={}",
+                                      rows->group.short_text(), rows->windows, rows->found, rows->missing.size(),
+                                      text::quoted_list(all_keys)));
+    if (!rows->missing.empty()) {
       std::vector<std::string> missing;
-      std::size_t found = 0;
-      for (std::size_t i = 0; i < group->windows.size(); ++i) {
-        const auto key = window_slot_key(group->id, i);
-        const auto rect = bounds.find(key);
-        if (rect == bounds.end()) {
-          missing.push_back(key);
-        } else if (rect->second.width < 1 || rect->second.height < 1) {
-          log::warn(log::kCore, fmt::format("[bg-thumb] Expanded bound key={} has zero size: {}x{}", prefix(key, 12),
-                                            rect->second.width, rect->second.height));
-        } else {
-          slots.push_back({key, {group->windows[i].hwnd}});
-          rects.push_back({key, rect->second});
-          ++found;
-        }
-      }
-      std::vector<std::string> all_keys;
-      for (const auto& [key, rect] : bounds) all_keys.push_back(abbreviated_key(key));
-      log::info(log::kCore, fmt::format("[bg-thumb] EXPANDED group={}: {} windows, {} bounds found, {} missing, "
-                                        "all_keys={}",
-                                        group->id.short_text(), group->windows.size(), found, missing.size(),
-                                        quoted_list(all_keys)));
-      if (!missing.empty()) {
-        for (auto& key : missing) key = prefix(key, 12);
-        log::warn(log::kCore, "[bg-thumb] Missing expanded bound keys: " + quoted_list(missing));
-      }
-    }
-    // 4.
-    log_update();
-    if (rects.empty()) {
-      log::info(log::kCore,
-                "[bg-thumb] Skipping update \u2014 expanded but no bounds yet, keeping old thumbnails alive");
-      call_manager = false;
+      for (const auto& key : rows->missing) missing.push_back(row_key_start(key));
+      log::warn(log::kCore, "[bg-thumb] Missing expanded bound keys: " + text::quoted_list(missing));
     }
   }
-  // 5.
-  if (call_manager) thumbnails_->update(*shelf_window_, slots, rects);
-  // 6. The compositor shows a changed thumbnail set only after the frame is redone.
+  // Collapsed, the line is sampled with the snapshots; expanded, every poll says what it did.
+  if (expanded || poll_count_ % 8 == 0) {
+    log::info(log::kCore, fmt::format("[bg-thumb] Updating {} groups with {} slot_bounds (expanded={})",
+                                      choice.slots.size(), choice.rects.size(), text::optional_short_id(expanded)));
+  }
+  if (choice.keep_old_thumbnails) {
+    log::info(log::kCore, "[bg-thumb] Skipping update \u2014 expanded but no bounds yet, keeping old thumbnails alive");
+  } else {
+    thumbnails_->update(*shelf_window_, choice.slots, choice.rects);
+  }
+  // The compositor shows a changed thumbnail set only after the frame is redone.
   if (expansion_changed) {
     log::info(log::kCore, "[bg-thumb] Forcing DWM flush after expansion change");
     services_.compositor.refresh_frame(*shelf_window_);
@@ -389,18 +348,15 @@ void Worker::quit() {
   std::vector<PersistedGroup> groups;
   groups.reserve(tracker_.groups.size());
   for (const auto& group : tracker_.groups) groups.push_back({group.name, group.process_names});
-  if (const auto saved = services_.save_groups(groups); !saved) {
+  if (const auto saved = launch_.save_groups(groups); !saved) {
     log::error(log::kCore, "Failed to save groups", {{"e", saved.error()}});
   }
   ended_ = true;
   services_.exit_process(0);
 }
 
-void run_worker(AppConfig config, std::vector<PersistedGroup> persisted, Sender<InboxMessage> shelf,
-                Receiver<WorkerCommand> commands, std::shared_ptr<SharedState> shared, Rect target_monitor,
-                WorkerServices services) {
-  Worker worker(std::move(config), std::move(persisted), std::move(shelf), std::move(commands), std::move(shared),
-                target_monitor, std::move(services));
+void run_worker(WorkerLaunch launch, WorkerServices services) {
+  Worker worker(std::move(launch), std::move(services));
   worker.run();
 }
 

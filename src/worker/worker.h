@@ -9,18 +9,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
 
-#include "config/app_config.h"
-#include "config/groups_file.h"
-#include "config/persisted_group.h"
-#include "config/text.h"
 #include "core/channel.h"
 #include "core/model.h"
-#include "core/result.h"
-#include "core/shared_cell.h"
 #include "core/step_times.h"
 #include "desktop/grouping.h"
 #include "desktop/icon_cache.h"
@@ -33,6 +24,7 @@
 #include "worker/hotkey_registry.h"
 #include "worker/thumbnail_manager.h"
 #include "worker/worker_clock.h"
+#include "worker/worker_launch.h"
 
 namespace tessaron {
 
@@ -50,32 +42,18 @@ struct WorkerServices {
   WorkerClock& clock;
   // Starts the tray thread; nothing when there is no tray.
   std::function<std::optional<Receiver<TrayCommand>>()> start_tray;
-  // Whether the shelf is being dragged; the thumbnails wait until it lands.
-  std::function<bool()> is_dragging = [] { return false; };
-  // Whether another start from the program's folder has asked for the shelf
-  // since the last poll; asked once per poll.
-  std::function<bool()> show_requested = [] { return false; };
-  // groups.json beside the program.
-  std::function<Status(const std::vector<PersistedGroup>&)> save_groups = tessaron::save_groups;
   // Ends the process at once with the code, without tearing down what other
   // threads still use; in the program it never returns.
   std::function<void(int)> exit_process = [](int code) { std::_Exit(code); };
   GroupIdSource new_group_id = GroupId::random;
-  // The expansion seen at the previous poll; the process-wide cell when not given.
-  SharedCell<std::optional<GroupId>>* last_expanded = nullptr;
   // Where `tessaron-probe profile` sums the time of each step of a poll; the
   // program passes none and reads no clock for it.
   StepTimes* profile = nullptr;
 };
 
-// The process-wide last-expanded cell.
-SharedCell<std::optional<GroupId>>& last_expanded_cell();
-
 class Worker {
  public:
-  Worker(AppConfig config, std::vector<PersistedGroup> persisted, Sender<InboxMessage> shelf,
-         Receiver<WorkerCommand> commands, std::shared_ptr<SharedState> shared, Rect target_monitor,
-         WorkerServices services);
+  Worker(WorkerLaunch launch, WorkerServices services);
   Worker(const Worker&) = delete;
   Worker& operator=(const Worker&) = delete;
   ~Worker();
@@ -105,14 +83,10 @@ class Worker {
   void send_snapshot();
   void update_thumbnails(bool expansion_changed);
   void quit();
-  void send(InboxMessage message) { shelf_.send(std::move(message)); }
+  void send(InboxMessage message) { launch_.shelf.send(std::move(message)); }
+  bool dragging() const { return launch_.drag && launch_.drag->dragging(); }
 
-  AppConfig config_;
-  std::vector<PersistedGroup> persisted_;
-  Sender<InboxMessage> shelf_;
-  Receiver<WorkerCommand> commands_;
-  std::shared_ptr<SharedState> shared_;
-  Rect target_monitor_;
+  WorkerLaunch launch_;
   WorkerServices services_;
 
   WindowTracker tracker_;
@@ -125,6 +99,8 @@ class Worker {
   // The configured width, clamped to what a picture may be.
   std::uint32_t thumbnail_width_;
   MonotonicInstant last_capture_{};
+  // The expansion the previous poll saw.
+  std::optional<GroupId> last_expanded_;
   bool dirty_ = true;
   bool previous_fullscreen_ = false;
   std::uint64_t poll_count_ = 0;
@@ -132,17 +108,10 @@ class Worker {
 };
 
 // Runs the worker on the calling thread; returns only if the process exit does.
-void run_worker(AppConfig config, std::vector<PersistedGroup> persisted, Sender<InboxMessage> shelf,
-                Receiver<WorkerCommand> commands, std::shared_ptr<SharedState> shared, Rect target_monitor,
-                WorkerServices services);
+void run_worker(WorkerLaunch launch, WorkerServices services);
 
-// Helpers of the worker's diagnostic lines, exposed for tests.
-
-// A picture with more than 100 non-zero bytes: a capture that painted something.
+// A picture with more than 100 non-zero bytes: a capture that painted something
+// (counted by the "[capture]" line's with_pixels).
 bool has_pixels(const RgbaImage& image);
-// ["a", "b"], each item quoted with backslash escapes.
-using text::quoted_list;
-// Some("1b4e28ba") or None.
-inline std::string expanded_text(const std::optional<GroupId>& expanded) { return text::optional_short_id(expanded); }
 
 }  // namespace tessaron

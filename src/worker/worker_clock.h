@@ -1,34 +1,28 @@
 #pragma once
-// Time for the worker: the monotonic clock and its pauses, so tests can run
-// any number of polls without waiting.
+// Time for the worker: core's monotonic clock plus the pause between polls,
+// so tests can run any number of polls without waiting.
 
 #include <chrono>
 
-#include "core/model.h"
+#include "core/clock.h"
 
 namespace tessaron {
 
-class WorkerClock {
+class WorkerClock : public Clock {
  public:
-  WorkerClock() = default;
-  WorkerClock(const WorkerClock&) = delete;
-  WorkerClock& operator=(const WorkerClock&) = delete;
-  virtual ~WorkerClock() = default;
-
-  virtual MonotonicInstant now() = 0;
   virtual void sleep_for(std::chrono::milliseconds duration) = 0;
 };
 
 class SteadyWorkerClock final : public WorkerClock {
  public:
-  MonotonicInstant now() override { return std::chrono::steady_clock::now(); }
+  MonotonicInstant now() const override { return std::chrono::steady_clock::now(); }
   void sleep_for(std::chrono::milliseconds duration) override;
 };
 
 // A clock that moves only when told to, or when slept on.
 class ManualWorkerClock final : public WorkerClock {
  public:
-  MonotonicInstant now() override { return now_; }
+  MonotonicInstant now() const override { return now_; }
   void sleep_for(std::chrono::milliseconds duration) override {
     now_ += duration;
     slept_ += duration;

@@ -68,5 +68,13 @@ TEST(TextDebugQuoted, EscapesQuotesBackslashesAndControls) {
   for (const auto& c : cases) EXPECT_EQ(text::debug_quoted(c.text), c.quoted);
 }
 
+TEST(TextDiagnostics, ListsQuoteEachItemAndOptionalIdsShowTheirStart) {
+  EXPECT_EQ(text::quoted_list({"a\"b\\c\n"}), "[\"a\\\"b\\\\c\\n\"]");
+  EXPECT_EQ(text::quoted_list({}), "[]");
+  EXPECT_EQ(text::quoted_list({"x", "y"}), "[\"x\", \"y\"]");
+  EXPECT_EQ(text::optional_short_id(std::nullopt), "None");
+  EXPECT_EQ(text::optional_short_id(GroupId::from_random_bytes({0xab, 0xcd, 0xef, 0x01})), "Some(\"abcdef01\")");
+}
+
 }  // namespace
 }  // namespace tessaron

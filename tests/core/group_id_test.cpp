@@ -62,5 +62,20 @@ TEST(SlotKeys, WindowRowsAreToldFromGroupCardsAlthoughIdsHaveHyphens) {
   for (const auto& c : cases) EXPECT_EQ(is_window_slot_key(c.key), c.window_row) << c.key;
 }
 
+TEST(SlotKeys, LinesNameLongKeysByTheirStartAndAnEllipsis) {
+  struct Case {
+    std::string key;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"", ""},
+      {"abc-1", "abc-1"},
+      {"123456789012", "123456789012"},
+      {"1234567890123", "12345678..."},
+      {"12345678-9abc-4def-8123-456789abcdef-0", "12345678..."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(short_slot_key(c.key), c.shown) << c.key;
+}
+
 }  // namespace
 }  // namespace tessaron

@@ -207,8 +207,8 @@ TEST_F(Snapshot, IconsComeFromTheFirstWindowsExecutableUnderTheFirstProcessName)
   const auto groups = snapshot();
   ASSERT_TRUE(groups[0].icon);
   EXPECT_EQ(groups[0].icon->width(), 3u);
-  EXPECT_TRUE(icon_cache_contains(icons, "editor.exe"));
-  EXPECT_FALSE(icon_cache_contains(icons, "viewer.exe"));
+  EXPECT_TRUE(icons.contains("editor.exe"));
+  EXPECT_FALSE(icons.contains("viewer.exe"));
   EXPECT_EQ(groups[0].label, "2 apps");
 }
 

@@ -35,12 +35,12 @@ TEST(IconExtraction, ABufferThatDoesNotMatchItsSizeGivesNothing) {
 TEST_F(IconLookup, AGivenPathIsTheOnlySourceAndTheResultIsKept) {
   desktop.add_file("D:\\Apps\\editor.exe", kBlue);
   desktop.add_file("C:\\Windows\\System32\\editor.exe", kGreen);
-  EXPECT_FALSE(icon_cache_contains(cache, "editor.exe"));
-  const auto icon = lookup_icon(cache, "editor.exe", "D:\\Apps\\editor.exe");
+  EXPECT_FALSE(cache.contains("editor.exe"));
+  const auto icon = cache.lookup("editor.exe", "D:\\Apps\\editor.exe");
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->width(), 2u);
-  EXPECT_TRUE(icon_cache_contains(cache, "editor.exe"));
-  const auto again = lookup_icon(cache, "editor.exe", std::nullopt);
+  EXPECT_TRUE(cache.contains("editor.exe"));
+  const auto again = cache.lookup("editor.exe", std::nullopt);
   ASSERT_TRUE(again);
   EXPECT_TRUE(again->shares_pixels_with(*icon));
   EXPECT_EQ(desktop.icon_extractions(), 1u);
@@ -48,26 +48,26 @@ TEST_F(IconLookup, AGivenPathIsTheOnlySourceAndTheResultIsKept) {
 }
 
 TEST_F(IconLookup, AFailedExtractionIsRememberedForTheRun) {
-  EXPECT_EQ(lookup_icon(cache, "app.exe", "D:\\app.exe"), std::nullopt);
+  EXPECT_EQ(cache.lookup("app.exe", "D:\\app.exe"), std::nullopt);
   desktop.add_file("D:\\app.exe", kBlue);  // readable now, but too late
-  EXPECT_EQ(lookup_icon(cache, "app.exe", "D:\\app.exe"), std::nullopt);
-  EXPECT_TRUE(icon_cache_contains(cache, "app.exe"));
+  EXPECT_EQ(cache.lookup("app.exe", "D:\\app.exe"), std::nullopt);
+  EXPECT_TRUE(cache.contains("app.exe"));
   EXPECT_EQ(desktop.icon_extractions(), 1u);
 }
 
 TEST_F(IconLookup, KeysAreCaseSensitive) {
   desktop.add_file("C:\\Windows\\System32\\notepad.exe", kBlue);
-  EXPECT_TRUE(lookup_icon(cache, "notepad.exe", std::nullopt));
-  EXPECT_TRUE(lookup_icon(cache, "Notepad.exe", std::nullopt));
+  EXPECT_TRUE(cache.lookup("notepad.exe", std::nullopt));
+  EXPECT_TRUE(cache.lookup("Notepad.exe", std::nullopt));
   EXPECT_EQ(desktop.icon_extractions(), 2u);
-  EXPECT_FALSE(icon_cache_contains(cache, "NOTEPAD.EXE"));
+  EXPECT_FALSE(cache.contains("NOTEPAD.EXE"));
 }
 
 TEST_F(IconLookup, TheSystemDirectoryComesBeforeAnyProcessScan) {
   desktop.add_file("C:\\Windows\\System32\\cmd.exe", kBlue);
   desktop.add_process(7, "D:\\elsewhere\\cmd.exe");
   desktop.add_file("D:\\elsewhere\\cmd.exe", kGreen);
-  const auto icon = lookup_icon(cache, "cmd.exe", std::nullopt);
+  const auto icon = cache.lookup("cmd.exe", std::nullopt);
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->width(), 2u);
   EXPECT_EQ(desktop.process_scans(), 0u);
@@ -77,7 +77,7 @@ TEST_F(IconLookup, WithoutASystemFileTheFirstRunningProcessDecides) {
   desktop.add_process(3, "D:\\one\\tool.exe");  // no icon in this one
   desktop.add_process(4, "D:\\two\\TOOL.EXE");
   desktop.add_file("D:\\two\\TOOL.EXE", kGreen);
-  EXPECT_EQ(lookup_icon(cache, "tool.exe", std::nullopt), std::nullopt);
+  EXPECT_EQ(cache.lookup("tool.exe", std::nullopt), std::nullopt);
   EXPECT_EQ(desktop.process_scans(), 1u);
   EXPECT_EQ(desktop.icon_extractions(), 1u);
 }
@@ -86,14 +86,14 @@ TEST_F(IconLookup, ASystemFileWithoutAnIconFallsBackToTheProcessScan) {
   desktop.add_file("C:\\Windows\\System32\\svc.exe");
   desktop.add_process(3, "D:\\svc\\svc.exe");
   desktop.add_file("D:\\svc\\svc.exe", kGreen);
-  const auto icon = lookup_icon(cache, "svc.exe", std::nullopt);
+  const auto icon = cache.lookup("svc.exe", std::nullopt);
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->width(), 4u);
 }
 
 TEST_F(IconLookup, NoSourceAtAllIsAFailureToo) {
-  EXPECT_EQ(lookup_icon(cache, "ghost.exe", std::nullopt), std::nullopt);
-  EXPECT_TRUE(icon_cache_contains(cache, "ghost.exe"));
+  EXPECT_EQ(cache.lookup("ghost.exe", std::nullopt), std::nullopt);
+  EXPECT_TRUE(cache.contains("ghost.exe"));
 }
 
 TEST_F(IconLookup, NamesThatAreNotBareFileNamesNeverReachIntoTheSystemDirectory) {
@@ -102,7 +102,7 @@ TEST_F(IconLookup, NamesThatAreNotBareFileNamesNeverReachIntoTheSystemDirectory)
   desktop.add_file("C:\\Windows\\System32\\..\\evil.exe", kBlue);
   desktop.add_file("C:\\Windows\\System32\\.", kBlue);
   for (const char* name : {"", "..\\evil.exe", "../evil.exe", ".", "C:\\evil.exe"}) {
-    EXPECT_EQ(lookup_icon(cache, name, std::nullopt), std::nullopt) << name;
+    EXPECT_EQ(cache.lookup(name, std::nullopt), std::nullopt) << name;
   }
   EXPECT_EQ(desktop.file_queries(), 0u);
   EXPECT_EQ(desktop.icon_extractions(), 0u);

@@ -60,14 +60,15 @@ TEST_F(SlotMeasurement, QueryLogLineNamesKeysAndExpandedGroup) {
   state.expanded = true;
   state.expanded_group = state.groups[0].id;
   log::Capture capture;
-  // The counter is process-wide; within eight queries one is always logged.
-  for (int i = 0; i < 8; ++i) query_bounds(state);
+  // The state counts its own queries: the first 20 are logged, then every eighth.
+  for (int i = 0; i < 25; ++i) query_bounds(state);
+  EXPECT_EQ(state.bounds_queries, 25u);
   const auto lines = shelf_lines(capture.messages(), "[query_bounds] #");
-  ASSERT_FALSE(lines.empty());
+  ASSERT_EQ(lines.size(), 21u);
   const std::string k = state.groups[0].id.text();
-  EXPECT_NE(lines[0].find(" querying 2 IDs: [\"" + k + "-0\", \"" + k + "-1\"], expanded=Some(\"01000000\")"),
-            std::string::npos)
-      << lines[0];
+  EXPECT_EQ(lines[0],
+            "[query_bounds] #0 querying 2 IDs: [\"" + k + "-0\", \"" + k + "-1\"], expanded=Some(\"01000000\")");
+  EXPECT_TRUE(lines[20].starts_with("[query_bounds] #24 ")) << lines[20];
 }
 
 TEST(QueryLog, FirstTwentyThenEveryEighth) {
@@ -178,10 +179,7 @@ TEST_F(SlotMeasurement, APoisonedMapStoresNothing) {
   EXPECT_FALSE(shared_->bounds.load().has_value());
 }
 
-TEST(LogText, ShortKeysAndWholeNumbers) {
-  EXPECT_EQ(short_key("abc-1"), "abc-1");
-  EXPECT_EQ(short_key("123456789012"), "123456789012");
-  EXPECT_EQ(short_key("1234567890123"), "12345678...");
+TEST(LogText, WholeNumbersListsAndOptionalIds) {
   EXPECT_EQ(whole(883.5f), "884");
   EXPECT_EQ(whole(-0.2f), "0");
   EXPECT_EQ(whole(-200.5f), "-201");

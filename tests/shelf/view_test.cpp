@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "core/log.h"
 #include "shelf/update.h"
 #include "shelf/windows.h"
 #include "shelf_fixture.h"
@@ -137,6 +138,21 @@ TEST_F(ShelfView, SettingsWindowShowsLoadingUntilItsFormExists) {
 TEST(ExpandedRenderLog, FirstTenThenEveryTwentieth) {
   for (std::uint32_t n : {0u, 9u, 20u, 40u, 60u}) EXPECT_TRUE(expanded_render_log_due(n)) << n;
   for (std::uint32_t n : {10u, 19u, 21u, 39u}) EXPECT_FALSE(expanded_render_log_due(n)) << n;
+}
+
+TEST_F(ShelfView, EachStateSamplesItsOwnExpandedRenders) {
+  ShelfState state = state_with(2, 3, DockPosition::Left);
+  log::Capture capture;
+  view(state, shelf_window_);  // collapsed: not counted
+  expand(state, 1);
+  for (int i = 0; i < 25; ++i) view(state, shelf_window_);
+  EXPECT_EQ(state.expanded_renders, 25u);
+  // The first ten, then the twentieth.
+  EXPECT_EQ(testing::shelf_lines(capture.messages(), "[view] Rendering EXPANDED").size(), 11u);
+  ShelfState other = state_with(2, 3, DockPosition::Left);
+  expand(other, 0);
+  view(other, shelf_window_);
+  EXPECT_EQ(testing::shelf_lines(capture.messages(), "[view] Rendering EXPANDED").size(), 12u);
 }
 
 TEST_F(ShelfView, ExpandedRenderLineNamesTheGroup) {

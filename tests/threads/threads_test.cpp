@@ -112,11 +112,11 @@ TEST(ProgramThreads, WorkerShelfAndTrayRunSideBySideUntilQuit) {
       tray_end->reset();
       return receiver;
     };
-    services.save_groups = [](const std::vector<PersistedGroup>&) { return success(); };
     services.exit_process = [&exit_code](int code) { exit_code = code; };
-    worker_thread = std::thread([config, sender = inbox_sender, receiver = std::move(commands), shared,
-                                 services = std::move(services)]() mutable {
-      run_worker(config, {}, std::move(sender), std::move(receiver), shared, kMonitor, std::move(services));
+    WorkerLaunch launch{config, {}, inbox_sender, std::move(commands), shared};
+    launch.save_groups = [](const std::vector<PersistedGroup>&) { return success(); };
+    worker_thread = std::thread([launch = std::move(launch), services = std::move(services)]() mutable {
+      run_worker(std::move(launch), std::move(services));
     });
   }
 

@@ -31,7 +31,7 @@ std::vector<InboxMessage> drain(Receiver<InboxMessage>& inbox) {
 
 class HotkeyRegistryTest : public ::testing::Test {
  protected:
-  std::size_t register_table(const HotkeyTable& table) { return register_hotkeys(*registry, table, errors); }
+  std::size_t register_table(const HotkeyTable& table) { return registry->register_table(table, errors); }
 
   FakeHotkeyHost host;
   std::unique_ptr<HotkeyRegistry> registry = std::make_unique<HotkeyRegistry>(host);
@@ -73,7 +73,7 @@ TEST_F(HotkeyRegistryTest, ARefusedCombinationIsAProblemNamingItsActionAndLogged
   log::Capture log;
   ProblemReport problems(errors);
   // The bad entry is reported before any registration, as it always was.
-  EXPECT_EQ(register_hotkeys(*registry, {{"next_group", "Ctrl+Alt+K"}, {"toggle_shelf", "Ctrl+"}}, problems), 0u);
+  EXPECT_EQ(registry->register_table({{"next_group", "Ctrl+Alt+K"}, {"toggle_shelf", "Ctrl+"}}, problems), 0u);
   const std::string refused = "[tessaron/hotkeys] Failed to register hotkey id=1 (combo in use by another app?)";
   EXPECT_EQ(errors.str(),
             "[tessaron/hotkeys] Skipping bad combo \"Ctrl+\": Unknown key token: \"\"\n" + refused + "\n");
@@ -109,7 +109,7 @@ TEST_F(HotkeyRegistryTest, DispatchPerformsEachPendingHotkeyInOrder) {
                   {"toggle_shelf", "Ctrl+Alt+H"}});
   // ids in table order: next 1, prev 2, switch_group_12 3, toggle 4
   for (const std::int32_t id : {3, 1, 1, 2, 4, 99}) host.press(id);
-  dispatch_hotkeys(*registry, switcher, channel.first, false);
+  registry->dispatch(switcher, channel.first, false);
   EXPECT_EQ(switcher.calls, (std::vector<std::string>{"index 12", "next", "next", "previous"}));
   EXPECT_EQ(drain(channel.second), (std::vector<InboxMessage>{ToggleVisibility{}}));
   EXPECT_EQ(host.pending(), 0u);
@@ -120,7 +120,7 @@ TEST_F(HotkeyRegistryTest, ToggleDoesNothingWhileAutoHideIsOn) {
   register_table({{"toggle_shelf", "Ctrl+Alt+H"}});
   host.press(1);
   host.press(1);
-  dispatch_hotkeys(*registry, switcher, channel.first, true);
+  registry->dispatch(switcher, channel.first, true);
   EXPECT_TRUE(drain(channel.second).empty());
   EXPECT_TRUE(switcher.calls.empty());
   EXPECT_EQ(host.passed_on(), 2);
@@ -131,19 +131,19 @@ TEST_F(HotkeyRegistryTest, ToggleToAClosedShelfIsDroppedQuietly) {
   auto [shelf, inbox] = make_channel<InboxMessage>();
   { auto gone = std::move(inbox); }
   host.press(1);
-  dispatch_hotkeys(*registry, switcher, shelf, false);
+  registry->dispatch(switcher, shelf, false);
   EXPECT_EQ(host.passed_on(), 1);
 }
 
 TEST_F(HotkeyRegistryTest, NothingPendingReturnsAtOnce) {
-  dispatch_hotkeys(*registry, switcher, channel.first, false);
+  registry->dispatch(switcher, channel.first, false);
   EXPECT_EQ(host.passed_on(), 0);
 }
 
 TEST_F(HotkeyRegistryTest, UnregisterAllReleasesEveryIdButKeepsCounting) {
   host.take_elsewhere({2, 'Q'});
   register_table({{"next_group", "Ctrl+N"}, {"prev_group", "Ctrl+Q"}, {"toggle_shelf", "Ctrl+T"}});
-  unregister_all(*registry);
+  registry->unregister_all();
   EXPECT_EQ(host.unregistered(), (std::vector<std::int32_t>{1, 3}));
   EXPECT_TRUE(registry->bindings().empty());
   EXPECT_EQ(registry->next_id(), 4);

@@ -108,7 +108,7 @@ TEST_F(ThumbnailManagerTest, EmptyBoundsKeepListedSlotsAndDropUnlistedOnes) {
   EXPECT_FALSE(compositor.thumbnail_of(2).has_value());
   EXPECT_EQ(compositor.unregistered().size(), 1u);
   EXPECT_EQ(compositor.placement_calls(), 0u);
-  EXPECT_TRUE(capture.contains("[thumb_mgr] Dropping slot 6fa459ea (1 thumbnails)"));
+  EXPECT_TRUE(capture.contains("[thumb_mgr] Dropping slot 6fa459ea... (1 thumbnails)"));
   EXPECT_TRUE(capture.contains("tessaron::shelf::thumbnail: [thumb_mgr] Slots: 2 -> 1 after retain"));
 }
 
@@ -216,20 +216,17 @@ TEST_F(ThumbnailManagerTest, DestroyingTheManagerUnregistersEverything) {
 
 TEST_F(ThumbnailManagerTest, LayoutLinesShowEveryFigureAndAreSampled) {
   compositor.set_source_size(1, {1920, 1080});
-  const auto first = detail::layout_count();
   update({{"k", {1}}}, {{"k", {0, 0, 212, 208}}});
-  if (first < 50 || first % 100 == 0) {
-    EXPECT_TRUE(capture.contains(
-        "tessaron::shelf::thumbnail: [layout_slot] i=0/1 src_size=1920x1080 surface_ready=true dest=(6,48,200x112) "
-        "slot=(0,0,212x208)"));
-  }
-  // Many more layouts: the first 50 of the process, then one in a hundred.
+  EXPECT_TRUE(capture.contains(
+      "tessaron::shelf::thumbnail: [layout_slot] i=0/1 src_size=1920x1080 surface_ready=true dest=(6,48,200x112) "
+      "slot=(0,0,212x208)"));
+  // Many more layouts: the manager's first 50, then one in a hundred (the 100th, 200th and 300th).
   for (int i = 0; i < 300; ++i) update({{"k", {1}}}, {{"k", {0, 0, 212, 208}}});
-  const auto last = detail::layout_count();
-  std::size_t expected = 0;
-  for (auto n = first; n < last; ++n) expected += (n < 50 || n % 100 == 0) ? 1 : 0;
-  EXPECT_EQ(count_lines("[layout_slot]"), expected);
-  EXPECT_GE(expected, 3u);
+  EXPECT_EQ(count_lines("[layout_slot]"), 53u);
+  // A second manager counts its own layouts from the start.
+  ThumbnailManager other(compositor);
+  other.update(kShelf, std::vector<ThumbnailSlot>{{"k", {1}}}, std::vector<SlotRect>{{"k", {0, 0, 212, 208}}});
+  EXPECT_EQ(count_lines("[layout_slot]"), 54u);
 }
 
 }  // namespace

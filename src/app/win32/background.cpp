@@ -28,11 +28,7 @@ void run_background_worker(WorkerLaunch launch) {
   services.start_tray = [shared = launch.shared] {
     return start_tray(shared->problems.load().value_or(std::vector<FileProblem>{}));
   };
-  if (launch.save_groups) services.save_groups = std::move(launch.save_groups);
-  if (launch.drag) services.is_dragging = [drag = launch.drag] { return drag->dragging(); };
-  services.show_requested = std::move(launch.show_requested);
-  run_worker(std::move(launch.config), std::move(launch.persisted_groups), std::move(launch.shelf),
-             std::move(launch.commands), std::move(launch.shared), launch.target_monitor, std::move(services));
+  run_worker(std::move(launch), std::move(services));
 
   if (SUCCEEDED(com)) CoUninitialize();
 }

@@ -14,13 +14,13 @@
 
 namespace tessaron {
 
-Status run_shelf(ShelfLaunch launch) {
+Status run_shelf(shelf::ShelfParams params, std::shared_ptr<DragState> drag_state) {
   ui::Win32Host host;
   // Beside the executable, never the working directory.
   const auto directory = program_dir();
   shelf::ShelfServices services;
   services.program_directory = directory;
-  services.drag = launch.drag;
+  services.drag = drag_state;
   services.settings = settings::handler();
   services.monitors = std::make_shared<Win32MonitorSystem>();
   // The Run entry names this very executable, wherever the person keeps it.
@@ -29,23 +29,14 @@ Status run_shelf(ShelfLaunch launch) {
       return win32::set_launch_at_startup(enabled, program);
     };
   }
-  shelf::Boot booted = shelf::boot(
-      shelf::ShelfParams{
-          .monitor = launch.monitor,
-          .inbox = std::move(launch.inbox),
-          .worker_commands = std::move(launch.commands),
-          .config = std::move(launch.config),
-          .shared = std::move(launch.shared),
-          .monitor_count = launch.monitor_count,
-      },
-      std::move(services));
+  shelf::Boot booted = shelf::boot(std::move(params), std::move(services));
   ui::Runtime<shelf::ShelfState, shelf::ShelfMessage> runtime(
       host, shelf::program(settings::view_hook(settings::program_facts(directory))), std::move(booted.state),
       std::move(booted.task));
   // The grab strip drags the window; the procedure must run on the window's own thread.
   std::unique_ptr<ShelfDrag> drag;
   const auto window = host.native_handle(runtime.state().shelf_window);
-  if (window && launch.drag) drag = attach_shelf_drag(static_cast<WindowHandle>(*window), *launch.drag, directory);
+  if (window && drag_state) drag = attach_shelf_drag(static_cast<WindowHandle>(*window), *drag_state, directory);
   return host.run();
 }
 

@@ -7,6 +7,6 @@
 namespace tessaron {
 
 // Fails when the toolkit cannot create its event loop or the shelf window.
-Status run_shelf(ShelfLaunch launch);
+Status run_shelf(shelf::ShelfParams params, std::shared_ptr<DragState> drag_state);
 
 }  // namespace tessaron

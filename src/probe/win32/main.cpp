@@ -70,8 +70,10 @@ int wmain(int argc, wchar_t** argv) {
   if (const auto worker = tessaron::parse_worker_arguments(arguments)) {
     tessaron::Win32MonitorSystem monitors;
     tessaron::StartupServices services{monitors, tessaron::run_background_worker,
-                                       [seconds = worker->seconds](tessaron::ShelfLaunch launch) {
-                                         return tessaron::run_stand_in_shelf(std::move(launch), seconds, std::cout);
+                                       [seconds = worker->seconds](tessaron::shelf::ShelfParams params,
+                                                                   std::shared_ptr<tessaron::DragState> drag) {
+                                         return tessaron::run_stand_in_shelf(std::move(params), std::move(drag),
+                                                                             seconds, std::cout);
                                        }};
     const int code = tessaron::run_tessaron(services);
     std::cout.flush();

@@ -24,7 +24,8 @@ LRESULT CALLBACK stand_in_procedure(HWND window, UINT message, WPARAM wparam, LP
 
 }  // namespace
 
-Status run_stand_in_shelf(ShelfLaunch launch, std::optional<std::uint32_t> seconds, std::ostream& out) {
+Status run_stand_in_shelf(shelf::ShelfParams params, std::shared_ptr<DragState> drag_state,
+                          std::optional<std::uint32_t> seconds, std::ostream& out) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof(window_class);
@@ -35,18 +36,18 @@ Status run_stand_in_shelf(ShelfLaunch launch, std::optional<std::uint32_t> secon
   window_class.lpszClassName = kClassName;
   RegisterClassExW(&window_class);
 
-  const auto& m = launch.monitor;
+  const auto& m = params.monitor;
   const win32::UniqueWindow window(CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, L"Tessaron Shelf",
                                                    WS_POPUP | WS_VISIBLE, m.x, m.y,
-                                                   static_cast<int>(launch.config.shelf_width), m.height, nullptr,
+                                                   static_cast<int>(params.config.shelf_width), m.height, nullptr,
                                                    nullptr, instance, nullptr));
   if (!window) {
     return Error{"could not create the stand-in shelf window (error " + std::to_string(GetLastError()) + ")"};
   }
   // As the program's shelf does, right after its window opens.
   std::unique_ptr<ShelfDrag> drag;
-  if (launch.drag) {
-    drag = attach_shelf_drag(win32::from_hwnd(window.get()), *launch.drag, program_dir());
+  if (drag_state) {
+    drag = attach_shelf_drag(win32::from_hwnd(window.get()), *drag_state, program_dir());
   }
 
   const ULONGLONG deadline = seconds ? GetTickCount64() + ULONGLONG{*seconds} * 1000 : 0;
@@ -55,7 +56,7 @@ Status run_stand_in_shelf(ShelfLaunch launch, std::optional<std::uint32_t> secon
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (message.message == WM_TIMER && message.hwnd == window.get()) {
       for (;;) {
-        auto received = launch.inbox.try_receive();
+        auto received = params.inbox.try_receive();
         if (received.status != ReceiveStatus::Item) break;
         out << describe_inbox_message(*received.item) << '\n';
       }

@@ -3,6 +3,7 @@
 // worker can be watched on its own.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -13,6 +14,7 @@ namespace tessaron {
 // Opens the stand-in window on the calling thread and prints every message the
 // worker sends to the shelf, once per 250 ms, until `seconds` have passed (or
 // for ever, when not given: the tray's "Quit Tessaron" then ends the process).
-Status run_stand_in_shelf(ShelfLaunch launch, std::optional<std::uint32_t> seconds, std::ostream& out);
+Status run_stand_in_shelf(shelf::ShelfParams params, std::shared_ptr<DragState> drag_state,
+                          std::optional<std::uint32_t> seconds, std::ostream& out);
 
 }  // namespace tessaron

@@ -8,7 +8,7 @@
 
 TESSARON_FUZZ_TARGET(groups_load) {
   using tessaron::fuzz::require;
-  // The file is read only when it is UTF-8, as load_groups does.
+  // The file is read only when it is UTF-8, as read_groups_from does.
   if (!tessaron::is_valid_utf8(bytes)) return;
   const auto groups = tessaron::parse_groups(bytes);
   if (!groups) {

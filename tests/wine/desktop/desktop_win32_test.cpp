@@ -135,7 +135,7 @@ TEST_F(Win32DesktopRules, NotepadsIconIsAnRgbaImage) {
 
   // Without a path the name is found in the system directory.
   IconCache cache(desktop.icons, desktop.processes);
-  const auto by_name = lookup_icon(cache, "notepad.exe", std::nullopt);
+  const auto by_name = cache.lookup("notepad.exe", std::nullopt);
   ASSERT_TRUE(by_name);
   EXPECT_FALSE(by_name->empty());
   EXPECT_EQ(extract_icon(desktop.icons, "C:\\no\\such\\file.exe"), std::nullopt);

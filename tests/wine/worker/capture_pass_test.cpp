@@ -34,8 +34,8 @@ TEST(Win32CapturePass, AMinimisedWindowKeepsThePictureItHad) {
   auto [commands, worker_commands] = make_channel<WorkerCommand>();
   AppConfig config;
   config.thumbnail_refresh_ms = 1000;
-  Worker worker(config, {}, std::move(shelf), std::move(worker_commands), std::make_shared<SharedState>(),
-                {0, 0, 1920, 1080}, WorkerServices{desktop.platform(), hotkeys, compositor, cursor, clock});
+  Worker worker(WorkerLaunch{config, {}, std::move(shelf), std::move(worker_commands), std::make_shared<SharedState>()},
+                WorkerServices{desktop.platform(), hotkeys, compositor, cursor, clock});
   worker.start();
   worker.poll();
   ASSERT_TRUE(worker.captures().contains(handle));

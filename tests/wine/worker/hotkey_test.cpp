@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,34 +24,34 @@ class RecordingSwitcher final : public GroupSwitcher {
 TEST(Win32Hotkeys, ConflictingSecondRegistrationFailsWithItsId) {
   Win32HotkeyHost host;
   HotkeyRegistry registry(host);
-  testing::internal::CaptureStderr();
-  const auto registered = register_hotkeys(registry, {{"next_group", "Ctrl+Alt+K"}, {"prev_group", "ctrl+alt+k"}});
-  const auto errors = testing::internal::GetCapturedStderr();
+  std::ostringstream errors;
+  const auto registered =
+      registry.register_table({{"next_group", "Ctrl+Alt+K"}, {"prev_group", "ctrl+alt+k"}}, errors);
   EXPECT_EQ(registered, 1u);
-  EXPECT_EQ(errors, "[tessaron/hotkeys] Failed to register hotkey id=2 (combo in use by another app?)\n");
+  EXPECT_EQ(errors.str(), "[tessaron/hotkeys] Failed to register hotkey id=2 (combo in use by another app?)\n");
   EXPECT_EQ(registry.bindings().size(), 1u);
   EXPECT_TRUE(registry.bindings().contains(1));
 }
 
 TEST(Win32Hotkeys, ReleasedCombinationsCanBeTakenAgain) {
   Win32HotkeyHost host;
+  std::ostringstream errors;
   {
     HotkeyRegistry first(host);
-    ASSERT_EQ(register_hotkeys(first, {{"toggle_shelf", "Ctrl+Alt+J"}}), 1u);
+    ASSERT_EQ(first.register_table({{"toggle_shelf", "Ctrl+Alt+J"}}, errors), 1u);
     // Held by the first registry: a second one on the same thread is refused.
     HotkeyRegistry second(host);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(register_hotkeys(second, {{"toggle_shelf", "Ctrl+Alt+J"}}), 0u);
-    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(second.register_table({{"toggle_shelf", "Ctrl+Alt+J"}}, errors), 0u);
   }
   HotkeyRegistry third(host);
-  EXPECT_EQ(register_hotkeys(third, {{"toggle_shelf", "Ctrl+Alt+J"}}), 1u);
+  EXPECT_EQ(third.register_table({{"toggle_shelf", "Ctrl+Alt+J"}}, errors), 1u);
 }
 
 TEST(Win32Hotkeys, PumpTakesOnlyHotkeyMessages) {
   Win32HotkeyHost host;
   HotkeyRegistry registry(host);
-  ASSERT_EQ(register_hotkeys(registry, {{"next_group", "Ctrl+Alt+F7"}, {"switch_group_3", "Ctrl+Alt+F8"}}), 2u);
+  std::ostringstream errors;
+  ASSERT_EQ(registry.register_table({{"next_group", "Ctrl+Alt+F7"}, {"switch_group_3", "Ctrl+Alt+F8"}}, errors), 2u);
   auto [shelf, inbox] = make_channel<InboxMessage>();
   RecordingSwitcher switcher;
 
@@ -59,7 +60,7 @@ TEST(Win32Hotkeys, PumpTakesOnlyHotkeyMessages) {
   PostThreadMessageW(thread, WM_APP + 9, 0, 0);
   PostThreadMessageW(thread, WM_HOTKEY, 1, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_F7));
   PostThreadMessageW(thread, WM_HOTKEY, 42, 0);  // not ours
-  dispatch_hotkeys(registry, switcher, shelf, false);
+  registry.dispatch(switcher, shelf, false);
   EXPECT_EQ(switcher.calls, (std::vector<std::string>{"index 3", "next"}));
 
   // The other message is still waiting, and no hotkey message is left.

@@ -74,7 +74,6 @@ TEST(Win32WorkerChild, RunsUntilTheTrayQuits) {
                            std::move(shelf),
                            std::move(worker_commands),
                            shared,
-                           {0, 0, 1920, 1080},
                            std::make_shared<DragState>(drag_settings(config, {0, 0, 1920, 1080}))})
       .detach();
 

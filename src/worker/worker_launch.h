@@ -1,0 +1,36 @@
+#pragma once
+// What start-up hands the background worker: its own copy of the
+// configuration, the channels and cells it shares with the shelf, and the
+// start-up decisions it acts on.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "config/app_config.h"
+#include "config/groups_file.h"
+#include "config/persisted_group.h"
+#include "core/channel.h"
+#include "core/model.h"
+#include "core/result.h"
+#include "desktop/drag_state.h"
+
+namespace tessaron {
+
+struct WorkerLaunch {
+  AppConfig config;
+  std::vector<PersistedGroup> persisted_groups;
+  Sender<InboxMessage> shelf;
+  Receiver<WorkerCommand> commands;
+  std::shared_ptr<SharedState> shared;
+  // Only for whether the shelf is being dragged: the thumbnails wait until it
+  // lands. None: never dragged.
+  std::shared_ptr<DragState> drag;
+  // Whether another start from the program's folder has asked for the shelf
+  // since the last poll; asked once per poll.
+  std::function<bool()> show_requested = [] { return false; };
+  // The save at Quit: groups.json beside the program unless start-up knows better.
+  std::function<Status(const std::vector<PersistedGroup>&)> save_groups = tessaron::save_groups;
+};
+
+}  // namespace tessaron

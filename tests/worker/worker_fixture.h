@@ -1,0 +1,174 @@
+#pragma once
+// A worker on a fake desktop with two applications (a notepad that paints
+// and an editor that does not), a manual clock and recording tray, save and
+// exit. Tests change the configuration or the shared cells, then start().
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/log.h"
+#include "platform/fake/compositor_fake.h"
+#include "platform/fake/cursor_fake.h"
+#include "platform/fake/desktop_fake.h"
+#include "platform/fake/hotkey_fake.h"
+#include "worker/worker.h"
+
+namespace tessaron::worker_test {
+
+using namespace std::chrono_literals;
+
+inline constexpr ProcessId kOwnPid = 4242;
+inline constexpr ProcessId kNotepad = 100;
+inline constexpr ProcessId kEditor = 200;
+inline constexpr Rect kMonitor{0, 0, 1920, 1080};
+
+// Predictable group ids: 00000001-..., 00000002-..., in creation order.
+inline GroupIdSource counting_ids() {
+  auto next = std::make_shared<std::uint8_t>(0);
+  return [next] {
+    std::array<std::uint8_t, 16> bytes{};
+    bytes[3] = ++*next;
+    return GroupId::from_random_bytes(bytes);
+  };
+}
+
+inline std::string kind(const InboxMessage& message) {
+  return std::visit(
+      [](const auto& m) -> std::string {
+        using T = std::decay_t<decltype(m)>;
+        if constexpr (std::is_same_v<T, UpdateGroups>) return "UpdateGroups";
+        if constexpr (std::is_same_v<T, ToggleVisibility>) return "ToggleVisibility";
+        if constexpr (std::is_same_v<T, OpenSettings>) return "OpenSettings";
+        if constexpr (std::is_same_v<T, Peek>) return "Peek";
+        if constexpr (std::is_same_v<T, ShowShelf>) return "ShowShelf";
+        return "Hide";
+      },
+      message);
+}
+
+class WorkerTest : public ::testing::Test {
+ protected:
+  WorkerTest() {
+    desktop.set_monitors({kMonitor});
+    desktop.set_current_process(kOwnPid);
+    desktop.add_process(kOwnPid, "C:\\Tessaron\\tessaron.exe");
+    desktop.add_process(kNotepad, "C:\\windows\\system32\\notepad.exe");
+    desktop.add_process(kEditor, "C:\\Tools\\editor.exe");
+    FakeWindow note;
+    note.pid = kNotepad;
+    note.title = u"Untitled - Notepad";
+    note.rect = {100, 100, 40, 30};
+    note.pixels = std::vector<std::uint8_t>(std::size_t{40} * 30 * 4, 0x80);
+    notepad = desktop.add_window(note);
+    editor = desktop.add_app_window(kEditor, "notes.txt - Editor");
+  }
+
+  // The shelf window the main thread opens; found by the worker's search.
+  void open_shelf() {
+    FakeWindow shelf;
+    shelf.pid = kOwnPid;
+    shelf.title = u"Tessaron Shelf";
+    shelf.extended_style = kExStyleToolWindow;
+    shelf.rect = {0, 0, 200, 1080};
+    shelf_window = desktop.add_window(shelf);
+  }
+
+  void start() {
+    make_worker(clock);
+    worker->start();
+  }
+
+  void make_worker(WorkerClock& worker_clock) {
+    WorkerServices services{desktop.platform(), hotkeys, compositor, cursor, worker_clock};
+    services.start_tray = [this]() -> std::optional<Receiver<TrayCommand>> {
+      if (!with_tray) return std::nullopt;
+      auto [sender, receiver] = make_channel<TrayCommand>();
+      tray = std::move(sender);
+      return std::move(receiver);
+    };
+    services.exit_process = [this](int code) { exit_codes.push_back(code); };
+    services.new_group_id = counting_ids();
+    auto [commands_sender, commands_receiver] = make_channel<WorkerCommand>();
+    commands = std::move(commands_sender);
+    WorkerLaunch launch{config, persisted, inbox.first, std::move(commands_receiver), shared, drag};
+    if (show_requested) launch.show_requested = show_requested;
+    launch.save_groups = [this](const std::vector<PersistedGroup>& groups) -> Status {
+      saved = groups;
+      if (save_error) return Error{*save_error};
+      return success();
+    };
+    worker = std::make_unique<Worker>(std::move(launch), std::move(services));
+  }
+
+  std::vector<InboxMessage> poll() {
+    worker->poll();
+    clock.advance(std::chrono::milliseconds(config.poll_interval_ms));
+    return drain();
+  }
+  std::vector<std::string> poll_kinds() {
+    std::vector<std::string> kinds;
+    for (const auto& m : poll()) kinds.push_back(kind(m));
+    return kinds;
+  }
+  // The poll's messages other than snapshots.
+  std::vector<std::string> signals() {
+    auto kinds = poll_kinds();
+    std::erase(kinds, "UpdateGroups");
+    return kinds;
+  }
+  std::vector<InboxMessage> drain() {
+    std::vector<InboxMessage> messages;
+    for (auto r = inbox.second.try_receive(); r.status == ReceiveStatus::Item; r = inbox.second.try_receive()) {
+      messages.push_back(std::move(*r.item));
+    }
+    return messages;
+  }
+  const TrackedGroup& group_of(WindowHandle hwnd) const {
+    for (const auto& group : worker->tracker().groups) {
+      for (const auto& window : group.windows) {
+        if (window.hwnd == hwnd) return group;
+      }
+    }
+    throw std::runtime_error("no group");
+  }
+  std::size_t lines_with(std::string_view fragment) const {
+    const auto messages = capture.messages();
+    return std::count_if(messages.begin(), messages.end(),
+                         [&](const std::string& m) { return m.find(fragment) != std::string::npos; });
+  }
+
+  log::Capture capture;
+  FakeDesktop desktop;
+  FakeHotkeyHost hotkeys;
+  FakeCompositor compositor;
+  FakeCursorSource cursor;
+  ManualWorkerClock clock;
+  // What the worker is launched with.
+  AppConfig config;
+  std::vector<PersistedGroup> persisted;
+  std::shared_ptr<SharedState> shared = std::make_shared<SharedState>();
+  std::shared_ptr<DragState> drag = std::make_shared<DragState>(drag_settings(config, kMonitor));
+  // Unset: the launch's default, which never asks for the shelf.
+  std::function<bool()> show_requested;
+  std::optional<std::string> save_error;
+  bool with_tray = true;
+  // The worker's ends of the channels, and what it did.
+  std::pair<Sender<InboxMessage>, Receiver<InboxMessage>> inbox = make_channel<InboxMessage>();
+  std::optional<Sender<WorkerCommand>> commands;
+  std::optional<Sender<TrayCommand>> tray;
+  std::vector<PersistedGroup> saved;
+  std::vector<int> exit_codes;
+  WindowHandle notepad = 0;
+  WindowHandle editor = 0;
+  WindowHandle shelf_window = 0;
+  std::unique_ptr<Worker> worker;
+};
+
+}  // namespace tessaron::worker_test

@@ -1,0 +1,137 @@
+// What the worker signals the shelf: full screen, the cursor under auto-hide, hotkeys and another start's request.
+#include "worker/worker.h"
+
+#include <gtest/gtest.h>
+
+#include "worker_fixture.h"
+
+namespace tessaron::worker_test {
+namespace {
+
+TEST_F(WorkerTest, FullScreenWithAutoHideOffTogglesOnEntryAndOnExit) {
+  open_shelf();
+  start();
+  poll();
+  desktop.window(notepad).rect = kMonitor;
+  desktop.set_foreground(notepad);
+  EXPECT_EQ(poll_kinds(), std::vector<std::string>{"ToggleVisibility"});
+  EXPECT_TRUE(poll().empty());  // staying full screen sends nothing more
+  desktop.set_foreground(editor);
+  EXPECT_EQ(poll_kinds(), std::vector<std::string>{"ToggleVisibility"});
+  EXPECT_TRUE(poll().empty());
+}
+
+TEST_F(WorkerTest, FullScreenWithAutoHideOnHidesOnEntryAndSaysNothingOnExit) {
+  shared->auto_hide.store(true);
+  cursor.move_to({100, 500});  // within the reach: no cursor signal
+  open_shelf();
+  start();
+  poll();
+  desktop.window(notepad).rect = kMonitor;
+  desktop.set_foreground(notepad);
+  EXPECT_EQ(poll_kinds(), std::vector<std::string>{"Hide"});
+  desktop.set_foreground(std::nullopt);
+  EXPECT_TRUE(poll().empty());
+}
+
+TEST_F(WorkerTest, FullScreenHideComesAfterTheCursorsPeekSoTheShelfHides) {
+  shared->auto_hide.store(true);
+  cursor.move_to({2, 500});  // at the edge: peeks on every poll
+  open_shelf();
+  start();
+  EXPECT_EQ(signals(), std::vector<std::string>{"Peek"});
+  desktop.window(notepad).rect = kMonitor;
+  desktop.set_foreground(notepad);
+  // The shelf acts on the last signal it drains.
+  EXPECT_EQ(signals(), (std::vector<std::string>{"Peek", "Hide"}));
+  EXPECT_EQ(signals(), std::vector<std::string>{"Peek"});
+}
+
+TEST_F(WorkerTest, CursorTestRunsOnlyWithAutoHide) {
+  open_shelf();
+  start();
+  poll();
+  cursor.move_to({3, 500});
+  EXPECT_TRUE(signals().empty());
+  shared->auto_hide.store(true);
+  EXPECT_EQ(signals(), std::vector<std::string>{"Peek"});
+  EXPECT_EQ(signals(), std::vector<std::string>{"Peek"});  // again on every poll
+  cursor.move_to({900, 500});
+  EXPECT_EQ(signals(), std::vector<std::string>{"Hide"});
+  cursor.make_unknown();  // counts as far away: hide
+  EXPECT_EQ(signals(), std::vector<std::string>{"Hide"});
+  shared->dock.store(DockPosition::Right);  // right: the unknown cursor is neither at the edge nor far
+  EXPECT_TRUE(signals().empty());
+  shared->icon_only.store(true);
+  shared->dock.store(DockPosition::Left);
+  cursor.move_to({61, 500});
+  EXPECT_EQ(signals(), std::vector<std::string>{"Hide"});
+}
+
+TEST_F(WorkerTest, ToggleHotkeyAndTrayToggleAreIgnoredWhileAutoHideIsOn) {
+  config.hotkeys = {{"toggle_shelf", "Ctrl+Alt+H"}};
+  cursor.move_to({100, 500});
+  open_shelf();
+  start();
+  poll();
+  hotkeys.press(1);
+  tray->send(TrayCommand::ToggleShelf);
+  EXPECT_EQ(poll_kinds(), (std::vector<std::string>{"ToggleVisibility", "ToggleVisibility"}));
+  EXPECT_EQ(hotkeys.passed_on(), 1);
+
+  shared->auto_hide.store(true);
+  hotkeys.press(1);
+  tray->send(TrayCommand::ToggleShelf);
+  EXPECT_TRUE(poll().empty());
+  EXPECT_EQ(hotkeys.passed_on(), 2);
+}
+
+TEST_F(WorkerTest, HotkeysSwitchGroupsWithoutSendingASnapshot) {
+  config.hotkeys = {{"next_group", "Ctrl+Alt+Down"}, {"switch_group_12", "Ctrl+Alt+2"}};
+  open_shelf();
+  start();
+  poll();
+  const auto first = worker->tracker().groups[0].id;
+  const auto second = worker->tracker().groups[1].id;
+  EXPECT_EQ(worker->tracker().active_group, first);
+  hotkeys.press(1);             // next_group
+  EXPECT_TRUE(poll().empty());  // learnt from a later snapshot
+  EXPECT_EQ(worker->tracker().active_group, second);
+  hotkeys.press(2);  // switch_group_12: only two groups, nothing happens
+  poll();
+  EXPECT_EQ(worker->tracker().active_group, second);
+}
+
+TEST_F(WorkerTest, AnotherStartsRequestShowsTheShelfOnceAfterTheTrayCommands) {
+  int asked = 0;
+  int pending = 0;
+  show_requested = [&] {
+    ++asked;
+    if (pending == 0) return false;
+    --pending;
+    return true;
+  };
+  open_shelf();
+  start();
+  poll();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(signals().empty());
+  pending = 1;
+  tray->send(TrayCommand::OpenConfig);
+  EXPECT_EQ(poll_kinds(), (std::vector<std::string>{"OpenSettings", "ShowShelf"}));
+  EXPECT_TRUE(signals().empty());
+  EXPECT_EQ(asked, 4);
+  // The shelf decides what a request means under auto-hide; the worker passes each one on.
+  shared->auto_hide.store(true);
+  cursor.move_to({100, 500});  // over the shelf: the cursor test says nothing
+  pending = 1;
+  EXPECT_EQ(signals(), std::vector<std::string>{"ShowShelf"});
+  // Nothing is asked once Quit has ended the process.
+  pending = 1;
+  tray->send(TrayCommand::Quit);
+  EXPECT_TRUE(poll().empty());
+  EXPECT_EQ(asked, 5);
+}
+
+}  // namespace
+}  // namespace tessaron::worker_test

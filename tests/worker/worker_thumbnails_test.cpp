@@ -1,0 +1,185 @@
+// The live thumbnails the worker keeps on the shelf's measured slots.
+#include "worker/worker.h"
+
+#include <gtest/gtest.h>
+
+#include "worker_fixture.h"
+
+namespace tessaron::worker_test {
+namespace {
+
+TEST_F(WorkerTest, EveryChangeOfTheExpandedGroupRecapturesAndFlushesTheFrame) {
+  open_shelf();
+  start();
+  poll();
+  const auto notes = group_of(notepad).id;
+  const auto edits = group_of(editor).id;
+  shared->bounds.store({{window_slot_key(notes, 0), {8, 40, 184, 60}}, {window_slot_key(edits, 0), {8, 40, 184, 60}}});
+  const auto flushes_and_captures = [&](std::optional<GroupId> expanded) {
+    shared->expanded.store(expanded);
+    compositor.clear_records();
+    const auto passes_before = desktop.capture_passes_ended();
+    poll();
+    return std::make_pair(compositor.frame_refreshes().size(), desktop.capture_passes_ended() - passes_before);
+  };
+  EXPECT_EQ(flushes_and_captures(notes), std::make_pair(std::size_t{1}, std::size_t{1}));
+  EXPECT_EQ(flushes_and_captures(notes), std::make_pair(std::size_t{0}, std::size_t{0}));
+  EXPECT_EQ(flushes_and_captures(edits), std::make_pair(std::size_t{1}, std::size_t{1}));
+  EXPECT_EQ(flushes_and_captures(std::nullopt), std::make_pair(std::size_t{1}, std::size_t{1}));
+  EXPECT_EQ(flushes_and_captures(std::nullopt), std::make_pair(std::size_t{0}, std::size_t{0}));
+}
+
+TEST_F(WorkerTest, EachWorkerRemembersTheExpansionItLastSaw) {
+  open_shelf();
+  start();
+  poll();
+  shared->expanded.store(group_of(notepad).id);
+  compositor.clear_records();
+  poll();
+  EXPECT_EQ(compositor.frame_refreshes().size(), 1u);
+  // A second worker on the same cells has not seen the expansion yet, so its
+  // first poll flushes the frame too; the first worker still remembers its own.
+  const auto first = std::move(worker);
+  start();
+  compositor.clear_records();
+  poll();
+  EXPECT_EQ(compositor.frame_refreshes().size(), 1u);
+  compositor.clear_records();
+  poll();
+  first->poll();
+  EXPECT_TRUE(compositor.frame_refreshes().empty());
+}
+
+TEST_F(WorkerTest, CollapsedGroupsGetFannedThumbnailsAndAnIdleShelfCostsNoPropertyCalls) {
+  open_shelf();
+  desktop.add_app_window(kNotepad, "b.txt - Notepad");
+  start();
+  poll();
+  for (const auto& group : worker->tracker().groups) {
+    for (const auto& w : group.windows) compositor.set_source_size(w.hwnd, {800, 600});
+  }
+  const auto& notes = group_of(notepad);
+  shared->bounds.store({{group_slot_key(notes.id), {8, 40, 184, 120}}});
+  poll();
+  ASSERT_EQ(compositor.thumbnails().size(), 2u);  // the notepad group only: the other is not measured
+  for (const auto& w : notes.windows) EXPECT_EQ(compositor.thumbnail_of(w.hwnd)->destination, shelf_window);
+
+  compositor.clear_records();
+  for (int p = 0; p < 16; ++p) poll();
+  EXPECT_EQ(compositor.placement_calls(), 0u);
+  EXPECT_TRUE(compositor.frame_refreshes().empty());
+  // Every eighth poll says what it did.
+  EXPECT_TRUE(capture.contains("tessaron: [bg-thumb] Updating 1 groups with 1 slot_bounds (expanded=None)"));
+
+  // Icon-only mode shows no tile thumbnails: they are dropped.
+  shared->icon_only.store(true);
+  poll();
+  EXPECT_TRUE(compositor.thumbnails().empty());
+}
+
+TEST_F(WorkerTest, ExpandedGroupGetsOnePicturePerMeasuredRow) {
+  open_shelf();
+  const auto second_note = desktop.add_app_window(kNotepad, "b.txt - Notepad");
+  const auto third_note = desktop.add_app_window(kNotepad, "c.txt - Notepad");
+  start();
+  poll();
+  const auto& notes = group_of(notepad);
+  ASSERT_EQ(notes.windows.size(), 3u);
+  const auto id = notes.id;
+  shared->bounds.store({{group_slot_key(id), {8, 40, 184, 120}},
+                        {window_slot_key(id, 0), {8, 40, 184, 60}},
+                        {window_slot_key(id, 1), {8, 110, 0, 60}}});
+  shared->expanded.store(id);
+  poll();
+
+  const auto tag = id.short_text();
+  EXPECT_TRUE(capture.contains("tessaron: [bg-thumb] Expanded bound key=" + window_slot_key(id, 1).substr(0, 12) +
+                               " has zero size: 0x60"));
+  EXPECT_TRUE(capture.contains("tessaron: [bg-thumb] EXPANDED group=" + tag +
+                               ": 3 windows, 1 bounds found, 1 missing, all_keys=[\"" + tag + "...\", \"" + tag +
+                               "...\", \"" + tag + "...\"]"));
+  EXPECT_TRUE(capture.contains("tessaron: [bg-thumb] Missing expanded bound keys: [\"" +
+                               window_slot_key(id, 2).substr(0, 12) + "\"]"));
+  EXPECT_TRUE(
+      capture.contains("tessaron: [bg-thumb] Updating 1 groups with 1 slot_bounds (expanded=Some(\"" + tag + "\"))"));
+  EXPECT_TRUE(capture.contains("tessaron: [bg-thumb] Forcing DWM flush after expansion change"));
+  EXPECT_EQ(compositor.frame_refreshes(), std::vector<WindowHandle>{shelf_window});
+  ASSERT_EQ(compositor.thumbnails().size(), 1u);
+  EXPECT_TRUE(compositor.thumbnail_of(notes.windows[0].hwnd).has_value());
+  (void)second_note;
+  (void)third_note;
+
+  // The next poll: same expansion, no flush.
+  compositor.clear_records();
+  poll();
+  EXPECT_TRUE(compositor.frame_refreshes().empty());
+}
+
+TEST_F(WorkerTest, UnmeasuredExpansionKeepsTheOldThumbnailsAlive) {
+  open_shelf();
+  start();
+  poll();
+  const auto id = group_of(notepad).id;
+  shared->bounds.store({{group_slot_key(id), {8, 40, 184, 120}}});
+  poll();
+  ASSERT_EQ(compositor.thumbnails().size(), 1u);
+
+  shared->expanded.store(id);  // the rows are not measured yet
+  poll();
+  EXPECT_TRUE(capture.contains(
+      "tessaron: [bg-thumb] Skipping update \u2014 expanded but no bounds yet, keeping old thumbnails alive"));
+  EXPECT_EQ(compositor.thumbnails().size(), 1u);
+  EXPECT_TRUE(compositor.unregistered().empty());
+  EXPECT_EQ(compositor.frame_refreshes().size(), 1u);  // the expansion changed all the same
+}
+
+TEST_F(WorkerTest, ExpandedGroupThatNoLongerExistsKeepsTheOldThumbnails) {
+  open_shelf();
+  start();
+  poll();
+  shared->bounds.store({{group_slot_key(group_of(notepad).id), {8, 40, 184, 120}}});
+  poll();
+  ASSERT_EQ(compositor.thumbnails().size(), 1u);
+  shared->expanded.store(GroupId::from_random_bytes({9, 9, 9, 9}));
+  poll();
+  EXPECT_EQ(compositor.thumbnails().size(), 1u);
+  EXPECT_TRUE(compositor.unregistered().empty());
+}
+
+TEST_F(WorkerTest, ThumbnailsWaitWhileTheShelfIsDragged) {
+  open_shelf();
+  start();
+  poll();
+  shared->bounds.store({{group_slot_key(group_of(notepad).id), {8, 40, 184, 120}}});
+  drag->set_dragging(true);
+  poll();
+  EXPECT_TRUE(compositor.thumbnails().empty());
+  drag->set_dragging(false);
+  poll();
+  EXPECT_EQ(compositor.thumbnails().size(), 1u);
+}
+
+TEST_F(WorkerTest, PoisonedCellsReadAsEmpty) {
+  open_shelf();
+  start();
+  poll();
+  const auto id = group_of(notepad).id;
+  shared->expanded.store(id);
+  shared->bounds.store({{window_slot_key(id, 0), {8, 40, 184, 60}}});
+  try {
+    shared->expanded.modify([](auto&) { throw std::runtime_error("writer failed"); });
+  } catch (const std::runtime_error&) {
+  }
+  try {
+    shared->bounds.modify([](auto&) { throw std::runtime_error("writer failed"); });
+  } catch (const std::runtime_error&) {
+  }
+  compositor.clear_records();
+  poll();
+  // No expansion, no rectangles: nothing to show, and no change of expansion to flush.
+  EXPECT_TRUE(compositor.frame_refreshes().empty());
+  EXPECT_TRUE(compositor.thumbnails().empty());
+}
+
+}  // namespace
+}  // namespace tessaron::worker_test
