@@ -322,7 +322,7 @@ TEST_F(ShelfUpdate, OpenSettingsReadsItsInputsThenOpensOnceAndThenFocuses) {
   EXPECT_EQ(window_title(state, state.shelf_window), "Tessaron Shelf");
 
   // Open now: a request focuses it, and so does a second read that was on its way.
-  for (const ShelfMessage again : {ShelfMessage(OpenSettings{}), ShelfMessage(SettingsWindowInputs{})}) {
+  for (const ShelfMessage& again : {ShelfMessage(OpenSettings{}), ShelfMessage(SettingsWindowInputs{})}) {
     const ShelfTask focus = update(state, again);
     ASSERT_EQ(focus.actions().size(), 1u);
     EXPECT_EQ(std::get<ui::FocusWindow>(focus.actions()[0]).id, *state.settings_window);
