@@ -94,7 +94,7 @@ TEST(Win32Compositor, FrameRefreshRecomputesTheFrameWithoutMovingTheWindow) {
   RECT after{};
   GetWindowRect(shelf.hwnd(), &after);
   EXPECT_TRUE(EqualRect(&before, &after));
-  EXPECT_EQ(kFrameRefreshFlags, 0x37u);
+  EXPECT_EQ(kFrameRefreshFlags, 0x4037u);  // with SWP_ASYNCWINDOWPOS
 }
 
 }  // namespace
