@@ -38,8 +38,13 @@ ProcessId TimedWindowSystem::process_id(WindowHandle window) {
 }
 
 std::u16string TimedWindowSystem::title(WindowHandle window, std::size_t capacity) {
-  const TimedStep step(&times_, "window: GetWindowTextW");
+  const TimedStep step(&times_, "window: InternalGetWindowText");
   return inner_.title(window, capacity);
+}
+
+bool TimedWindowSystem::answers_messages(WindowHandle window) {
+  const TimedStep step(&times_, "window: SendMessageTimeoutW");
+  return inner_.answers_messages(window);
 }
 
 std::optional<Rect> TimedWindowSystem::window_rect(WindowHandle window) {

@@ -21,6 +21,7 @@ class TimedWindowSystem final : public WindowSystem {
   std::optional<std::uint32_t> cloaked(WindowHandle window) override;
   ProcessId process_id(WindowHandle window) override;
   std::u16string title(WindowHandle window, std::size_t capacity) override;
+  bool answers_messages(WindowHandle window) override;
   std::optional<Rect> window_rect(WindowHandle window) override;
   std::optional<WindowHandle> foreground_window() override;
   bool is_desktop(WindowHandle window) override;

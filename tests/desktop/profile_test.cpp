@@ -94,7 +94,7 @@ TEST(Profile, TimesEveryStepOfTheRealWorkersPolls) {
   // Each window query is timed under its own name too: the start's listing
   // and each poll's read every window's title.
   EXPECT_EQ(calls("window: EnumWindows"), 21u);
-  EXPECT_EQ(calls("window: GetWindowTextW"), 21u * 3);
+  EXPECT_EQ(calls("window: InternalGetWindowText"), 21u * 3);
   EXPECT_GE(calls("window: GetWindowRect"), calls("capture: GetWindowRect"));
   // The worker put its thumbnails on a stand-in tile per group, and gave them
   // back when the run ended.
