@@ -83,7 +83,9 @@ TEST_F(SlotMeasurement, MeasuredRectanglesAreTruncatedAndLoggedRounded) {
   log::Capture capture;
   const ShelfTask task = update(state, SlotBoundsMeasured{key, ui::Rectangle{10.6f, 20.4f, 180.9f, 119.6f}});
   EXPECT_EQ(ui::effects_of<StoreSlotBounds>(task), (std::vector<StoreSlotBounds>{{key, Rect{10, 20, 180, 119}}}));
-  EXPECT_EQ(task.actions().size(), 1u);
+  // The store, and word that the view need not be built again for it.
+  ASSERT_EQ(task.actions().size(), 2u);
+  EXPECT_TRUE(std::holds_alternative<ui::ViewUnchanged>(task.actions()[1]));
   EXPECT_EQ(shelf_lines(capture.messages(), "[bounds]"),
             std::vector<std::string>{"[bounds] MEASURED id=07000000... rect=(11,20,181x120) expanded_container=true"});
   // A new measurement replaces the old one.
@@ -98,7 +100,7 @@ TEST_F(SlotMeasurement, AnInvisibleSlotKeepsItsLastRectangle) {
   const std::string key = testing::test_id(2).text();
   log::Capture capture;
   // No store: the worker keeps the rectangle it has.
-  EXPECT_TRUE(update(state, SlotBoundsMeasured{key, std::nullopt}).empty());
+  EXPECT_TRUE(ui::effects_of<StoreSlotBounds>(update(state, SlotBoundsMeasured{key, std::nullopt})).empty());
   const auto lines = capture.lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find(" WARN tessaron::shelf: [bounds] NONE for id=02000000... expanded_container=false "

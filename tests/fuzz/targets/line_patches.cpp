@@ -1,7 +1,8 @@
 // Any text as the config.toml that the two line patches rewrite in place. The
 // first byte picks the edge. A patch either writes a file that loads, keeps
 // every line that does not set its key and sets the key, or refuses: the old
-// file stays byte for byte and the refusal is logged.
+// file stays byte for byte and the refusal is logged (first run) or returned
+// to the caller, who logs it (dock edge).
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,16 +62,16 @@ bool keeps_other_lines(std::string_view before, std::string_view after, std::str
   return true;
 }
 
-// Runs `persist` on a file holding `text`; `patched` is the text transformation behind it.
+// Runs `persist` on a file holding `text`; it answers whether the patch was
+// refused. `patched` is the text transformation behind it.
 template <class Persist, class Check>
-void check_one(std::string_view text, std::string_view key, std::string_view refusal, Persist persist,
-               const std::string& patched, Check applied) {
+void check_one(std::string_view text, std::string_view key, Persist persist, const std::string& patched,
+               Check applied) {
   const auto file = scratch() / "config.toml";
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-  tessaron::log::Capture capture;
-  persist();
+  const bool refused = persist();
   const auto after = read_all(file);
-  if (capture.contains(refusal)) {
+  if (refused) {
     require(after == text, std::string(key) + ": a refused patch changed the file");
     return;
   }
@@ -92,15 +93,20 @@ TESSARON_FUZZ_TARGET(line_patches) {
   if (!tessaron::is_valid_utf8(text)) return;
 
   check_one(
-      text, "first_run_complete", "Failed to persist first_run_complete",
-      [] { (void)tessaron::persist_first_run_complete_in(scratch()); }, tessaron::patch_first_run_complete(text),
+      text, "first_run_complete",
+      [] {
+        tessaron::log::Capture capture;
+        (void)tessaron::persist_first_run_complete_in(scratch());
+        return capture.contains("Failed to persist first_run_complete");
+      },
+      tessaron::patch_first_run_complete(text),
       [](const tessaron::AppConfig& c) { require(c.first_run_complete, "first_run_complete is not set"); });
 
   bool has_dock_line = false;
   for (const auto line : tessaron::split_lines(text)) has_dock_line = has_dock_line || sets(line, "dock_position");
   check_one(
-      text, "dock_position", "Failed to persist dock_position",
-      [&] { tessaron::persist_dock_position_in(scratch(), edge); }, tessaron::patch_dock_position(text, edge),
+      text, "dock_position", [&] { return !tessaron::persist_dock_position_in(scratch(), edge).ok(); },
+      tessaron::patch_dock_position(text, edge),
       [&](const tessaron::AppConfig& c) {
         require(!has_dock_line || c.dock_position == edge, "dock_position is not the new edge");
       });
