@@ -31,6 +31,8 @@ using namespace std::chrono_literals;
 using testing::handle_of;
 using testing::HostileProgram;
 using testing::OwnWindow;
+// The worker's default thumbnail width; what is asked here is whether a capture comes back at all.
+constexpr std::uint32_t kPictureWidth = 240;
 
 // Runs `calls` on a thread of its own and fails, rather than hangs, when they
 // have not returned within a generous time; `unblock` then frees them.
@@ -152,7 +154,7 @@ TEST_F(Win32HostileDesktop, AWindowClosedBeforeItsTitleIsReadIsLeftOutAndReporte
     apply_changes(tracker, changes);
 
     // What the worker may still do with the old handle before the next listing.
-    EXPECT_EQ(capture_window(desktop.windows, desktop.capture, handle_of(c.victim)), std::nullopt) << c.what;
+    EXPECT_EQ(capture_window(desktop.windows, desktop.capture, handle_of(c.victim), kPictureWidth), std::nullopt) << c.what;
     EXPECT_FALSE(desktop.windows.answers_messages(handle_of(c.victim))) << c.what;
     desktop.activation.show_window(handle_of(c.victim), ShowCommand::Minimize);
     activate_window(desktop.activation, handle_of(c.victim));
@@ -251,7 +253,7 @@ TEST_F(Win32HostileDesktop, AProgramThatStopsAnsweringHoldsUpNoCall) {
         EXPECT_EQ(desktop.windows.title(window, kTitleCapacity), u"Tessaron hung");
         EXPECT_FALSE(desktop.windows.answers_messages(window));
         EXPECT_TRUE(desktop.windows.answers_messages(healthy));
-        EXPECT_EQ(capture_window(desktop.windows, desktop.capture, window), std::nullopt);
+        EXPECT_EQ(capture_window(desktop.windows, desktop.capture, window, kPictureWidth), std::nullopt);
 
         auto tracker = create_tracker(desktop.windows, desktop.processes);
         assign_initial_windows(tracker);
@@ -300,7 +302,7 @@ TEST_F(Win32HostileDesktop, AStoppedThreadOfThisProcessHoldsUpNoCallAndGetsItsCo
       [&] {
         EXPECT_EQ(desktop.windows.title(handle, kTitleCapacity), u"Tessaron stopped thread");
         EXPECT_FALSE(desktop.windows.answers_messages(handle));
-        EXPECT_EQ(capture_window(desktop.windows, desktop.capture, handle), std::nullopt);
+        EXPECT_EQ(capture_window(desktop.windows, desktop.capture, handle, kPictureWidth), std::nullopt);
         desktop.activation.show_window(handle, ShowCommand::Minimize);
         desktop.activation.set_foreground_window(handle);
       },

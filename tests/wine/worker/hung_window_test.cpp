@@ -75,15 +75,13 @@ TEST(Win32HungWindow, TheWorkerKeepsPollingSwitchingAndCapturingBesideAStoppedPr
   Win32CursorSource cursor;
   ManualWorkerClock clock;
   WorkerServices services(win32.platform(), hotkeys, compositor, cursor, clock);
-  SharedCell<std::optional<GroupId>> last_expanded;
-  services.last_expanded = &last_expanded;
   auto [shelf_sender, inbox] = make_channel<InboxMessage>();
   auto [commands, worker_commands] = make_channel<WorkerCommand>();
   auto shared = std::make_shared<SharedState>();
   shared->shelf_window.store(shelf.handle());
   AppConfig config;
   config.hotkeys = {{"next_group", "Ctrl+Alt+Down"}, {"previous_group", "Ctrl+Alt+Up"}};
-  Worker worker(config, {}, std::move(shelf_sender), std::move(worker_commands), shared, {0, 0, 1920, 1080},
+  Worker worker(WorkerLaunch{config, {}, std::move(shelf_sender), std::move(worker_commands), shared},
                 std::move(services));
 
   constexpr std::uint64_t kPolls = 12;
