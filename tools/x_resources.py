@@ -17,12 +17,12 @@ import ctypes.util
 import sys
 
 
-class ClientIdSpec(ctypes.Structure):
+class ClientIdFilter(ctypes.Structure):
     _fields_ = [("client", ctypes.c_ulong), ("mask", ctypes.c_uint)]
 
 
 class ClientIdValue(ctypes.Structure):
-    _fields_ = [("spec", ClientIdSpec), ("length", ctypes.c_long), ("value", ctypes.c_void_p)]
+    _fields_ = [("client_id", ClientIdFilter), ("length", ctypes.c_long), ("value", ctypes.c_void_p)]
 
 
 class ResourceType(ctypes.Structure):
@@ -52,7 +52,7 @@ def main():
     x11.XGetAtomName.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     x11.XFree.argtypes = [ctypes.c_void_p]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    xres.XResQueryClientIds.argtypes = [ctypes.c_void_p, ctypes.c_long, ctypes.POINTER(ClientIdSpec),
+    xres.XResQueryClientIds.argtypes = [ctypes.c_void_p, ctypes.c_long, ctypes.POINTER(ClientIdFilter),
                                         ctypes.POINTER(ctypes.c_long), ctypes.POINTER(ctypes.POINTER(ClientIdValue))]
     xres.XResGetClientPid.argtypes = [ctypes.POINTER(ClientIdValue)]
     xres.XResGetClientPid.restype = ctypes.c_int
@@ -64,16 +64,16 @@ def main():
     display = x11.XOpenDisplay(None)
     if not display:
         sys.exit("x_resources: cannot open the display")
-    spec = ClientIdSpec(0, PID_MASK)
+    every_pid = ClientIdFilter(0, PID_MASK)
     count = ctypes.c_long()
     ids = ctypes.POINTER(ClientIdValue)()
     # Unlike the older calls of the extension, this one answers Success (0).
-    if xres.XResQueryClientIds(display, 1, ctypes.byref(spec), ctypes.byref(count), ctypes.byref(ids)) != 0:
+    if xres.XResQueryClientIds(display, 1, ctypes.byref(every_pid), ctypes.byref(count), ctypes.byref(ids)) != 0:
         sys.exit("x_resources: the X server does not answer XResQueryClientIds")
     clients = []
     for i in range(count.value):
         if xres.XResGetClientPid(ctypes.byref(ids[i])) == wanted:
-            clients.append(ids[i].spec.client)
+            clients.append(ids[i].client_id.client)
     xres.XResClientIdsDestroy(count, ids)
 
     figures = {name: 0 for name in COUNTED.values()}
