@@ -11,7 +11,8 @@
 #include "config/problems.h"
 #include "core/channel.h"
 #include "core/log.h"
-#include "core/model.h"
+#include "core/messages.h"
+#include "core/shared_state.h"
 #include "desktop/drag_state.h"
 #include "desktop/monitors.h"
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "core/model.h"
+#include "core/records.h"
 
 namespace tessaron {
 

@@ -11,7 +11,7 @@
 
 #include "config/app_config.h"
 #include "core/geometry.h"
-#include "core/model.h"
+#include "core/records.h"
 
 namespace tessaron {
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "core/model.h"
+#include "core/records.h"
 #include "platform/activation_system.h"
 
 namespace tessaron {

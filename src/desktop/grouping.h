@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/persisted_group.h"
-#include "core/model.h"
+#include "core/records.h"
 #include "desktop/icon_cache.h"
 #include "desktop/window_capture.h"
 #include "desktop/window_listing.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "config/app_config.h"
-#include "core/model.h"
+#include "core/records.h"
 #include "platform/monitor_system.h"
 
 namespace tessaron {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/model.h"
+#include "core/records.h"
 #include "platform/process_system.h"
 
 namespace tessaron {

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "core/model.h"
+#include "core/records.h"
 #include "platform/window_system.h"
 
 namespace tessaron {

@@ -9,7 +9,7 @@
 #include <vector>
 #include <unordered_map>
 
-#include "core/model.h"
+#include "core/records.h"
 #include "core/rgba_image.h"
 #include "core/step_times.h"
 #include "platform/capture_source.h"

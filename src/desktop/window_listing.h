@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/model.h"
+#include "core/records.h"
 #include "platform/process_system.h"
 #include "platform/window_system.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Actions that change the desktop: showing, minimising and activating windows.
 
-#include "core/model.h"
+#include "core/records.h"
 
 namespace tessaron {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/model.h"
+#include "core/records.h"
 #include "core/step_times.h"
 #include "platform/desktop_bitmap.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/geometry.h"
-#include "core/model.h"
+#include "core/records.h"
 #include "core/result.h"
 
 namespace tessaron {

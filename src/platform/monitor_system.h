@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/geometry.h"
-#include "core/model.h"
+#include "core/records.h"
 
 namespace tessaron {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/geometry.h"
-#include "core/model.h"
+#include "core/records.h"
 
 namespace tessaron {
 

@@ -12,7 +12,7 @@
 
 #include "config/app_config.h"
 #include "config/persisted_group.h"
-#include "core/model.h"
+#include "core/messages.h"
 #include "platform/desktop_platform.h"
 
 namespace tessaron {

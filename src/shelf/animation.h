@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/model.h"
+#include "core/clock.h"
 
 namespace tessaron::shelf {
 

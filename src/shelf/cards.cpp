@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "config/text.h"
+#include "core/shared_state.h"
 #include "core/utf8.h"
 
 namespace tessaron::shelf {

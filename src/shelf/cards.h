@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "config/app_config.h"
-#include "core/model.h"
+#include "core/records.h"
 #include "shelf/messages.h"
 #include "ui/widgets.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/geometry.h"
-#include "core/model.h"
+#include "core/messages.h"
 #include "shelf/state.h"
 
 namespace tessaron::shelf {

@@ -12,7 +12,7 @@
 #include "config/app_config.h"
 #include "config/dock.h"
 #include "core/geometry.h"
-#include "core/model.h"
+#include "core/records.h"
 #include "ui/geometry.h"
 
 namespace tessaron::shelf {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/file_problem.h"
-#include "core/model.h"
+#include "core/messages.h"
 #include "core/rgba_image.h"
 #include "desktop/drag_state.h"
 #include "shelf/settings_messages.h"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "core/geometry.h"
-#include "core/model.h"
+#include "core/messages.h"
 
 namespace tessaron {
 

@@ -11,7 +11,7 @@
 #include "config/hotkeys.h"
 #include "config/problems.h"
 #include "core/channel.h"
-#include "core/model.h"
+#include "core/messages.h"
 #include "platform/hotkey_host.h"
 
 namespace tessaron {

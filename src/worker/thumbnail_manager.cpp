@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "core/log.h"
+#include "core/shared_state.h"
 #include "worker/thumbnail_layout.h"
 
 namespace tessaron {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/geometry.h"
-#include "core/model.h"
+#include "core/records.h"
 #include "platform/compositor.h"
 
 namespace tessaron {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/model.h"
+#include "core/shared_state.h"
 #include "worker/thumbnail_manager.h"
 
 namespace tessaron {

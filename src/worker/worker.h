@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "core/channel.h"
-#include "core/model.h"
+#include "core/messages.h"
 #include "core/step_times.h"
 #include "desktop/grouping.h"
 #include "desktop/icon_cache.h"

@@ -11,7 +11,8 @@
 #include "config/groups_file.h"
 #include "config/persisted_group.h"
 #include "core/channel.h"
-#include "core/model.h"
+#include "core/messages.h"
+#include "core/shared_state.h"
 #include "core/result.h"
 #include "desktop/drag_state.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/model.h"
+#include "core/shared_state.h"
 
 namespace tessaron {
 namespace {

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "core/model.h"
+#include "core/records.h"
 #include "desktop/grouping.h"
 #include "platform/fake/desktop_fake.h"
 

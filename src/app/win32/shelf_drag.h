@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/model.h"
+#include "core/records.h"
 #include "desktop/drag_controller.h"
 #include "desktop/drag_state.h"
 #include "platform/win32/drag_desktop_win32.h"

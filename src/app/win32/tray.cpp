@@ -11,7 +11,7 @@
 #include "app/win32/tray.h"
 #include "config/problems.h"
 #include "core/log.h"
-#include "core/model.h"
+#include "core/records.h"
 #include "core/os.h"
 #include "core/win32/handles.h"
 #include "platform/desktop_text.h"

@@ -4,7 +4,7 @@
 // to a `DragHandler`. Install on the thread that owns the window.
 
 #include "core/geometry.h"
-#include "core/model.h"
+#include "core/records.h"
 #include "platform/drag_handler.h"
 
 namespace tessaron {

@@ -1,14 +1,6 @@
-#include "core/model.h"
+#include "core/shared_state.h"
 
 namespace tessaron {
-
-TrackedGroup TrackedGroup::named(std::string name, GroupId id) {
-  TrackedGroup group;
-  group.process_names.push_back(name);
-  group.name = std::move(name);
-  group.id = id;
-  return group;
-}
 
 std::string group_slot_key(const GroupId& id) { return id.text(); }
 

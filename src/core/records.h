@@ -1,26 +1,18 @@
 #pragma once
-// The window and group records shared by the worker and the shelf, the
-// messages between them and the cells both threads read and write.
+// The window and group records: what the worker tracks, what the shelf draws,
+// and the monitors and edge both place the shelf by.
 
-#include <atomic>
-#include <chrono>
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
-#include <variant>
 #include <vector>
 
 #include "core/clock.h"
-#include "core/file_problem.h"
 #include "core/geometry.h"
 #include "core/group_id.h"
 #include "core/rgba_image.h"
-#include "core/shared_cell.h"
 
 namespace tessaron {
 
@@ -90,41 +82,6 @@ struct WindowGroup {
 
 using GroupsSnapshot = std::vector<WindowGroup>;
 
-// Requests from the shelf to the worker.
-struct SwitchToGroup {
-  GroupId id;
-  friend bool operator==(const SwitchToGroup&, const SwitchToGroup&) = default;
-};
-struct ActivateWindow {
-  WindowHandle hwnd = 0;
-  friend bool operator==(const ActivateWindow&, const ActivateWindow&) = default;
-};
-using WorkerCommand = std::variant<SwitchToGroup, ActivateWindow>;
-
-// The six messages the worker sends to the shelf's inbox.
-struct UpdateGroups {
-  GroupsSnapshot groups;
-  friend bool operator==(const UpdateGroups&, const UpdateGroups&) = default;
-};
-struct ToggleVisibility {
-  friend bool operator==(const ToggleVisibility&, const ToggleVisibility&) = default;
-};
-struct OpenSettings {
-  friend bool operator==(const OpenSettings&, const OpenSettings&) = default;
-};
-struct Peek {
-  friend bool operator==(const Peek&, const Peek&) = default;
-};
-struct Hide {
-  friend bool operator==(const Hide&, const Hide&) = default;
-};
-// Another start from the program's folder asked for the shelf: shown as the
-// tray's Toggle Shelf shows a hidden one; a shown shelf stays as it is.
-struct ShowShelf {
-  friend bool operator==(const ShowShelf&, const ShowShelf&) = default;
-};
-using InboxMessage = std::variant<UpdateGroups, ToggleVisibility, OpenSettings, Peek, Hide, ShowShelf>;
-
 // The screen edge the shelf docks to; there is no bottom edge.
 enum class DockPosition : std::uint8_t { Left = 0, Right = 1, Top = 2 };
 
@@ -139,33 +96,6 @@ struct MonitorInfo {
 
   Rect rect() const { return {x, y, width, height}; }
   friend bool operator==(const MonitorInfo&, const MonitorInfo&) = default;
-};
-
-// Slot keys name the places where live thumbnails are drawn.
-std::string group_slot_key(const GroupId& id);
-std::string window_slot_key(const GroupId& id, std::size_t position);
-// Whether a slot key names a window row of the expanded group rather than a group's card.
-bool is_window_slot_key(std::string_view key);
-// How diagnostic lines name a slot: a key shorter than 13 characters as it is,
-// a longer one (a group id) by its first 8 and "...".
-std::string short_slot_key(std::string_view key);
-
-using SlotBounds = std::map<std::string, Rect>;
-
-// The state both threads touch. Start-up creates one and hands a shared
-// reference to the worker and to the shelf.
-struct SharedState {
-  SharedCell<std::optional<GroupId>> expanded;
-  SharedCell<SlotBounds> bounds;
-  std::atomic<bool> auto_hide{false};
-  std::atomic<DockPosition> dock{DockPosition::Left};
-  std::atomic<bool> icon_only{false};
-  SharedCell<Rect> monitor{Rect{0, 0, 1920, 1080}};
-  // The shelf window, handed over by the shelf once it has opened.
-  SharedCell<std::optional<WindowHandle>> shelf_window;
-  // What start-up found wrong in config.toml, groups.json and the hotkeys;
-  // the worker adds the hotkeys' problems before it starts the tray.
-  SharedCell<std::vector<FileProblem>> problems;
 };
 
 }  // namespace tessaron
