@@ -47,7 +47,7 @@ void BM_IdleShelfTick(benchmark::State& state) {
   tessaron::AppConfig config;
   config.first_run_complete = true;
   shelf::ShelfServices services;
-  services.now = [&host] { return host.now(); };
+  services.clock = &host.clock();
   shelf::Boot booted = shelf::boot({tessaron::MonitorInfo{0, 0, 0, 1920, 1080}, std::move(inbox), std::nullopt,
                                     config, std::make_shared<tessaron::SharedState>(), 1},
                                    std::move(services));

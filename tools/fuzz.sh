@@ -26,6 +26,9 @@ if ((${#targets[@]} == 0)); then
   exit 2
 fi
 
+# The line patches write a file per input: in memory they run faster than on disk.
+if [[ -z ${TMPDIR:-} && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
+
 failed=0
 for name in "${targets[@]}"; do
   program=$build/tests/fuzz/fuzz_$name

@@ -2,11 +2,11 @@
 
 #include "core/utf8.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
-#include <vector>
 
 namespace tessaron {
 namespace {
@@ -69,8 +69,9 @@ std::optional<std::string> read_file_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   // In blocks: a character at a time takes seconds on a file of a hundred megabytes.
+  // The block is not cleared first: only what was read from it is used.
   std::string bytes;
-  std::vector<char> block(64 * 1024);
+  std::array<char, 16 * 1024> block;
   while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
     bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
   }

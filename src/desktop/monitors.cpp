@@ -24,15 +24,17 @@ std::vector<MonitorInfo> enumerate_monitors(MonitorSystem& monitors) {
   return list;
 }
 
-MonitorInfo monitor_by_index(MonitorSystem& monitors, std::uint32_t index) {
-  const auto list = enumerate_monitors(monitors);
-  if (list.empty()) return kFallbackMonitor;
-  return list[std::min<std::size_t>(index, list.size() - 1)];
+MonitorInfo monitor_by_index(const std::vector<MonitorInfo>& sorted, std::uint32_t index) {
+  if (sorted.empty()) return kFallbackMonitor;
+  return sorted[std::min<std::size_t>(index, sorted.size() - 1)];
 }
 
-MonitorInfo spanned_monitor(MonitorSystem& monitors) {
-  const auto list = enumerate_monitors(monitors);
-  if (list.size() < 2) return monitor_by_index(monitors, 0);
+MonitorInfo monitor_by_index(MonitorSystem& monitors, std::uint32_t index) {
+  return monitor_by_index(enumerate_monitors(monitors), index);
+}
+
+MonitorInfo spanned_monitor(const std::vector<MonitorInfo>& list) {
+  if (list.size() < 2) return monitor_by_index(list, 0);
   std::int64_t left = std::numeric_limits<std::int64_t>::max();
   std::int64_t top = std::numeric_limits<std::int64_t>::max();
   std::int64_t right = std::numeric_limits<std::int64_t>::min();
@@ -46,6 +48,8 @@ MonitorInfo spanned_monitor(MonitorSystem& monitors) {
   return {kSpannedMonitorIndex, clamp_to_i32(left), clamp_to_i32(top), clamp_to_i32(right - left),
           clamp_to_i32(bottom - top)};
 }
+
+MonitorInfo spanned_monitor(MonitorSystem& monitors) { return spanned_monitor(enumerate_monitors(monitors)); }
 
 MonitorInfo choose_target_monitor(MonitorSystem& monitors, bool span_monitors, const std::string& dock_position,
                                   std::uint32_t monitor) {

@@ -19,10 +19,12 @@ inline constexpr MonitorInfo kFallbackMonitor{0, 0, 0, 1920, 1080};
 // Monitors sorted by x, then y (stable), numbered from 0 in that order.
 std::vector<MonitorInfo> enumerate_monitors(MonitorSystem& monitors);
 
-// Entry `index` of the sorted list; past the end, the last one.
+// Entry `index` of the sorted list; past the end, the last one; with none, the fallback.
+MonitorInfo monitor_by_index(const std::vector<MonitorInfo>& sorted, std::uint32_t index);
 MonitorInfo monitor_by_index(MonitorSystem& monitors, std::uint32_t index);
 
 // The bounding box of all monitors (index 99); with fewer than two, monitor 0.
+MonitorInfo spanned_monitor(const std::vector<MonitorInfo>& sorted);
 MonitorInfo spanned_monitor(MonitorSystem& monitors);
 
 // The monitor the shelf docks to at start-up: the span when `span_monitors` is

@@ -42,11 +42,8 @@ ProfileRun run_profile(WorkerServices services, const ProbeSettings& settings, s
   const DesktopPlatform& real = services.desktop;
   WindowSystem& windows = options.calls ? timed_windows : real.windows;
   ProcessSystem& processes = options.calls ? static_cast<ProcessSystem&>(timed_processes) : real.processes;
-  WorkerServices timed(DesktopPlatform{windows, processes, real.icons, real.capture, real.activation, real.monitors},
-                       services.hotkeys, services.compositor, services.cursor, clock);
-  timed.start_tray = std::move(services.start_tray);
-  timed.exit_process = std::move(services.exit_process);
-  timed.new_group_id = std::move(services.new_group_id);
+  WorkerServices timed = std::move(services).with_desktop(
+      DesktopPlatform{windows, processes, real.icons, real.capture, real.activation, real.monitors});
   timed.profile = &times;
   Worker worker(WorkerLaunch{settings.config, settings.groups, std::move(shelf), std::move(worker_commands), shared},
                 std::move(timed));

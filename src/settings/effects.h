@@ -3,13 +3,13 @@
 // the cells the worker and the drag module read, the write of config.toml and
 // the entry that starts the program with Windows. Each travels as a value in
 // a ui::Perform, so tests read what the update asked for without running it.
+// A new dock edge or monitor is stored with the shelf's own effects
+// (shelf/effects.h), which the drag's snap stores too.
 
 #include <filesystem>
 #include <variant>
 
-#include "config/dock.h"
 #include "config/settings_form.h"
-#include "core/geometry.h"
 
 namespace tessaron::settings {
 
@@ -17,11 +17,6 @@ namespace tessaron::settings {
 struct StoreAutoHide {
   bool on = false;
   friend bool operator==(const StoreAutoHide&, const StoreAutoHide&) = default;
-};
-// The worker's dock edge.
-struct StoreDock {
-  DockPosition dock = DockPosition::Left;
-  friend bool operator==(const StoreDock&, const StoreDock&) = default;
 };
 // The worker's icon-only flag.
 struct StoreIconOnly {
@@ -32,11 +27,6 @@ struct StoreIconOnly {
 struct SetDragIconOnly {
   bool on = false;
   friend bool operator==(const SetDragIconOnly&, const SetDragIconOnly&) = default;
-};
-// The monitor rectangle the worker places thumbnails and tests the cursor in.
-struct StoreMonitor {
-  Rect rect;
-  friend bool operator==(const StoreMonitor&, const StoreMonitor&) = default;
 };
 // config.toml in `directory`, written whole from `form`; answers ConfigWritten.
 struct WriteConfig {
@@ -55,7 +45,7 @@ struct ForgetConfigProblems {
   friend bool operator==(const ForgetConfigProblems&, const ForgetConfigProblems&) = default;
 };
 
-using SettingsEffect = std::variant<StoreAutoHide, StoreDock, StoreIconOnly, SetDragIconOnly, StoreMonitor, WriteConfig,
-                                    SetLaunchAtStartup, ForgetConfigProblems>;
+using SettingsEffect = std::variant<StoreAutoHide, StoreIconOnly, SetDragIconOnly, WriteConfig, SetLaunchAtStartup,
+                                    ForgetConfigProblems>;
 
 }  // namespace tessaron::settings

@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "desktop/monitors.h"
 #include "settings/effects.h"
+#include "shelf/effects.h"
 #include "shelf/animation.h"
 #include "shelf/geometry.h"
 
@@ -38,13 +39,6 @@ ShelfTask store_auto_hide(const ShelfState& state, bool on) {
   });
 }
 
-ShelfTask store_dock(const ShelfState& state, DockPosition dock) {
-  return effect(StoreDock{dock}, [shared = state.shared, dock] {
-    if (shared) shared->dock.store(dock);
-    return no_answer();
-  });
-}
-
 ShelfTask store_icon_only(const ShelfState& state, bool on) {
   return ShelfTask::batch({effect(StoreIconOnly{on},
                                   [shared = state.shared, on] {
@@ -55,14 +49,6 @@ ShelfTask store_icon_only(const ShelfState& state, bool on) {
                              if (drag) drag->set_icon_only(on);
                              return no_answer();
                            })});
-}
-
-ShelfTask store_monitor(const ShelfState& state, Rect rect) {
-  return effect(StoreMonitor{rect}, [shared = state.shared, rect] {
-    // A poisoned cell skips the store; the shelf carries on with its own copy.
-    if (shared) shared->monitor.store(rect);
-    return no_answer();
-  });
 }
 
 ShelfTask write_config(const ShelfState& state, const SettingsForm& form) {
@@ -94,22 +80,10 @@ ui::Size docked_with(const ShelfState& state, float t) {
   return {t, static_cast<float>(m.height)};
 }
 
+// The monitors read when the window opened; without them, the shelf's own.
 std::vector<MonitorInfo> monitors_of(const ShelfState& state) {
-  if (state.services.monitors) {
-    auto found = enumerate_monitors(*state.services.monitors);
-    if (!found.empty()) return found;
-  }
+  if (!state.monitors.empty()) return state.monitors;
   return {MonitorInfo{0, state.monitor.x, state.monitor.y, state.monitor.width, state.monitor.height}};
-}
-
-Rect monitor_rect(const ShelfState& state, std::uint32_t index) {
-  if (state.services.monitors) return monitor_by_index(*state.services.monitors, index).rect();
-  return monitors_of(state).front().rect();
-}
-
-Rect spanned_rect(const ShelfState& state) {
-  if (state.services.monitors) return spanned_monitor(*state.services.monitors).rect();
-  return monitors_of(state).front().rect();
 }
 
 // --- The four settings that act at once ----------------------------------
@@ -142,7 +116,7 @@ ShelfTask dock_edge_selected(ShelfState& state, SettingsForm& form, std::string 
   const float t = running_thickness(state);
   const auto& m = state.monitor;
   const float x = state.dock == DockPosition::Right ? static_cast<float>(m.x + m.width) - t : static_cast<float>(m.x);
-  return ShelfTask::batch({store_dock(state, state.dock), ui::window::resize(state.shelf_window, docked_with(state, t)),
+  return ShelfTask::batch({shelf::store_dock(state), ui::window::resize(state.shelf_window, docked_with(state, t)),
                            ui::window::move_to(state.shelf_window, {x, static_cast<float>(m.y)})});
 }
 
@@ -151,12 +125,12 @@ ShelfTask monitor_selected(ShelfState& state, SettingsForm& form, const std::str
   std::uint32_t index = 0;
   Rect rect;
   if (span) {
-    rect = state.dock == DockPosition::Top ? spanned_rect(state) : monitor_rect(state, 0);
+    rect = (state.dock == DockPosition::Top ? spanned_monitor(monitors_of(state)) : monitors_of(state).front()).rect();
   } else {
     std::string_view number = value;
     if (number.starts_with("Monitor ")) number.remove_prefix(8);
     index = parse_u32(number).value_or(0);
-    rect = monitor_rect(state, index);
+    rect = monitor_by_index(monitors_of(state), index).rect();
   }
   state.config.monitor = index;
   state.config.span_monitors = span;
@@ -165,7 +139,7 @@ ShelfTask monitor_selected(ShelfState& state, SettingsForm& form, const std::str
   form.monitor = std::to_string(index);
   form.span_monitors = span;
   form.dirty = true;
-  return ShelfTask::batch({store_monitor(state, rect),
+  return ShelfTask::batch({shelf::store_monitor(state),
                            ui::window::resize(state.shelf_window, docked_with(state, running_thickness(state))),
                            ui::window::move_to(state.shelf_window, shelf::shown_position(state.geometry()))});
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "config/config_writer.h"
+#include "desktop/monitors.h"
 #include "shelf/windows.h"
 
 namespace tessaron::shelf {
@@ -106,10 +107,11 @@ ShelfTask read_bounds_keys(const ShelfState& state, GroupId group) {
 
 ShelfTask read_settings_inputs(const ShelfState& state) {
   ReadSettingsInputs read{state.services.program_directory / "icon.png"};
-  return effect(read, [shared = state.shared, read] {
-    SettingsWindowInputs found{load_png(read.icon), {}};
+  return effect(read, [shared = state.shared, monitors = state.services.monitors, read] {
+    SettingsWindowInputs found{load_png(read.icon), {}, {}};
     // Start-up's problems are known by now: the worker adds the hotkeys' before the tray exists.
     if (shared) found.problems = shared->problems.load().value_or(std::vector<FileProblem>{});
+    if (monitors) found.monitors = enumerate_monitors(*monitors);
     return std::optional<ShelfMessage>(std::move(found));
   });
 }

@@ -68,7 +68,7 @@ struct ReadBoundsKeys {
   GroupId group;
   friend bool operator==(const ReadBoundsKeys&, const ReadBoundsKeys&) = default;
 };
-// The settings window's icon file and start-up's problems; answers SettingsWindowInputs.
+// The settings window's icon file, start-up's problems and the monitors; answers SettingsWindowInputs.
 struct ReadSettingsInputs {
   std::filesystem::path icon;
   friend bool operator==(const ReadSettingsInputs&, const ReadSettingsInputs&) = default;

@@ -79,10 +79,12 @@ struct GroupClickInputs {
   std::optional<std::vector<std::string>> bounds_keys;
   friend bool operator==(const GroupClickInputs&, const GroupClickInputs&) = default;
 };
-// What the settings window opens with: its icon, if the file decodes, and start-up's problems.
+// What the settings window opens with: its icon, if the file decodes, start-up's
+// problems and the display monitors, sorted (none without a monitor system).
 struct SettingsWindowInputs {
   std::optional<RgbaImage> icon;
   std::vector<FileProblem> problems;
+  std::vector<MonitorInfo> monitors;
   friend bool operator==(const SettingsWindowInputs&, const SettingsWindowInputs&) = default;
 };
 

@@ -17,6 +17,7 @@ ShelfState make_shelf_state(ShelfParams params, ui::WindowId shelf_window, Shelf
       .groups = {},
       .config = std::move(params.config),
       .settings = std::nullopt,
+      .monitors = {},
       .anim_x = {},
       .anim_y = {},
       .anim_width = {},

@@ -13,6 +13,7 @@
 #include "config/app_config.h"
 #include "config/settings_form.h"
 #include "core/channel.h"
+#include "core/clock.h"
 #include "core/messages.h"
 #include "core/shared_state.h"
 #include "core/result.h"
@@ -29,14 +30,14 @@ namespace tessaron::shelf {
 using ShelfTask = ui::Task<ShelfMessage>;
 struct ShelfState;
 
-// The monotonic clock; tests hand in one they move themselves.
-using Clock = std::function<MonotonicInstant()>;
 // What the settings window does with its messages, given the whole state.
 using SettingsHandler = std::function<ShelfTask(ShelfState&, SettingsMessage)>;
 
 // What the shelf reaches outside itself, injectable for tests.
 struct ShelfServices {
-  Clock now = [] { return std::chrono::steady_clock::now(); };
+  // Not owned: the host's clock, which outlives the shelf, so that animations
+  // and timers read the same instants; tests hand in one they move themselves.
+  const Clock* clock = &system_steady_clock();
   // Where the drag procedure leaves a finished snap; none without the drag module.
   std::shared_ptr<DragState> drag;
   // Where "icon.png" and config.toml are.
@@ -60,6 +61,9 @@ struct ShelfState {
   std::vector<WindowGroup> groups;
   AppConfig config;
   std::optional<SettingsForm> settings;
+  // The display monitors, sorted, as they were when the settings window
+  // opened: its monitor choice picks from them.
+  std::vector<MonitorInfo> monitors;
   ShelfAnimation anim_x;
   ShelfAnimation anim_y;
   ShelfAnimation anim_width;
@@ -93,7 +97,7 @@ struct ShelfState {
 
   // The placement inputs of the current state.
   ShelfGeometry geometry() const { return ShelfGeometry::of(config, monitor, dock, groups.size(), expanded); }
-  MonotonicInstant now() const { return services.now(); }
+  MonotonicInstant now() const { return services.clock->now(); }
   // The expanded group's id while one is expanded.
   std::optional<GroupId> expanded_id() const {
     return expanded ? std::optional<GroupId>(expanded_group) : std::nullopt;

@@ -138,7 +138,7 @@ ShelfTask show_shelf(ShelfState& state) {
   return toggle_visibility(state);
 }
 
-// The window opens once its icon and start-up's problems are read (SettingsWindowInputs).
+// The window opens once its icon, start-up's problems and the monitors are read (SettingsWindowInputs).
 ShelfTask open_settings(ShelfState& state) {
   if (state.settings_window) return ui::window::focus(*state.settings_window);
   return read_settings_inputs(state);
@@ -151,6 +151,7 @@ ShelfTask open_settings_with(ShelfState& state, SettingsWindowInputs inputs) {
   state.settings_window = id;
   state.settings = make_settings_form(state.config);
   state.settings->problems = std::move(inputs.problems);
+  state.monitors = std::move(inputs.monitors);
   return open;
 }
 

@@ -2,10 +2,10 @@
 
 #include <stb_image.h>
 
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <vector>
+
+#include "core/files.h"
 
 namespace tessaron::shelf {
 
@@ -61,10 +61,9 @@ std::optional<RgbaImage> decode_png(std::string_view bytes) {
 }
 
 std::optional<RgbaImage> load_png(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return decode_png(bytes);
+  const auto bytes = read_file_bytes(path);
+  if (!bytes) return std::nullopt;
+  return decode_png(*bytes);
 }
 
 }  // namespace tessaron::shelf

@@ -2,12 +2,11 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include <stb_truetype.h>
 
+#include "core/files.h"
 #include "core/utf8.h"
 
 namespace tessaron::ui {
@@ -91,10 +90,9 @@ std::unique_ptr<GlyphRasterizer> load_truetype(std::vector<std::uint8_t> font_fi
 }
 
 std::unique_ptr<GlyphRasterizer> load_truetype_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return load_truetype(std::move(bytes));
+  const auto bytes = read_file_bytes(path);
+  if (!bytes) return nullptr;
+  return load_truetype(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
 }
 
 namespace {

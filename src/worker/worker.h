@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "core/channel.h"
 #include "core/messages.h"
@@ -49,6 +50,17 @@ struct WorkerServices {
   // Where `tessaron-probe profile` sums the time of each step of a poll; the
   // program passes none and reads no clock for it.
   StepTimes* profile = nullptr;
+
+  // The same services over another desktop, as the probe lends the worker
+  // timed queries. A service added above is carried over here too.
+  WorkerServices with_desktop(DesktopPlatform other) && {
+    WorkerServices moved(other, hotkeys, compositor, cursor, clock);
+    moved.start_tray = std::move(start_tray);
+    moved.exit_process = std::move(exit_process);
+    moved.new_group_id = std::move(new_group_id);
+    moved.profile = profile;
+    return moved;
+  }
 };
 
 class Worker {

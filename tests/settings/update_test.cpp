@@ -10,8 +10,10 @@
 #include "config/config_writer.h"
 #include "config/text.h"
 #include "core/log.h"
+#include "desktop/monitors.h"
 #include "platform/fake/desktop_fake.h"
 #include "settings/view.h"
+#include "shelf/effects.h"
 #include "settings_fixture.h"
 
 namespace tessaron::settings {
@@ -152,7 +154,8 @@ TEST_F(SettingsUpdate, DockEdgeMovesTheShelfToTheNewEdgeAtOnce) {
     const auto task = settings_update(state, DockEdgeSelected{c.text});
     EXPECT_EQ(resizes(task), std::vector<ui::Size>{c.size}) << c.text;
     EXPECT_EQ(moves(task), std::vector<ui::Point>{c.position}) << c.text;
-    EXPECT_EQ(effects(task), std::vector<SettingsEffect>{StoreDock{c.dock}});
+    EXPECT_EQ(ui::effects_of<StoreDock>(task), std::vector<StoreDock>{{c.dock}});
+    EXPECT_TRUE(effects(task).empty()) << c.text;
     EXPECT_EQ(state.dock, c.dock);
     EXPECT_EQ(state.config.dock_position, text::to_lower(c.text));
     EXPECT_EQ(state.settings->dock_position, c.text);
@@ -175,7 +178,8 @@ class SettingsMonitors : public SettingsFixture {
   }
   ShelfState open_with_monitors(AppConfig config = {}) {
     ShelfState state = open_state(std::move(config));
-    state.services.monitors = desktop_;
+    // As the window's opening read them.
+    state.monitors = enumerate_monitors(*desktop_);
     state.monitor_count = 2;
     return state;
   }
@@ -213,7 +217,8 @@ TEST_F(SettingsMonitors, ChoosingAMonitorMovesTheShelfThere) {
     EXPECT_EQ(state.settings->span_monitors, c.span);
     EXPECT_EQ(state.config.span_monitors, c.span);
     EXPECT_TRUE(state.settings->dirty);
-    EXPECT_EQ(effects(task), std::vector<SettingsEffect>{StoreMonitor{c.monitor}}) << c.choice;
+    EXPECT_EQ(ui::effects_of<StoreMonitor>(task), std::vector<StoreMonitor>{{c.monitor}}) << c.choice;
+    EXPECT_TRUE(effects(task).empty()) << c.choice;
     EXPECT_EQ(resizes(task), std::vector<ui::Size>{c.size}) << c.choice;
     EXPECT_EQ(moves(task), std::vector<ui::Point>{c.position}) << c.choice;
   }

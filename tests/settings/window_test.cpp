@@ -27,7 +27,7 @@ class SettingsWindow : public testing::SettingsFixture {
     auto [sender, inbox] = make_channel<InboxMessage>();
     worker_.emplace(std::move(sender));
     ShelfServices services = wired.services;
-    services.now = [this] { return host_.now(); };
+    services.clock = &host_.clock();
     services.settings = handler();
     const auto m = shelf::testing::kFullHd;
     Boot booted = boot(ShelfParams{MonitorInfo{0, m.x, m.y, m.width, m.height}, std::move(inbox),

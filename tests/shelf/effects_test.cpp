@@ -8,6 +8,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/fake/desktop_fake.h"
+#include "shelf/update.h"
 #include "shelf_fixture.h"
 
 namespace tessaron::shelf {
@@ -95,6 +97,21 @@ TEST_F(ShelfEffects, TheSettingsReadDecodesTheIconWhenItCanAndBringsStartUpsProb
       EXPECT_EQ(found.icon->pixels()[7], 128);
     }
   }
+}
+
+TEST_F(ShelfEffects, TheSettingsReadBringsTheMonitorsInTheirChoiceOrder) {
+  ShelfState state = make_state();
+  EXPECT_TRUE(std::get<SettingsWindowInputs>(carry_out(read_settings_inputs(state)).at(0)).monitors.empty())
+      << "without a monitor system there is no list to read";
+
+  auto desktop = std::make_shared<FakeDesktop>();
+  desktop->set_monitors({Rect{1920, 0, 1280, 1024}, Rect{0, 0, 1920, 1080}});
+  state.services.monitors = desktop;
+  const auto found = std::get<SettingsWindowInputs>(carry_out(read_settings_inputs(state)).at(0));
+  EXPECT_EQ(found.monitors, (std::vector<MonitorInfo>{{0, 0, 0, 1920, 1080}, {1, 1920, 0, 1280, 1024}}));
+
+  update(state, found);
+  EXPECT_EQ(state.monitors, found.monitors) << "the monitor choice picks from what the opening read";
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class ShelfProgramTest : public testing::ShelfFixture {
     auto [sender, inbox] = make_channel<InboxMessage>();
     worker_.emplace(std::move(sender));
     ShelfServices services = wired.services;
-    services.now = [this] { return host_.now(); };
+    services.clock = &host_.clock();
     services.settings = [this](ShelfState&, SettingsMessage m) {
       settings_messages_.push_back(std::move(m));
       return ShelfTask{};

@@ -30,7 +30,7 @@ class ShelfRuntime : public testing::ShelfFixture {
     auto [window, open] = ui::window::open(shelf_window_settings(config, testing::kFullHd, DockPosition::Left));
     shelf_window_ = window;
     ShelfState state = make_state(config);
-    state.services.now = [this] { return host_.now(); };
+    state.services.clock = &host_.clock();
     ui::Program<ShelfState, ShelfMessage> program;
     program.update = update;
     program.view = slots_view;

@@ -53,7 +53,7 @@ ShelfState ShelfFixture::make_state(AppConfig config, Rect monitor, bool with_co
     commands_.emplace(std::move(receiver));
   }
   ShelfServices services;
-  services.now = [this] { return now_; };
+  services.clock = &clock_;
   services.drag = drag_;
   services.program_directory = dir_;
   MonitorInfo info{0, monitor.x, monitor.y, monitor.width, monitor.height};

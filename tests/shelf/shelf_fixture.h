@@ -32,13 +32,19 @@ class ShelfFixture : public ::testing::Test {
   // A fresh state docked per `config.dock_position`.
   ShelfState make_state(AppConfig config = {}, Rect monitor = kFullHd, bool with_commands = true);
 
-  void advance(std::chrono::milliseconds d) { now_ += d; }
-  MonotonicInstant now() const { return now_; }
+  void advance(std::chrono::milliseconds d) { clock_.at += d; }
+  MonotonicInstant now() const { return clock_.at; }
   std::vector<WorkerCommand> sent();
   // Posts as the worker does.
   void post(InboxMessage message) { worker_->send(std::move(message)); }
 
-  MonotonicInstant now_ = MonotonicInstant{} + std::chrono::hours(1);
+  // A clock that stands still until the test moves it.
+  class TestClock final : public Clock {
+   public:
+    MonotonicInstant now() const override { return at; }
+    MonotonicInstant at = MonotonicInstant{} + std::chrono::hours(1);
+  };
+  TestClock clock_;
   std::shared_ptr<DragState> drag_ = std::make_shared<DragState>(drag_settings({}, kFullHd));
   std::shared_ptr<SharedState> shared_ = std::make_shared<SharedState>();
   std::optional<Sender<InboxMessage>> worker_;

@@ -19,6 +19,7 @@ Status run_shelf(shelf::ShelfParams params, std::shared_ptr<DragState> drag_stat
   // Beside the executable, never the working directory.
   const auto directory = program_dir();
   shelf::ShelfServices services;
+  services.clock = &host.clock();
   services.program_directory = directory;
   services.drag = drag_state;
   services.settings = settings::handler();

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "core/files.h"
 #include "core/utf8.h"
 #include "fuzz_target.h"
 #include "shelf/cards.h"
@@ -53,6 +54,18 @@ std::vector<WindowGroup> groups_titled(std::string_view title) {
   return groups;
 }
 
+// The headless host's font, read once: reading it for every host would cost
+// more than the three layouts and drawings of an input together.
+std::vector<std::unique_ptr<ui::GlyphRasterizer>> faces() {
+  static const auto font = [] {
+    const auto bytes = read_file_bytes(ui::kDefaultFontPath).value_or("");
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  }();
+  std::vector<std::unique_ptr<ui::GlyphRasterizer>> loaded;
+  if (auto face = ui::load_truetype(font)) loaded.push_back(std::move(face));
+  return loaded;
+}
+
 // Lays the shelf out and draws it; the slots of the titled group must stay inside the shelf.
 void render(std::string_view title, std::uint32_t max_length, std::string dock, bool expanded) {
   constexpr Rect kScreen{0, 0, 1920, 1080};
@@ -81,7 +94,7 @@ void render(std::string_view title, std::uint32_t max_length, std::string dock, 
   program.update = shelf::update;
   program.view = [](const shelf::ShelfState& s, ui::WindowId w) { return shelf::view(s, w); };
   program.title = shelf::window_title;
-  ui::HeadlessHost host;
+  ui::HeadlessHost host(faces());
   ui::Runtime<shelf::ShelfState, shelf::ShelfMessage> app(host, program, std::move(state), std::move(open));
   const auto* record = host.window(window);
   require(record != nullptr, "the shelf window did not open");
