@@ -1,0 +1,103 @@
+# The end-to-end test's settings-window step, sourced by run.sh: it uses the
+# program folders, the probe and the helpers run.sh and lib.sh set up.
+# shellcheck shell=bash
+
+# --- The settings window ----------------------------------------------------------
+# Places inside the window's 480 x 620 content, with every section collapsed
+# except the one named: section headers at x = 240 (all collapsed: Appearance
+# y = 102, Behavior 148, Position & Snapping 194, Hotkeys 240).
+SETTINGS_X=0 SETTINGS_Y=0
+settings_origin() {
+  eval "$(xdotool search --onlyvisible --name "^$SETTINGS\$" getwindowgeometry --shell 2>/dev/null | head -n 6)"
+  SETTINGS_X=$X SETTINGS_Y=$Y
+}
+# settings_click X Y: a click at content coordinates, then a moment for the redraw.
+settings_click() {
+  click_at $((SETTINGS_X + $1)) $((SETTINGS_Y + $2))
+  sleep 0.7
+}
+run_entry() { wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Tessaron 2>/dev/null | tr -d '\r'; }
+run_entry_present() {
+  SEEN="reg query: $(run_entry | tr '\n' ' ')"
+  run_entry | grep -qi 'tessaron.exe'
+}
+run_entry_absent() { ! run_entry_present; }
+window_y_below() {
+  local line
+  line=$(window_lines "$1" | head -n 1)
+  SEEN="'$1': ${line:-no such window}"
+  [[ -n "$line" ]] && (($(cut -d' ' -f3 <<<"$line") < $2))
+}
+window_y_is() {
+  local line
+  line=$(window_lines "$1" | head -n 1)
+  SEEN="'$1': ${line:-no such window}"
+  [[ -n "$line" ]] && [[ $(cut -d' ' -f3 <<<"$line") == "$2" ]]
+}
+
+step_settings() {
+  # The auto-hide step's program holds the tray's first icon: end it first.
+  if program_running; then
+    tray_menu "Quit Tessaron" || return 1
+    expect 15 "the auto-hide step's tessaron.exe ended" program_ended || return 1
+  fi
+  make_program_folder "$THIRD"
+  set_config_key "$THIRD/config.toml" first_run_complete true
+  xdotool mousemove 1000 540
+  start_tessaron "$THIRD"
+  wait_while 30 program_running window_count_is "$SHELF" 1 || { fail "a window titled \"$SHELF\""; return 1; }
+  wait_while 30 program_running log_has "Hotkeys registered" || { fail "the hotkeys registered"; return 1; }
+  tray_menu "Open Config" || return 1
+  expect 10 "a window titled \"$SETTINGS\"" window_count_is "$SETTINGS" 1 || return 1
+  sleep 1
+  settings_origin
+  say "settings content at ($SETTINGS_X, $SETTINGS_Y)"
+  # Appearance starts open: close it, open Position & Snapping and choose "Top".
+  settings_click 240 102
+  settings_click 240 194
+  settings_click 405 244
+  say "screenshot: $(screenshot dock-edge-list)"
+  settings_click 392 326
+  expect 10 "the shelf docked at the top: (0, 0), 1920 x 200" window_rect_is "$SHELF" "0 0 1920 200" || return 1
+  # Hotkeys: record "Toggle shelf" as Ctrl+Alt+K; K alone is not a combination.
+  settings_click 240 194
+  settings_click 240 240
+  settings_click 413 357
+  xdotool key k
+  sleep 0.5
+  xdotool key ctrl+alt+k
+  sleep 0.7
+  say "screenshot: $(screenshot recorded)"
+  settings_click 65 452
+  expect 10 'toggle_shelf = "Ctrl+Alt+K" in config.toml' config_has 'toggle_shelf = "Ctrl+Alt+K"' "$THIRD/config.toml" ||
+    return 1
+  expect 5 'dock_position = "top" in config.toml' config_has 'dock_position = "top"' "$THIRD/config.toml" || return 1
+  # Behavior: "Launch at startup" on and saved sets the Run entry; off and saved removes it.
+  settings_click 240 240
+  settings_click 240 148
+  settings_click 424 274
+  settings_click 65 519
+  expect 10 "the Run entry naming tessaron.exe" run_entry_present || return 1
+  say "Run entry: $(run_entry | grep -i tessaron)"
+  say "screenshot: $(screenshot launch-at-startup)"
+  settings_click 424 274
+  settings_click 65 519
+  expect 10 "no Run entry after turning it off" run_entry_absent || return 1
+  settings_click 175 519
+  expect 10 "the settings window closed by Close" window_absent "$SETTINGS" || return 1
+  # The next start registers the recorded combination, which toggles the shelf.
+  tray_menu "Quit Tessaron" || return 1
+  expect 15 "tessaron.exe ended" program_ended || return 1
+  start_tessaron "$THIRD"
+  wait_while 30 program_running window_count_is "$SHELF" 1 || { fail "a window titled \"$SHELF\" again"; return 1; }
+  wait_while 30 program_running log_has "Hotkeys registered" || { fail "the hotkeys registered again"; return 1; }
+  expect 10 "the shelf at the top again" window_y_is "$SHELF" 0 || return 1
+  click_at 600 600
+  xdotool key ctrl+alt+k
+  expect 10 "the shelf hidden (y < 0) after Ctrl+Alt+K" window_y_below "$SHELF" 0 || return 1
+  xdotool mousemove 600 600 key ctrl+alt+k
+  expect 10 "the shelf back at y = 0 after Ctrl+Alt+K again" window_y_is "$SHELF" 0 || return 1
+  tray_menu "Quit Tessaron" || return 1
+  expect 15 "tessaron.exe ended" program_ended
+}
+
