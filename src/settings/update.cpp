@@ -124,13 +124,15 @@ ShelfTask monitor_selected(ShelfState& state, SettingsForm& form, const std::str
   const bool span = value == "All monitors";
   std::uint32_t index = 0;
   Rect rect;
+  const auto monitors = monitors_of(state);
   if (span) {
-    rect = (state.dock == DockPosition::Top ? spanned_monitor(monitors_of(state)) : monitors_of(state).front()).rect();
+    // Spanning works only at the top; elsewhere the shelf docks to monitor 0.
+    rect = (state.dock == DockPosition::Top ? spanned_monitor(monitors) : monitor_by_index(monitors, 0)).rect();
   } else {
     std::string_view number = value;
     if (number.starts_with("Monitor ")) number.remove_prefix(8);
     index = parse_u32(number).value_or(0);
-    rect = monitor_by_index(monitors_of(state), index).rect();
+    rect = monitor_by_index(monitors, index).rect();
   }
   state.config.monitor = index;
   state.config.span_monitors = span;
