@@ -1,6 +1,7 @@
 #pragma once
 // The attributes the shelf's two windows open with, and their titles.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +24,12 @@ ui::WindowSettings settings_window_settings(std::optional<RgbaImage> icon);
 // "Tessaron Settings" for the settings window, "Tessaron Shelf" for every other.
 std::string window_title(const ShelfState& state, ui::WindowId window);
 
-// A PNG file decoded to 8-bit RGBA; nothing when it is missing or not a PNG.
+// The widest and tallest picture read: the icon and the logo are 64 and 96
+// pixels, Windows shows icons at 256 at most, and 1024 keeps a picture to 4 MiB.
+inline constexpr std::uint32_t kMaxPictureSide = 1024;
+
+// A PNG file decoded to 8-bit RGBA; nothing when it is missing, not a PNG or
+// larger than kMaxPictureSide either way.
 std::optional<RgbaImage> load_png(const std::filesystem::path& path);
 // The same for the file's bytes.
 std::optional<RgbaImage> decode_png(std::string_view bytes);

@@ -21,17 +21,19 @@ TESSARON_FUZZ_TARGET(utf8_decode) {
   bool all_valid = true;
   std::string reencoded;
   for (std::size_t at = 0; at < bytes.size();) {
+    // The message names the offset only when a property breaks: building it on
+    // every step cost more than the decoding it checks.
+    const auto check = [at](bool holds, const char* what) {
+      if (!holds) tessaron::fuzz::fail(std::string(what) + " at " + std::to_string(at));
+    };
     const auto step = tessaron::decode_utf8(bytes, at);
-    require(step.length >= 1 && step.length <= 4 && at + step.length <= bytes.size(),
-            "a step outside the text at " + std::to_string(at));
+    check(step.length >= 1 && step.length <= 4 && at + step.length <= bytes.size(), "a step outside the text");
     if (step.valid) {
-      require(step.code <= 0x10FFFF && (step.code < 0xD800 || step.code > 0xDFFF),
-              "a valid step that is no scalar value at " + std::to_string(at));
+      check(step.code <= 0x10FFFF && (step.code < 0xD800 || step.code > 0xDFFF), "a valid step that is no scalar value");
       // Re-encoding gives the shortest form, so an accepted overlong form shows up here.
-      require(encode(step.code) == bytes.substr(at, step.length),
-              "a valid step that is not the shortest encoding at " + std::to_string(at));
+      check(encode(step.code) == bytes.substr(at, step.length), "a valid step that is not the shortest encoding");
     } else {
-      require(step.length == 1, "an invalid step longer than one byte at " + std::to_string(at));
+      check(step.length == 1, "an invalid step longer than one byte");
       all_valid = false;
     }
     reencoded += step.valid ? encode(step.code) : std::string(1, bytes[at]);

@@ -3,9 +3,10 @@
 // docked at the side and at the top.
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <optional>
 #include <string>
 
-#include "core/files.h"
 #include "core/utf8.h"
 #include "fuzz_target.h"
 #include "shelf/cards.h"
@@ -54,57 +55,106 @@ std::vector<WindowGroup> groups_titled(std::string_view title) {
   return groups;
 }
 
-// The headless host's font, read once: reading it for every host would cost
-// more than the three layouts and drawings of an input together.
+// The headless host's font, read and parsed once and lent to every host:
+// reading or even copying its 750 KB for each host cost more than the layout
+// and the drawing of an input together.
+class SharedFace final : public ui::GlyphRasterizer {
+ public:
+  explicit SharedFace(const ui::GlyphRasterizer& face) : face_(face) {}
+  std::uint32_t glyph_index(char32_t c) const override { return face_.glyph_index(c); }
+  ui::FontMetrics metrics(float size) const override { return face_.metrics(size); }
+  float advance(std::uint32_t glyph, float size) const override { return face_.advance(glyph, size); }
+  float kerning(std::uint32_t left, std::uint32_t right, float size) const override {
+    return face_.kerning(left, right, size);
+  }
+  ui::GlyphMask rasterize(std::uint32_t glyph, float size, float subpixel_x) const override {
+    return face_.rasterize(glyph, size, subpixel_x);
+  }
+
+ private:
+  const ui::GlyphRasterizer& face_;
+};
+
 std::vector<std::unique_ptr<ui::GlyphRasterizer>> faces() {
-  static const auto font = [] {
-    const auto bytes = read_file_bytes(ui::kDefaultFontPath).value_or("");
-    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-  }();
-  std::vector<std::unique_ptr<ui::GlyphRasterizer>> loaded;
-  if (auto face = ui::load_truetype(font)) loaded.push_back(std::move(face));
-  return loaded;
+  static const auto font = ui::load_truetype_file(ui::kDefaultFontPath);
+  std::vector<std::unique_ptr<ui::GlyphRasterizer>> lent;
+  if (font) lent.push_back(std::make_unique<SharedFace>(*font));
+  return lent;
 }
 
-// Lays the shelf out and draws it; the slots of the titled group must stay inside the shelf.
-void render(std::string_view title, std::uint32_t max_length, std::string dock, bool expanded) {
-  constexpr Rect kScreen{0, 0, 1920, 1080};
-  AppConfig config;
-  config.first_run_complete = true;
-  config.title_max_length = max_length;
-  config.dock_position = std::move(dock);
-  const bool top = config.dock_position == "top";
-  auto [sender, inbox] = make_channel<InboxMessage>();
-  shelf::ShelfServices services;
-  services.program_directory = std::filesystem::temp_directory_path();
-  auto [window, open] = ui::window::open(shelf::shelf_window_settings(
-      config, kScreen, top ? DockPosition::Top : DockPosition::Left));
-  auto state = shelf::make_shelf_state(
-      {MonitorInfo{0, kScreen.x, kScreen.y, kScreen.width, kScreen.height}, std::move(inbox), std::nullopt, config,
-       std::make_shared<SharedState>(), 1},
-      window, std::move(services));
-  state.monitor_height = 1080;
-  state.groups = groups_titled(title);
-  const auto group = state.groups[0].id;
-  if (expanded) {
-    state.expanded = true;
-    state.expanded_group = group;
+enum class Look { LeftExpanded, LeftCollapsed, TopExpanded };
+
+// A shelf that lives across inputs, as the program's does: each input arrives
+// as the worker's group update and is drawn on the next tick. Opening a shelf
+// per input cost more than laying out and drawing the title.
+class LiveShelf {
+ public:
+  explicit LiveShelf(Look look) : host_(faces()), expanded_(look != Look::LeftCollapsed) {
+    constexpr Rect kScreen{0, 0, 640, 400};
+    AppConfig config;
+    config.first_run_complete = true;
+    config.dock_position = look == Look::TopExpanded ? "top" : "left";
+    top_ = look == Look::TopExpanded;
+    where_ = std::string(top_ ? " (top" : " (left") + (expanded_ ? ", expanded)" : ", collapsed)");
+    auto [sender, inbox] = make_channel<InboxMessage>();
+    sender_ = std::move(sender);
+    shelf::ShelfServices services;
+    services.program_directory = std::filesystem::temp_directory_path();
+    auto [window, open] = ui::window::open(
+        shelf::shelf_window_settings(config, kScreen, top_ ? DockPosition::Top : DockPosition::Left));
+    window_ = window;
+    auto state = shelf::make_shelf_state(
+        {MonitorInfo{0, kScreen.x, kScreen.y, kScreen.width, kScreen.height}, std::move(inbox), std::nullopt, config,
+         std::make_shared<SharedState>(), 1},
+        window, std::move(services));
+    state.monitor_height = kScreen.height;
+    state.groups = groups_titled("Window");
+    group_ = state.groups[0].id;
+    if (expanded_) {
+      state.expanded = true;
+      state.expanded_group = group_;
+    }
+    ui::Program<shelf::ShelfState, shelf::ShelfMessage> program;
+    program.update = shelf::update;
+    program.view = [](const shelf::ShelfState& s, ui::WindowId w) { return shelf::view(s, w); };
+    program.title = shelf::window_title;
+    program.subscription = shelf::subscription;
+    app_ = std::make_unique<ui::Runtime<shelf::ShelfState, shelf::ShelfMessage>>(host_, std::move(program),
+                                                                                 std::move(state), std::move(open));
   }
-  ui::Program<shelf::ShelfState, shelf::ShelfMessage> program;
-  program.update = shelf::update;
-  program.view = [](const shelf::ShelfState& s, ui::WindowId w) { return shelf::view(s, w); };
-  program.title = shelf::window_title;
-  ui::HeadlessHost host(faces());
-  ui::Runtime<shelf::ShelfState, shelf::ShelfMessage> app(host, program, std::move(state), std::move(open));
-  const auto* record = host.window(window);
-  require(record != nullptr, "the shelf window did not open");
-  const auto slot = expanded ? window_slot_key(group, 0) : group_slot_key(group);
-  const auto bounds = app.core().visible_bounds(slot);
-  const auto where = " (" + std::string(top ? "top" : "left") + (expanded ? ", expanded)" : ", collapsed)");
-  require(bounds.has_value(), "the titled group's slot is not visible" + where);
-  if (!bounds) return;
-  require(bounds->x >= 0 && bounds->x + bounds->width <= record->size.width + 0.5f,
-          "the title pushed the slot out of the shelf" + where);
+
+  // Lays the shelf out and draws it with the title; the titled group's slot must stay inside the shelf.
+  void show(std::string_view title, std::uint32_t max_length) {
+    app_->state().config.title_max_length = max_length;
+    require(sender_->send(UpdateGroups{groups_titled(title)}), "the shelf's inbox is closed" + where_);
+    host_.advance(shelf::kTickPeriod);
+    const auto* record = host_.window(window_);
+    require(record != nullptr && record->open, "the shelf window is not open" + where_);
+    if (record == nullptr) return;
+    const auto slot = expanded_ ? window_slot_key(group_, 0) : group_slot_key(group_);
+    const auto bounds = app_->core().visible_bounds(slot);
+    require(bounds.has_value(), "the titled group's slot is not visible" + where_);
+    if (!bounds) return;
+    require(bounds->x >= 0 && bounds->x + bounds->width <= record->size.width + 0.5f,
+            "the title pushed the slot out of the shelf" + where_);
+  }
+
+ private:
+  ui::HeadlessHost host_;
+  bool expanded_;
+  bool top_ = false;
+  std::string where_;
+  std::optional<Sender<InboxMessage>> sender_;
+  ui::WindowId window_{};
+  GroupId group_{};
+  std::unique_ptr<ui::Runtime<shelf::ShelfState, shelf::ShelfMessage>> app_;
+};
+
+LiveShelf& shelf_in(Look look) {
+  static std::array<std::unique_ptr<LiveShelf>, 3> shelves;
+  auto& shelf = shelves[static_cast<std::size_t>(look)];
+  if (!shelf) shelf = std::make_unique<LiveShelf>(look);
+  return *shelf;
 }
 
 }  // namespace
@@ -129,7 +179,9 @@ TESSARON_FUZZ_TARGET(window_title) {
     }
   }
 
-  render(title, max_length, "left", true);
-  render(title, max_length, "left", false);
-  render(title, max_length, "top", true);
+  // One of the three looks per input, chosen by the first byte as well, so the
+  // fuzzer steers the look as it steers the limit; drawing all three for
+  // every input tripled the cost of each.
+  constexpr std::array kLooks{Look::LeftExpanded, Look::LeftCollapsed, Look::TopExpanded};
+  shelf_in(kLooks[static_cast<unsigned char>(bytes[0]) / 40 % 3]).show(title, max_length);
 }
