@@ -50,17 +50,18 @@ std::string window_title(const ShelfState& state, ui::WindowId window) {
 
 namespace {
 
-// The file's chunks as the decoder should see them, or nothing when a chunk
-// claims more bytes than the file has: the decoder reserves what a data
+// The file's chunks as the decoder should see them, up to the end marker, or
+// nothing when a chunk claims more bytes than the file has or the marker never
+// comes (the decoder refuses such a file anyway). It reserves what a data
 // chunk's length field claims before reading it, so a 100-byte file could make
 // it allocate a gigabyte. Empty data chunks are left out, because the decoder
 // would copy their nothing into a buffer it has not allocated yet.
 std::optional<std::string> checked_chunks(std::string_view png) {
   constexpr std::size_t kSignature = 8;
   constexpr std::size_t kFraming = 12;  // length, type and checksum around the data
+  if (png.size() < kSignature) return std::nullopt;
   std::string kept(png.substr(0, kSignature));
-  std::size_t at = kept.size();  // short of a signature when the file is
-  while (at + kFraming <= png.size()) {
+  for (std::size_t at = kSignature; at + kFraming <= png.size();) {
     std::uint32_t length = 0;
     for (std::size_t i = 0; i < 4; ++i) length = (length << 8) | static_cast<unsigned char>(png[at + i]);
     if (length > png.size() - at - kFraming) return std::nullopt;
@@ -69,8 +70,7 @@ std::optional<std::string> checked_chunks(std::string_view png) {
     at += kFraming + length;
     if (type == "IEND") return kept;
   }
-  kept += png.substr(at);  // a short tail, which the decoder refuses
-  return kept;
+  return std::nullopt;
 }
 
 }  // namespace
