@@ -306,7 +306,7 @@ TEST_F(ShelfUpdate, OpenSettingsReadsItsInputsThenOpensOnceAndThenFocuses) {
   problem.file = "config.toml";
   problem.line = 3;
   problem.description = "expected a number";
-  const ShelfTask open = update(state, SettingsWindowInputs{icon, {problem}});
+  const ShelfTask open = update(state, SettingsWindowInputs{icon, {problem}, {}});
   ASSERT_TRUE(state.settings_window.has_value());
   ASSERT_TRUE(state.settings.has_value());
   SettingsForm expected = make_settings_form(state.config);

@@ -1,6 +1,7 @@
 // Any bytes as a window title: through clean_title, the truncation rules and
 // the real cards, laid out and drawn on the headless host with several groups,
-// docked at the side and at the top.
+// docked at the side and at the top. The three shelves live across inputs, and
+// each title reaches them as the worker's group update does in the program.
 #include <algorithm>
 #include <array>
 #include <memory>
