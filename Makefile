@@ -53,12 +53,14 @@ test-tsan: deps
 	TSAN_OPTIONS=halt_on_error=1 build/linux-tsan/tests/core/core_tests --gtest_filter='Channel*:SharedCell*:SharedState*'
 	TSAN_OPTIONS=halt_on_error=1 build/linux-tsan/tests/threads/threads_tests
 
-# Every fuzz target for RUNS executions (default 10 million), with clang's libFuzzer.
+# Every fuzz target for RUNS executions (default 10 million), with clang's
+# libFuzzer; WORKERS programs per target share them (default 1, one per core).
 RUNS ?= 10000000
+WORKERS ?= 1
 fuzz: deps
 	cmake --preset linux-fuzz
 	cmake --build --preset linux-fuzz --target fuzzers
-	RUNS=$(RUNS) tools/fuzz.sh build/linux-fuzz
+	RUNS=$(RUNS) WORKERS=$(WORKERS) tools/fuzz.sh build/linux-fuzz
 
 # The program itself, under Wine.
 run: windows
