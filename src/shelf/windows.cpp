@@ -76,7 +76,8 @@ std::optional<std::string> checked_chunks(std::string_view png) {
 }  // namespace
 
 std::optional<RgbaImage> decode_png(std::string_view bytes) {
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
+  // The decoder takes an int length; checked_chunks refuses what is shorter than a signature.
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
   int width = 0;
   int height = 0;
   int channels = 0;
