@@ -1,32 +1,21 @@
 #pragma once
-// What the settings window asks of the world outside its state: stores into
-// the cells the worker and the drag module read, the write of config.toml and
-// the entry that starts the program with Windows. Each travels as a value in
-// a ui::Perform, so tests read what the update asked for without running it.
-// A new dock edge or monitor is stored with the shelf's own effects
-// (shelf/effects.h), which the drag's snap stores too.
+// What the settings window asks of the world outside its state: the read it
+// opens with, the write of config.toml, the entry that starts the program
+// with Windows and the problems a Save clears. Each travels as a value in a
+// ui::Perform, so tests read what the update asked for without running it.
 
 #include <filesystem>
 #include <variant>
 
 #include "config/settings_form.h"
+#include "settings/state.h"
 
 namespace tessaron::settings {
 
-// The worker's auto-hide flag.
-struct StoreAutoHide {
-  bool on = false;
-  friend bool operator==(const StoreAutoHide&, const StoreAutoHide&) = default;
-};
-// The worker's icon-only flag.
-struct StoreIconOnly {
-  bool on = false;
-  friend bool operator==(const StoreIconOnly&, const StoreIconOnly&) = default;
-};
-// The drag module's icon-only flag, which sizes the bar after a snap.
-struct SetDragIconOnly {
-  bool on = false;
-  friend bool operator==(const SetDragIconOnly&, const SetDragIconOnly&) = default;
+// The window's icon file, start-up's problems and the monitors; answers InputsRead.
+struct ReadInputs {
+  std::filesystem::path icon;
+  friend bool operator==(const ReadInputs&, const ReadInputs&) = default;
 };
 // config.toml in `directory`, written whole from `form`; answers ConfigWritten.
 struct WriteConfig {
@@ -39,13 +28,19 @@ struct SetLaunchAtStartup {
   bool enabled = false;
   friend bool operator==(const SetLaunchAtStartup&, const SetLaunchAtStartup&) = default;
 };
-
 // Start-up's problems with config.toml are gone once a Save has replaced the file.
 struct ForgetConfigProblems {
   friend bool operator==(const ForgetConfigProblems&, const ForgetConfigProblems&) = default;
 };
 
-using SettingsEffect = std::variant<StoreAutoHide, StoreIconOnly, SetDragIconOnly, WriteConfig, SetLaunchAtStartup,
-                                    ForgetConfigProblems>;
+using SettingsEffect = std::variant<ReadInputs, WriteConfig, SetLaunchAtStartup, ForgetConfigProblems>;
+
+// A problem with config.toml, which a Save replaces.
+bool about_config(const FileProblem& problem);
+
+SettingsTask read_inputs(const SettingsState& state, Opening opening);
+SettingsTask write_config(const SettingsState& state, const SettingsForm& form);
+SettingsTask set_launch_at_startup(const SettingsState& state, bool enabled);
+SettingsTask forget_config_problems(const SettingsState& state);
 
 }  // namespace tessaron::settings

@@ -17,16 +17,16 @@ SettingsElement recorder_row(const char* label, const std::string& value, const 
   look.hovered = look.normal;
   look.pressed = look.normal;
   // Another row's Record moves the recording here: `recording` holds one key.
-  auto button = ui::button<shelf::SettingsMessage>(ui::text(records ? "Cancel" : "Record").size(11).color(kWhite))
-                    .on_press(shelf::RecordHotkey{records ? std::string() : action})
+  auto button = ui::button<SettingsMessage>(ui::text(records ? "Cancel" : "Record").size(11).color(kWhite))
+                    .on_press(RecordHotkey{records ? std::string() : action})
                     .padding(ui::Padding(4, 10))
                     .style(look)
                     .id(record_button_id(action));
-  return ui::row<shelf::SettingsMessage>(
+  return ui::row<SettingsMessage>(
              {
-                 ui::container<shelf::SettingsMessage>(ui::text(label).size(13).color(kWhite))
+                 ui::container<SettingsMessage>(ui::text(label).size(13).color(kWhite))
                      .width(ui::Length::fill_portion(2)),
-                 ui::container<shelf::SettingsMessage>(shown).width(ui::Length::fill()),
+                 ui::container<SettingsMessage>(shown).width(ui::Length::fill()),
                  button,
              })
       .spacing(8)

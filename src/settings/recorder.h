@@ -1,7 +1,7 @@
 #pragma once
 // A hotkey recorder row: the label, the current combination, and a button
 // that starts recording ("Record") or cancels it ("Cancel"). The presses
-// themselves arrive through the shelf's key subscription as HotkeyCaptured.
+// themselves arrive through the window's key subscription as HotkeyCaptured.
 
 #include <optional>
 #include <string>

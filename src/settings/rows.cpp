@@ -9,7 +9,7 @@
 namespace tessaron::settings {
 namespace {
 
-using shelf::SettingsMessage;
+
 
 ui::Text label_text(const char* label) { return ui::text(label).size(13).color(kWhite); }
 
@@ -102,7 +102,7 @@ SettingsElement section(const std::string& title, bool expanded, std::vector<Set
   look.hovered.background = kHeaderHovered;
   look.pressed = look.hovered;
   auto header = ui::button<SettingsMessage>(header_box)
-                    .on_press(shelf::ToggleSection{title})
+                    .on_press(ToggleSection{title})
                     .padding(0)
                     .style(look)
                     .width(ui::Length::fill())

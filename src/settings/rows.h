@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "config/settings_form.h"
-#include "shelf/settings_messages.h"
+#include "settings/messages.h"
 #include "ui/ui.h"
 
 namespace tessaron::settings {
 
-using SettingsElement = ui::Element<shelf::SettingsMessage>;
+using SettingsElement = ui::Element<SettingsMessage>;
 using ui::Color;
 
 inline constexpr Color kWhite = Color::white();
@@ -41,7 +41,7 @@ struct SliderRow {
   const char* unit;  // after the value in the read-out: "px", "%", " chars", "ms", "x"
   double fallback;   // where the slider sits while the text does not parse
   int decimals;      // of the text it sends and of the read-out
-  shelf::SettingsMessage (*message)(std::string value);
+  SettingsMessage (*message)(std::string value);
 };
 
 // A switch bound to one flag of the form.
@@ -49,7 +49,7 @@ struct ToggleRow {
   const char* label;
   const char* description;
   bool SettingsForm::*field;
-  shelf::SettingsMessage (*message)(bool on);
+  SettingsMessage (*message)(bool on);
   const char* id;  // the switch's widget id
 };
 
@@ -65,7 +65,7 @@ double slider_position(const SliderRow& row, const SettingsForm& form);
 SettingsElement slider_row(const SliderRow& row, const SettingsForm& form);
 SettingsElement toggle_row(const ToggleRow& row, const SettingsForm& form);
 SettingsElement choice_row(const char* label, std::vector<std::string> options, std::string selected,
-                           shelf::SettingsMessage (*message)(std::string option), const char* id);
+                           SettingsMessage (*message)(std::string option), const char* id);
 SettingsElement sub_heading(const char* title);
 // The header button and, while open, the rows in their frame.
 SettingsElement section(const std::string& title, bool expanded, std::vector<SettingsElement> rows);

@@ -6,203 +6,98 @@
 #include <type_traits>
 #include <utility>
 
-#include "config/config_writer.h"
 #include "config/dock.h"
 #include "config/text.h"
-#include "core/log.h"
-#include "desktop/monitors.h"
 #include "settings/effects.h"
-#include "shelf/effects.h"
-#include "shelf/animation.h"
-#include "shelf/geometry.h"
+#include "settings/window.h"
 
 namespace tessaron::settings {
 namespace {
 
-using shelf::ShelfMessage;
-using shelf::ShelfState;
-using shelf::ShelfTask;
-
-inline constexpr float kIconOnlyAnimationBaseMs = 200;
-
-// One effect for the runtime: `run` carries it out when the update has returned.
-template <class F>
-ShelfTask effect(SettingsEffect what, F run) {
-  return ui::perform<ShelfMessage>(std::move(what), std::move(run));
-}
-std::optional<ShelfMessage> no_answer() { return std::nullopt; }
-
-ShelfTask store_auto_hide(const ShelfState& state, bool on) {
-  return effect(StoreAutoHide{on}, [shared = state.shared, on] {
-    if (shared) shared->auto_hide.store(on);
-    return no_answer();
-  });
+SettingsTask ask_shelf(shelf::PreviewWidth request) { return SettingsTask::done(AskShelf{request}); }
+SettingsTask ask_shelf(shelf::PlacementChange change) {
+  return SettingsTask::done(AskShelf{shelf::ChangePlacement{std::move(change)}});
 }
 
-ShelfTask store_icon_only(const ShelfState& state, bool on) {
-  return ShelfTask::batch({effect(StoreIconOnly{on},
-                                  [shared = state.shared, on] {
-                                    if (shared) shared->icon_only.store(on);
-                                    return no_answer();
-                                  }),
-                           effect(SetDragIconOnly{on}, [drag = state.services.drag, on] {
-                             if (drag) drag->set_icon_only(on);
-                             return no_answer();
-                           })});
+// --- Opening and closing ------------------------------------------------------
+
+// The window opens once its icon, start-up's problems and the monitors are read (InputsRead).
+SettingsTask open_requested(const SettingsState& state, Opening opening) {
+  if (state.window) return ui::window::focus(state.window->id);
+  return read_inputs(state, std::move(opening));
 }
 
-ShelfTask write_config(const ShelfState& state, const SettingsForm& form) {
-  WriteConfig write{state.services.program_directory, form};
-  return effect(write, [write] {
-    // save_config_in logs "Config saved" or "Failed to save config".
-    const Status saved = save_config_in(write.directory, write.form);
-    return std::optional<ShelfMessage>(shelf::Settings{shelf::ConfigWritten{saved.ok(), write.form.auto_start}});
-  });
+SettingsTask inputs_read(SettingsState& state, InputsRead inputs) {
+  // A second request read alongside the first finds the window open.
+  if (state.window) return ui::window::focus(state.window->id);
+  auto [id, open] = ui::window::open(settings_window_settings(std::move(inputs.icon)));
+  SettingsForm form = make_settings_form(inputs.opening.config);
+  form.problems = std::move(inputs.problems);
+  state.window = SettingsWindow{id, std::move(form), inputs.opening.monitor_count, std::move(inputs.monitors)};
+  return open;
 }
 
-ShelfTask set_launch_at_startup(const ShelfState& state, bool enabled) {
-  return effect(SetLaunchAtStartup{enabled}, [apply = state.services.launch_at_startup, enabled] {
-    if (!apply) return no_answer();
-    // The file is already written: a failure here is reported, not turned into a failed Save.
-    const Status done = apply(enabled);
-    if (!done.ok()) log::error(log::kCore, "Failed to update launch at startup", {{"e", done.error()}});
-    return no_answer();
-  });
+SettingsTask close_clicked(SettingsState& state) {
+  if (!state.window) return {};
+  const ui::WindowId window = state.window->id;
+  state.window.reset();
+  return ui::window::close(window);
 }
 
-// 50 in icon-only mode, else the running shelf width.
-float running_thickness(const ShelfState& state) { return shelf::thickness(state.geometry()); }
+// --- The settings that act at once: the shelf follows them --------------------
 
-// The docked size for thickness t on the current monitor and edge.
-ui::Size docked_with(const ShelfState& state, float t) {
-  const auto& m = state.monitor;
-  if (state.dock == DockPosition::Top) return {static_cast<float>(m.width), t};
-  return {t, static_cast<float>(m.height)};
-}
-
-// The monitors read when the window opened; without them, the shelf's own.
-std::vector<MonitorInfo> monitors_of(const ShelfState& state) {
-  if (!state.monitors.empty()) return state.monitors;
-  return {MonitorInfo{0, state.monitor.x, state.monitor.y, state.monitor.width, state.monitor.height}};
-}
-
-// --- The four settings that act at once ----------------------------------
-
-ShelfTask shelf_width_changed(ShelfState& state, SettingsForm& form, std::string value) {
+SettingsTask shelf_width_changed(SettingsForm& form, std::string value) {
   form.shelf_width = std::move(value);
   form.dirty = true;
   const auto width = parse_u32(form.shelf_width);
   // A preview only: the running configuration keeps its width until the next start.
   if (!width || *width < 40 || *width > 600) return {};
-  return ui::window::resize(state.shelf_window, docked_with(state, static_cast<float>(*width)));
+  return ask_shelf(shelf::PreviewWidth{static_cast<float>(*width)});
 }
 
-ShelfTask auto_hide_toggled(ShelfState& state, SettingsForm& form, bool on) {
-  state.config.auto_hide = on;
-  state.revealed = !on;
-  form.auto_hide = on;
-  form.dirty = true;
-  const auto g = state.geometry();
-  const ui::Point to = on ? shelf::hidden_position(g) : shelf::shown_position(g);
-  return ShelfTask::batch({store_auto_hide(state, on), ui::window::move_to(state.shelf_window, to)});
-}
-
-ShelfTask dock_edge_selected(ShelfState& state, SettingsForm& form, std::string value) {
-  const std::string lower = text::to_lower(value);
-  state.dock = parse_dock_position(lower);
-  state.config.dock_position = lower;
+SettingsTask dock_edge_selected(SettingsForm& form, std::string value) {
+  const DockPosition dock = parse_dock_position(text::to_lower(value));
   form.dock_position = std::move(value);
   form.dirty = true;
-  const float t = running_thickness(state);
-  const auto& m = state.monitor;
-  const float x = state.dock == DockPosition::Right ? static_cast<float>(m.x + m.width) - t : static_cast<float>(m.x);
-  return ShelfTask::batch({shelf::store_dock(state), ui::window::resize(state.shelf_window, docked_with(state, t)),
-                           ui::window::move_to(state.shelf_window, {x, static_cast<float>(m.y)})});
+  return ask_shelf(shelf::PlacementChange{.dock = dock});
 }
 
-ShelfTask monitor_selected(ShelfState& state, SettingsForm& form, const std::string& value) {
+SettingsTask monitor_selected(const SettingsWindow& window, SettingsForm& form, const std::string& value) {
   const bool span = value == "All monitors";
   std::uint32_t index = 0;
-  Rect rect;
-  const auto monitors = monitors_of(state);
-  if (span) {
-    // Spanning works only at the top; elsewhere the shelf docks to monitor 0.
-    rect = (state.dock == DockPosition::Top ? spanned_monitor(monitors) : monitor_by_index(monitors, 0)).rect();
-  } else {
+  if (!span) {
     std::string_view number = value;
     if (number.starts_with("Monitor ")) number.remove_prefix(8);
     index = parse_u32(number).value_or(0);
-    rect = monitor_by_index(monitors, index).rect();
   }
-  state.config.monitor = index;
-  state.config.span_monitors = span;
-  state.monitor = rect;
-  state.monitor_height = static_cast<float>(rect.height);
   form.monitor = std::to_string(index);
   form.span_monitors = span;
   form.dirty = true;
-  return ShelfTask::batch({shelf::store_monitor(state),
-                           ui::window::resize(state.shelf_window, docked_with(state, running_thickness(state))),
-                           ui::window::move_to(state.shelf_window, shelf::shown_position(state.geometry()))});
+  return ask_shelf(shelf::PlacementChange{.monitor = shelf::MonitorChoice{index, span, window.monitors}});
 }
 
-ShelfTask icon_only_toggled(ShelfState& state, SettingsForm& form, bool on) {
-  const float shown_x = shelf::shown_position(state.geometry()).x;  // before the bar changes
-  state.config.icon_only_mode = on;
+SettingsTask auto_hide_toggled(SettingsForm& form, bool on) {
+  form.auto_hide = on;
+  form.dirty = true;
+  return ask_shelf(shelf::PlacementChange{.auto_hide = on});
+}
+
+SettingsTask icon_only_toggled(SettingsForm& form, bool on) {
   form.icon_only_mode = on;
   form.dirty = true;
-  const auto start = state.now();
-  const auto duration = shelf::animation_duration(kIconOnlyAnimationBaseMs, state.config.animation_speed);
-  const auto run = [&](float from, float to) {
-    return shelf::ShelfAnimation::run(start, duration, from, to, shelf::kEaseSnap);
-  };
-  const auto& m = state.monitor;
-  const auto width = static_cast<float>(state.config.shelf_width);
-  const float bar = shelf::kIconOnlyThickness;
-  if (state.dock == DockPosition::Top) {
-    if (on) {
-      const float strip = std::min(std::max(47.0f * static_cast<float>(state.groups.size()) + 12.0f, 60.0f),
-                                   static_cast<float>(m.width));
-      state.anim_width = run(static_cast<float>(m.width), strip);
-      state.anim_height = run(width, bar);
-      state.anim_x = run(shown_x, static_cast<float>(m.x) + (static_cast<float>(m.width) - strip) / 2);
-    } else {
-      state.anim_height = run(bar, width);
-    }
-  } else {
-    state.anim_width = on ? run(width, bar) : run(bar, width);
-  }
-  // The tick steps the animations; the stores reach the worker and the drag module now.
-  return store_icon_only(state, on);
+  return ask_shelf(shelf::PlacementChange{.icon_only = on});
 }
 
-// --- Save and close ---------------------------------------------------------
+// --- Save ---------------------------------------------------------------------
 
-bool about_config(const FileProblem& problem) { return problem.file == "config.toml"; }
-
-ShelfTask forget_config_problems(const ShelfState& state) {
-  return effect(ForgetConfigProblems{}, [shared = state.shared] {
-    if (shared) shared->problems.modify([](std::vector<FileProblem>& all) { std::erase_if(all, about_config); });
-    return no_answer();
-  });
-}
-
-ShelfTask config_written(const ShelfState& state, SettingsForm& form, const shelf::ConfigWritten& written) {
+SettingsTask config_written(const SettingsState& state, SettingsForm& form, const ConfigWritten& written) {
   if (!written.ok) return {};  // the window keeps its edits and "Save *"
   form.dirty = false;
   form.saved = true;
   // The file now holds the form, which loads: what was wrong with it is gone.
   if (!std::ranges::any_of(form.problems, about_config)) return set_launch_at_startup(state, written.auto_start);
   std::erase_if(form.problems, about_config);
-  return ShelfTask::batch({set_launch_at_startup(state, written.auto_start), forget_config_problems(state)});
-}
-
-ShelfTask close_clicked(ShelfState& state) {
-  if (!state.settings_window) return {};
-  const ui::WindowId window = *state.settings_window;
-  state.settings_window.reset();
-  state.settings.reset();
-  return ui::window::close(window);
+  return SettingsTask::batch({set_launch_at_startup(state, written.auto_start), forget_config_problems(state)});
 }
 
 // Stores a text setting and marks the form unsaved.
@@ -215,32 +110,13 @@ void edit(SettingsForm& form, bool SettingsForm::*field, bool on) {
   form.dirty = true;
 }
 
-}  // namespace
-
-std::optional<std::uint32_t> parse_u32(std::string_view text) {
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return std::nullopt;
-  }
-  std::uint32_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-std::string* hotkey_field(SettingsForm& form, std::string_view action) {
-  if (action == "next") return &form.next_group;
-  if (action == "prev") return &form.prev_group;
-  if (action == "toggle") return &form.toggle_shelf;
-  return nullptr;
-}
-
-ShelfTask settings_update(ShelfState& state, shelf::SettingsMessage message) {
-  if (!state.settings) return {};
-  SettingsForm& form = *state.settings;
-  using namespace shelf;  // the message records
+// The messages of the open window's controls.
+SettingsTask form_update(SettingsState& state, SettingsMessage message) {
+  SettingsWindow& window = *state.window;
+  SettingsForm& form = window.form;
   if (!std::holds_alternative<CloseClicked>(message)) form.saved = false;
   return std::visit(
-      [&](auto&& m) -> ShelfTask {
+      [&](auto&& m) -> SettingsTask {
         using T = std::decay_t<decltype(m)>;
         // Edits of the form only: they take effect after Save and a restart.
         if constexpr (std::is_same_v<T, PollIntervalChanged>) {
@@ -283,15 +159,15 @@ ShelfTask settings_update(ShelfState& state, shelf::SettingsMessage message) {
           edit(form, &SettingsForm::show_unread_dots, m.on);
           // The running shelf follows these at once.
         } else if constexpr (std::is_same_v<T, ShelfWidthChanged>) {
-          return shelf_width_changed(state, form, std::move(m.value));
+          return shelf_width_changed(form, std::move(m.value));
         } else if constexpr (std::is_same_v<T, AutoHideToggled>) {
-          return auto_hide_toggled(state, form, m.on);
+          return auto_hide_toggled(form, m.on);
         } else if constexpr (std::is_same_v<T, DockEdgeSelected>) {
-          return dock_edge_selected(state, form, std::move(m.value));
+          return dock_edge_selected(form, std::move(m.value));
         } else if constexpr (std::is_same_v<T, MonitorSelected>) {
-          return monitor_selected(state, form, m.value);
+          return monitor_selected(window, form, m.value);
         } else if constexpr (std::is_same_v<T, IconOnlyToggled>) {
-          return icon_only_toggled(state, form, m.on);
+          return icon_only_toggled(form, m.on);
           // The recorder and the sections: no edit of a setting.
         } else if constexpr (std::is_same_v<T, RecordHotkey>) {
           if (m.action.empty()) {
@@ -313,13 +189,88 @@ ShelfTask settings_update(ShelfState& state, shelf::SettingsMessage message) {
           return write_config(state, form);
         } else if constexpr (std::is_same_v<T, ConfigWritten>) {
           return config_written(state, form, m);
-        } else {
-          static_assert(std::is_same_v<T, CloseClicked>);
+        } else if constexpr (std::is_same_v<T, CloseClicked>) {
           return close_clicked(state);
+        } else {
+          // Handled before the form sees a message.
+          static_assert(std::is_same_v<T, OpenRequested> || std::is_same_v<T, InputsRead> ||
+                        std::is_same_v<T, WindowClosed> || std::is_same_v<T, AskShelf>);
         }
         return {};
       },
       std::move(message));
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> parse_u32(std::string_view text) {
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  std::uint32_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::string* hotkey_field(SettingsForm& form, std::string_view action) {
+  if (action == "next") return &form.next_group;
+  if (action == "prev") return &form.prev_group;
+  if (action == "toggle") return &form.toggle_shelf;
+  return nullptr;
+}
+
+std::optional<std::string> hotkey_text(const ui::Key& key, const ui::Modifiers& modifiers) {
+  std::string name;
+  if (key.is_character()) {
+    name = text::to_upper(key.character);
+  } else {
+    switch (key.named) {
+      case ui::NamedKey::Enter: name = "Enter"; break;
+      case ui::NamedKey::Tab: name = "Tab"; break;
+      case ui::NamedKey::Space: name = "Space"; break;
+      case ui::NamedKey::ArrowDown: name = "Down"; break;
+      case ui::NamedKey::ArrowLeft: name = "Left"; break;
+      case ui::NamedKey::ArrowRight: name = "Right"; break;
+      case ui::NamedKey::ArrowUp: name = "Up"; break;
+      case ui::NamedKey::End: name = "End"; break;
+      case ui::NamedKey::Home: name = "Home"; break;
+      case ui::NamedKey::PageDown: name = "PageDown"; break;
+      case ui::NamedKey::PageUp: name = "PageUp"; break;
+      case ui::NamedKey::Backspace: name = "Backspace"; break;
+      case ui::NamedKey::Delete: name = "Delete"; break;
+      case ui::NamedKey::Escape: name = "Escape"; break;
+      default: {
+        const auto f = static_cast<int>(key.named) - static_cast<int>(ui::NamedKey::F1);
+        if (f >= 0 && f < 12) name = "F" + std::to_string(f + 1);
+        break;
+      }
+    }
+  }
+  if (name.empty() || !modifiers.any()) return std::nullopt;
+  std::string combo;
+  const auto add = [&](std::string_view part) {
+    combo += part;
+    combo += '+';
+  };
+  if (modifiers.control) add("Ctrl");
+  if (modifiers.alt) add("Alt");
+  if (modifiers.shift) add("Shift");
+  if (modifiers.logo) add("Win");
+  return combo + name;
+}
+
+SettingsTask update(SettingsState& state, SettingsMessage message) {
+  if (auto* open = std::get_if<OpenRequested>(&message)) return open_requested(state, std::move(open->opening));
+  if (auto* read = std::get_if<InputsRead>(&message)) return inputs_read(state, std::move(*read));
+  if (const auto* closed = std::get_if<WindowClosed>(&message)) {
+    if (state.shows(closed->id)) state.window.reset();
+    return {};
+  }
+  // Goes to the shelf on its way out of the settings window's task; never here.
+  if (std::holds_alternative<AskShelf>(message)) return {};
+  if (!state.window) return {};
+  return form_update(state, std::move(message));
 }
 
 }  // namespace tessaron::settings

@@ -8,7 +8,6 @@
 namespace tessaron::settings {
 namespace {
 
-using namespace shelf;  // the message records
 using Msg = SettingsMessage;
 
 template <class T>

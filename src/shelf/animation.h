@@ -53,5 +53,7 @@ std::chrono::milliseconds animation_duration(float base_ms, float animation_spee
 inline constexpr float kPeekBaseMs = 250;
 inline constexpr float kHideBaseMs = 200;
 inline constexpr float kSnapBaseMs = 300;
+// Icon-only mode switched on or off.
+inline constexpr float kIconOnlyBaseMs = 200;
 
 }  // namespace tessaron::shelf

@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "config/config_writer.h"
-#include "desktop/monitors.h"
-#include "shelf/windows.h"
 
 namespace tessaron::shelf {
 namespace {
@@ -47,6 +45,27 @@ ShelfTask store_monitor(const ShelfState& state) {
     if (shared) shared->monitor.store(rect);
     return no_answer();
   });
+}
+
+ShelfTask store_auto_hide(const ShelfState& state) {
+  const bool on = state.config.auto_hide;
+  return effect(StoreAutoHide{on}, [shared = state.shared, on] {
+    if (shared) shared->auto_hide.store(on);
+    return no_answer();
+  });
+}
+
+ShelfTask store_icon_only(const ShelfState& state) {
+  const bool on = state.config.icon_only_mode;
+  return ShelfTask::batch({effect(StoreIconOnly{on},
+                                  [shared = state.shared, on] {
+                                    if (shared) shared->icon_only.store(on);
+                                    return no_answer();
+                                  }),
+                           effect(SetDragIconOnly{on}, [drag = state.services.drag, on] {
+                             if (drag) drag->set_icon_only(on);
+                             return no_answer();
+                           })});
 }
 
 ShelfTask store_shelf_window(const ShelfState& state, WindowHandle handle) {
@@ -101,17 +120,6 @@ ShelfTask read_bounds_keys(const ShelfState& state, GroupId group) {
       for (const auto& entry : *bounds) keys.push_back(entry.first);
       found.bounds_keys = std::move(keys);
     }
-    return std::optional<ShelfMessage>(std::move(found));
-  });
-}
-
-ShelfTask read_settings_inputs(const ShelfState& state) {
-  ReadSettingsInputs read{state.services.program_directory / "icon.png"};
-  return effect(read, [shared = state.shared, monitors = state.services.monitors, read] {
-    SettingsWindowInputs found{load_png(read.icon), {}, {}};
-    // Start-up's problems are known by now: the worker adds the hotkeys' before the tray exists.
-    if (shared) found.problems = shared->problems.load().value_or(std::vector<FileProblem>{});
-    if (monitors) found.monitors = enumerate_monitors(*monitors);
     return std::optional<ShelfMessage>(std::move(found));
   });
 }

@@ -38,6 +38,21 @@ struct StoreMonitor {
   Rect rect;
   friend bool operator==(const StoreMonitor&, const StoreMonitor&) = default;
 };
+// The worker's auto-hide flag.
+struct StoreAutoHide {
+  bool on = false;
+  friend bool operator==(const StoreAutoHide&, const StoreAutoHide&) = default;
+};
+// The worker's icon-only flag.
+struct StoreIconOnly {
+  bool on = false;
+  friend bool operator==(const StoreIconOnly&, const StoreIconOnly&) = default;
+};
+// The drag module's icon-only flag, which sizes the bar after a snap.
+struct SetDragIconOnly {
+  bool on = false;
+  friend bool operator==(const SetDragIconOnly&, const SetDragIconOnly&) = default;
+};
 // The shelf window's native handle, which the worker paints thumbnails into.
 struct StoreShelfWindow {
   WindowHandle handle = 0;
@@ -68,11 +83,6 @@ struct ReadBoundsKeys {
   GroupId group;
   friend bool operator==(const ReadBoundsKeys&, const ReadBoundsKeys&) = default;
 };
-// The settings window's icon file, start-up's problems and the monitors; answers SettingsWindowInputs.
-struct ReadSettingsInputs {
-  std::filesystem::path icon;
-  friend bool operator==(const ReadSettingsInputs&, const ReadSettingsInputs&) = default;
-};
 
 // --- The tasks that carry them --------------------------------------------------
 
@@ -80,12 +90,14 @@ ShelfTask send_to_worker(const ShelfState& state, WorkerCommand command);
 ShelfTask store_expanded(const ShelfState& state);
 ShelfTask store_dock(const ShelfState& state);
 ShelfTask store_monitor(const ShelfState& state);
+ShelfTask store_auto_hide(const ShelfState& state);
+// The worker's flag and the drag module's.
+ShelfTask store_icon_only(const ShelfState& state);
 ShelfTask store_shelf_window(const ShelfState& state, WindowHandle handle);
 ShelfTask store_slot_bounds(const ShelfState& state, std::string key, Rect rect);
 ShelfTask mark_first_run_complete(const ShelfState& state);
 
 ShelfTask read_tick_inputs(const ShelfState& state, bool count_bounds);
 ShelfTask read_bounds_keys(const ShelfState& state, GroupId group);
-ShelfTask read_settings_inputs(const ShelfState& state);
 
 }  // namespace tessaron::shelf

@@ -43,6 +43,11 @@ ui::Size size_after_group_click(const ShelfGeometry& g) {
   return {static_cast<float>(g.monitor.width), t};
 }
 
+ui::Size resting_size(const ShelfGeometry& g) {
+  if (!is_side(g) && !g.expanded) return top_strip_size(g);
+  return size_after_group_click(g);
+}
+
 ui::Point shown_position(const ShelfGeometry& g) {
   const auto mx = static_cast<float>(g.monitor.x);
   const auto my = static_cast<float>(g.monitor.y);

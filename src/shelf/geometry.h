@@ -53,6 +53,10 @@ ui::Size docked_size(const ShelfGeometry& g);
 // The size a group click gives the window, with `g.expanded` the new state.
 ui::Size size_after_group_click(const ShelfGeometry& g);
 
+// The window's size at rest: the strip of cards at the top while nothing is
+// expanded there, else what a group click gives.
+ui::Size resting_size(const ShelfGeometry& g);
+
 ui::Point shown_position(const ShelfGeometry& g);
 // Fully off the monitor, beyond the docked edge.
 ui::Point hidden_position(const ShelfGeometry& g);

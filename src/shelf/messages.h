@@ -1,7 +1,8 @@
 #pragma once
 // The shelf's messages: one struct per message, gathered in ShelfMessage.
 // The worker's six (UpdateGroups, ToggleVisibility, OpenSettings, Peek,
-// Hide, ShowShelf) are core's records; they reach the shelf through its inbox.
+// Hide, ShowShelf) are core's records; they reach the shelf through its inbox,
+// which the tick drains (TickInputs), and nowhere else.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,13 +11,10 @@
 #include <variant>
 #include <vector>
 
-#include "core/file_problem.h"
 #include "core/messages.h"
-#include "core/rgba_image.h"
 #include "desktop/drag_state.h"
-#include "shelf/settings_messages.h"
+#include "shelf/placement.h"
 #include "ui/geometry.h"
-#include "ui/keys.h"
 #include "ui/window.h"
 
 namespace tessaron::shelf {
@@ -40,14 +38,6 @@ struct SlotBoundsMeasured {
   std::optional<ui::Rectangle> rect;
   friend bool operator==(const SlotBoundsMeasured&, const SlotBoundsMeasured&) = default;
 };
-struct Settings {
-  SettingsMessage message;
-  friend bool operator==(const Settings&, const Settings&) = default;
-};
-struct WindowClosed {
-  ui::WindowId id;
-  friend bool operator==(const WindowClosed&, const WindowClosed&) = default;
-};
 struct DismissWelcome {
   friend bool operator==(const DismissWelcome&, const DismissWelcome&) = default;
 };
@@ -56,12 +46,22 @@ struct ShelfWindowReady {
   std::optional<std::int64_t> handle;
   friend bool operator==(const ShelfWindowReady&, const ShelfWindowReady&) = default;
 };
-struct KeyPressed {
-  ui::Key key;
-  ui::Modifiers modifiers;
-  friend bool operator==(const KeyPressed&, const KeyPressed&) = default;
+// The shelf asks for its settings window: whoever runs the shelf beside it
+// opens it with what the shelf knows (its configuration and monitors).
+struct SettingsRequested {
+  friend bool operator==(const SettingsRequested&, const SettingsRequested&) = default;
 };
-
+// A bar thickness tried out before it is saved: the window takes it, the
+// state keeps the configured width.
+struct PreviewWidth {
+  float width = 0;
+  friend bool operator==(const PreviewWidth&, const PreviewWidth&) = default;
+};
+// A new edge, monitor, icon-only mode or auto-hide, from the settings window.
+struct ChangePlacement {
+  PlacementChange change;
+  friend bool operator==(const ChangePlacement&, const ChangePlacement&) = default;
+};
 
 // --- What the shelf's reads found (see shelf/effects.h) --------------------
 // A tick's view of the world: the worker's messages in the order they were
@@ -79,18 +79,9 @@ struct GroupClickInputs {
   std::optional<std::vector<std::string>> bounds_keys;
   friend bool operator==(const GroupClickInputs&, const GroupClickInputs&) = default;
 };
-// What the settings window opens with: its icon, if the file decodes, start-up's
-// problems and the display monitors, sorted (none without a monitor system).
-struct SettingsWindowInputs {
-  std::optional<RgbaImage> icon;
-  std::vector<FileProblem> problems;
-  std::vector<MonitorInfo> monitors;
-  friend bool operator==(const SettingsWindowInputs&, const SettingsWindowInputs&) = default;
-};
 
 using ShelfMessage =
-    std::variant<GroupClicked, WindowClicked, Tick, UpdateGroups, ToggleVisibility, SlotBoundsMeasured, OpenSettings,
-                 Settings, WindowClosed, Peek, Hide, DismissWelcome, KeyPressed, ShowShelf, ShelfWindowReady,
-                 TickInputs, GroupClickInputs, SettingsWindowInputs>;
+    std::variant<GroupClicked, WindowClicked, Tick, SlotBoundsMeasured, DismissWelcome, ShelfWindowReady, TickInputs,
+                 GroupClickInputs, SettingsRequested, PreviewWidth, ChangePlacement>;
 
 }  // namespace tessaron::shelf

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "shelf/shelf_window.h"
 #include "shelf/update.h"
-#include "shelf/windows.h"
 
 namespace tessaron::shelf {
 
@@ -17,27 +17,14 @@ Boot boot(ShelfParams params, ShelfServices services) {
   return {std::move(state), ShelfTask::batch({std::move(open), std::move(ready)})};
 }
 
-ShelfSubscription subscription(const ShelfState& state) {
-  std::vector<ShelfSubscription> sources{
-      ui::every(kTickPeriod, [](ui::Instant) { return ShelfMessage(Tick{}); }),
-      ui::window_closed([](ui::WindowId id) { return ShelfMessage(WindowClosed{id}); }),
-  };
-  if (state.settings && state.settings->recording) {
-    sources.push_back(ui::key_presses(
-        [](const ui::KeyPress& press) {
-          return std::optional<ShelfMessage>(KeyPressed{press.key, press.modifiers});
-        },
-        ui::KeyFilter::IgnoreLoneModifiers));
-  }
-  return ShelfSubscription::batch(std::move(sources));
+ShelfSubscription subscription(const ShelfState&) {
+  return ui::every(kTickPeriod, [](ui::Instant) { return ShelfMessage(Tick{}); });
 }
 
-ShelfProgram program(SettingsView settings_view) {
+ShelfProgram program() {
   ShelfProgram p;
   p.update = update;
-  p.view = [settings_view = std::move(settings_view)](const ShelfState& state, ui::WindowId window) {
-    return settings_view ? view(state, window, settings_view) : view(state, window);
-  };
+  p.view = [](const ShelfState& state, ui::WindowId window) { return view(state, window); };
   p.title = window_title;
   p.subscription = subscription;
   return p;

@@ -27,12 +27,10 @@ struct Boot {
 // The shelf window at `initial_window_rect`, and the state that goes with it.
 Boot boot(ShelfParams params, ShelfServices services);
 
-// The 250 ms tick and window-closed events always; key presses (lone
-// modifiers dropped) only while a hotkey is being recorded.
+// The 250 ms tick.
 ShelfSubscription subscription(const ShelfState& state);
 
-// Update, view, title and subscription; the settings window draws with
-// `settings_view` when given, "Loading..." otherwise.
-ShelfProgram program(SettingsView settings_view = {});
+// Update, view, title and subscription of the shelf window alone.
+ShelfProgram program();
 
 }  // namespace tessaron::shelf

@@ -8,9 +8,9 @@
 
 namespace tessaron::shelf {
 
-// Docks the state to `snap`'s edge and monitor and starts the four snap
-// animations, stepped from the next tick on. The task stores the new monitor
-// and edge for the worker; the drag module has already written the edge to config.toml.
+// Docks the state to `snap`'s edge and monitor (through `redock`) and starts
+// the four snap animations, stepped from the next tick on. The drag module has
+// already written the edge to config.toml.
 ShelfTask take_up_snap(ShelfState& state, const PendingSnap& snap);
 
 }  // namespace tessaron::shelf

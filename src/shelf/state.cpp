@@ -11,13 +11,10 @@ ShelfState make_shelf_state(ShelfParams params, ui::WindowId shelf_window, Shelf
   const DockPosition dock = parse_dock_position(params.config.dock_position);
   const Rect monitor = params.monitor.rect();
   return ShelfState{
-      .settings_window = std::nullopt,
       .inbox = std::make_shared<Receiver<InboxMessage>>(std::move(params.inbox)),
       .worker_commands = std::move(params.worker_commands),
       .groups = {},
       .config = std::move(params.config),
-      .settings = std::nullopt,
-      .monitors = {},
       .anim_x = {},
       .anim_y = {},
       .anim_width = {},

@@ -11,14 +11,11 @@
 #include <vector>
 
 #include "config/app_config.h"
-#include "config/settings_form.h"
 #include "core/channel.h"
 #include "core/clock.h"
 #include "core/messages.h"
 #include "core/shared_state.h"
-#include "core/result.h"
 #include "desktop/drag_state.h"
-#include "platform/monitor_system.h"
 #include "shelf/animation.h"
 #include "shelf/geometry.h"
 #include "shelf/messages.h"
@@ -28,10 +25,6 @@
 namespace tessaron::shelf {
 
 using ShelfTask = ui::Task<ShelfMessage>;
-struct ShelfState;
-
-// What the settings window does with its messages, given the whole state.
-using SettingsHandler = std::function<ShelfTask(ShelfState&, SettingsMessage)>;
 
 // What the shelf reaches outside itself, injectable for tests.
 struct ShelfServices {
@@ -40,30 +33,17 @@ struct ShelfServices {
   const Clock* clock = &system_steady_clock();
   // Where the drag procedure leaves a finished snap; none without the drag module.
   std::shared_ptr<DragState> drag;
-  // Where "icon.png" and config.toml are.
+  // Where config.toml is.
   std::filesystem::path program_directory = ".";
-  // None until the settings window exists: its messages are then ignored.
-  SettingsHandler settings;
-  // The display monitors, for the settings window's monitor choice; none:
-  // the shelf's own monitor is the only one.
-  std::shared_ptr<MonitorSystem> monitors;
-  // Sets (true) or removes (false) the current user's entry that starts the
-  // program with Windows; called after a successful Save. Empty: nothing is done.
-  std::function<Status(bool enabled)> launch_at_startup;
 };
 
 struct ShelfState {
-  std::optional<ui::WindowId> settings_window;
   // Shared with the tick's read, which drains it outside update.
   std::shared_ptr<Receiver<InboxMessage>> inbox;
   // Absent: clicks change the shelf but nothing is sent.
   std::optional<Sender<WorkerCommand>> worker_commands;
   std::vector<WindowGroup> groups;
   AppConfig config;
-  std::optional<SettingsForm> settings;
-  // The display monitors, sorted, as they were when the settings window
-  // opened: its monitor choice picks from them.
-  std::vector<MonitorInfo> monitors;
   ShelfAnimation anim_x;
   ShelfAnimation anim_y;
   ShelfAnimation anim_width;

@@ -15,7 +15,7 @@
 #include "shelf/log_text.h"
 #include "shelf/slot_bounds.h"
 #include "shelf/snap.h"
-#include "shelf/windows.h"
+#include "shelf/redock.h"
 
 namespace tessaron::shelf {
 namespace {
@@ -27,18 +27,6 @@ std::string number(float value) { return fmt::format("{}", value); }
 
 ShelfTask resize_window(const ShelfState& state, ui::Size size) { return ui::window::resize(state.shelf_window, size); }
 ShelfTask move_window(const ShelfState& state, ui::Point at) { return ui::window::move_to(state.shelf_window, at); }
-
-// Where the window rests when no animation moves it.
-ui::Point resting_position(const ShelfState& state) {
-  const ShelfGeometry g = state.geometry();
-  return !state.config.auto_hide || state.revealed ? shown_position(g) : hidden_position(g);
-}
-
-ShelfTask handle_settings(ShelfState& state, SettingsMessage message) {
-  // The settings window plugs in here: until it exists its messages change nothing.
-  if (!state.services.settings) return {};
-  return state.services.settings(state, std::move(message));
-}
 
 // The window's size after a group click, `g` being the new state. At the top
 // a collapsed shelf goes back to its strip of cards.
@@ -138,39 +126,17 @@ ShelfTask show_shelf(ShelfState& state) {
   return toggle_visibility(state);
 }
 
-// The window opens once its icon, start-up's problems and the monitors are read (SettingsWindowInputs).
-ShelfTask open_settings(ShelfState& state) {
-  if (state.settings_window) return ui::window::focus(*state.settings_window);
-  return read_settings_inputs(state);
-}
-
-ShelfTask open_settings_with(ShelfState& state, SettingsWindowInputs inputs) {
-  // A second request read alongside the first finds the window open.
-  if (state.settings_window) return ui::window::focus(*state.settings_window);
-  auto [id, open] = ui::window::open(settings_window_settings(std::move(inputs.icon)));
-  state.settings_window = id;
-  state.settings = make_settings_form(state.config);
-  state.settings->problems = std::move(inputs.problems);
-  state.monitors = std::move(inputs.monitors);
-  return open;
-}
-
-void window_closed(ShelfState& state, ui::WindowId id) {
-  if (state.settings_window != id) return;
-  state.settings_window.reset();
-  state.settings.reset();
+// The bar at `width`, to try a width out; the configuration keeps its own.
+ShelfTask preview_width(const ShelfState& state, float width) {
+  ShelfGeometry g = state.geometry();
+  g.shelf_width = static_cast<std::uint32_t>(width);
+  return resize_window(state, docked_size(g));
 }
 
 ShelfTask dismiss_welcome(ShelfState& state) {
   state.show_welcome = false;
   state.config.first_run_complete = true;
   return mark_first_run_complete(state);
-}
-
-ShelfTask key_pressed(ShelfState& state, const KeyPressed& press) {
-  auto combo = hotkey_text(press.key, press.modifiers);
-  if (!combo) return {};
-  return handle_settings(state, HotkeyCaptured{std::move(*combo)});
 }
 
 // --- Tick ---------------------------------------------------------------
@@ -188,7 +154,7 @@ void handle_inbox(ShelfState& state, std::vector<InboxMessage>& messages, std::v
           } else if constexpr (std::is_same_v<T, ShowShelf>) {
             tasks.push_back(show_shelf(state));
           } else if constexpr (std::is_same_v<T, OpenSettings>) {
-            tasks.push_back(open_settings(state));
+            tasks.push_back(ShelfTask::done(SettingsRequested{}));
           } else if constexpr (std::is_same_v<T, Peek>) {
             last_slide = Slide::Peek;
           } else if constexpr (std::is_same_v<T, Hide>) {
@@ -255,46 +221,6 @@ ShelfTask tick(ShelfState& state, TickInputs inputs) {
 
 }  // namespace
 
-std::optional<std::string> hotkey_text(const ui::Key& key, const ui::Modifiers& modifiers) {
-  std::string name;
-  if (key.is_character()) {
-    name = text::to_upper(key.character);
-  } else {
-    switch (key.named) {
-      case ui::NamedKey::Enter: name = "Enter"; break;
-      case ui::NamedKey::Tab: name = "Tab"; break;
-      case ui::NamedKey::Space: name = "Space"; break;
-      case ui::NamedKey::ArrowDown: name = "Down"; break;
-      case ui::NamedKey::ArrowLeft: name = "Left"; break;
-      case ui::NamedKey::ArrowRight: name = "Right"; break;
-      case ui::NamedKey::ArrowUp: name = "Up"; break;
-      case ui::NamedKey::End: name = "End"; break;
-      case ui::NamedKey::Home: name = "Home"; break;
-      case ui::NamedKey::PageDown: name = "PageDown"; break;
-      case ui::NamedKey::PageUp: name = "PageUp"; break;
-      case ui::NamedKey::Backspace: name = "Backspace"; break;
-      case ui::NamedKey::Delete: name = "Delete"; break;
-      case ui::NamedKey::Escape: name = "Escape"; break;
-      default: {
-        const auto f = static_cast<int>(key.named) - static_cast<int>(ui::NamedKey::F1);
-        if (f >= 0 && f < 12) name = "F" + std::to_string(f + 1);
-        break;
-      }
-    }
-  }
-  if (name.empty() || !modifiers.any()) return std::nullopt;
-  std::string combo;
-  const auto add = [&](std::string_view part) {
-    combo += part;
-    combo += '+';
-  };
-  if (modifiers.control) add("Ctrl");
-  if (modifiers.alt) add("Alt");
-  if (modifiers.shift) add("Shift");
-  if (modifiers.logo) add("Win");
-  return combo + name;
-}
-
 ShelfTask update(ShelfState& state, ShelfMessage message) {
   return std::visit(
       [&](auto& m) -> ShelfTask {
@@ -309,12 +235,6 @@ ShelfTask update(ShelfState& state, ShelfMessage message) {
           return read_tick_inputs(state, expansion_pulse_due(state));
         } else if constexpr (std::is_same_v<T, TickInputs>) {
           return tick(state, std::move(m));
-        } else if constexpr (std::is_same_v<T, UpdateGroups>) {
-          return update_groups(state, std::move(m.groups));
-        } else if constexpr (std::is_same_v<T, ToggleVisibility>) {
-          return toggle_visibility(state);
-        } else if constexpr (std::is_same_v<T, ShowShelf>) {
-          return show_shelf(state);
         } else if constexpr (std::is_same_v<T, SlotBoundsMeasured>) {
           // Only the log's memory, the stored map and the worker's cell change:
           // every tick measures every slot, and this keeps those answers from
@@ -322,29 +242,21 @@ ShelfTask update(ShelfState& state, ShelfMessage message) {
           auto task = handle_slot_bounds(state, m.key, m.rect);
           task.append(ui::view_unchanged());
           return task;
-        } else if constexpr (std::is_same_v<T, OpenSettings>) {
-          return open_settings(state);
-        } else if constexpr (std::is_same_v<T, SettingsWindowInputs>) {
-          return open_settings_with(state, std::move(m));
-        } else if constexpr (std::is_same_v<T, Settings>) {
-          return handle_settings(state, std::move(m.message));
-        } else if constexpr (std::is_same_v<T, WindowClosed>) {
-          window_closed(state, m.id);
-          return {};
-        } else if constexpr (std::is_same_v<T, Peek>) {
-          return start_peek(state);
-        } else if constexpr (std::is_same_v<T, Hide>) {
-          start_hide(state);
-          return {};
         } else if constexpr (std::is_same_v<T, DismissWelcome>) {
           return dismiss_welcome(state);
         } else if constexpr (std::is_same_v<T, ShelfWindowReady>) {
           // A window without a handle (no platform window) has nothing to hand over.
           if (!m.handle) return {};
           return store_shelf_window(state, static_cast<WindowHandle>(*m.handle));
+        } else if constexpr (std::is_same_v<T, PreviewWidth>) {
+          return preview_width(state, m.width);
+        } else if constexpr (std::is_same_v<T, ChangePlacement>) {
+          return change_placement(state, m.change);
         } else {
-          static_assert(std::is_same_v<T, KeyPressed>);
-          return key_pressed(state, m);
+          // Taken by the program that runs the settings window beside the
+          // shelf before the shelf sees it; a shelf alone has no such window.
+          static_assert(std::is_same_v<T, SettingsRequested>);
+          return {};
         }
       },
       message);

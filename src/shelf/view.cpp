@@ -35,13 +35,7 @@ ShelfElement card_for(const ShelfState& state, const WindowGroup& group, CardKin
 
 }  // namespace
 
-ShelfElement view(const ShelfState& state, ui::WindowId window) { return view(state, window, {}); }
-
-ShelfElement view(const ShelfState& state, ui::WindowId window, const SettingsView& settings_view) {
-  if (state.settings_window && *state.settings_window == window) {
-    if (state.settings && settings_view) return settings_view(*state.settings, state.monitor_count);
-    return ui::text("Loading...").size(16);
-  }
+ShelfElement view(const ShelfState& state, ui::WindowId) {
   if (state.show_welcome) return welcome_card();
   return shelf_layout(state);
 }

@@ -1,11 +1,9 @@
 #pragma once
-// What each of the program's windows shows: the settings window, the
-// first-run welcome card, or the shelf (a grab handle above a scrolling strip
+// What the shelf window shows: the first-run welcome card, or the shelf (a grab handle above a scrolling strip
 // of group cards). A pure function of the state, apart from a render counter
 // that paces a diagnostic line.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "shelf/cards.h"
@@ -13,12 +11,7 @@
 
 namespace tessaron::shelf {
 
-// The settings window's content, given the form and the number of monitors.
-using SettingsView = std::function<ShelfElement(const SettingsForm&, std::uint32_t monitor_count)>;
-
 ShelfElement view(const ShelfState& state, ui::WindowId window);
-// The same with the settings window's content drawn by `settings_view`.
-ShelfElement view(const ShelfState& state, ui::WindowId window, const SettingsView& settings_view);
 
 // --- Parts, for tests ----------------------------------------------------------
 enum class CardKind : std::uint8_t {

@@ -7,7 +7,7 @@
 // parent's, so a sub-view written for its own message type can be embedded:
 //
 //   ui::Element<SettingsMessage> settings_view(const Form&);
-//   ui::Element<ShelfMessage> v = settings_view(form).map([](SettingsMessage m) { return ShelfMessage{Settings{m}}; });
+//   ui::Element<ProgramMessage> v = settings_view(form).map([](SettingsMessage m) { return ProgramMessage(m); });
 //
 // Builders are fluent and cheap to copy; every setter returns the builder.
 

@@ -1,43 +1,61 @@
 #pragma once
-// A shelf state with the settings window open, and running a task's effects.
+// A settings state, closed or open on a configuration, wired to the shelf
+// fixture's scratch folder and shared cells, and reading a task as data.
 
 #include <optional>
 #include <vector>
 
 #include "config/settings_form.h"
 #include "settings/effects.h"
+#include "settings/state.h"
 #include "shelf_fixture.h"
 #include "ui/task.h"
 
 namespace tessaron::settings::testing {
 
-using shelf::ShelfMessage;
-using shelf::ShelfState;
-using shelf::ShelfTask;
-
 class SettingsFixture : public shelf::testing::ShelfFixture {
  protected:
-  // A shelf on `monitor` with the settings window open on its configuration.
-  ShelfState open_state(AppConfig config = {}, Rect monitor = shelf::testing::kFullHd) {
-    ShelfState state = make_state(std::move(config), monitor);
-    state.monitor_height = static_cast<float>(monitor.height);
-    state.settings_window = ui::WindowId::unique();
-    state.settings = make_settings_form(state.config);
+  SettingsState closed_state() {
+    SettingsState state;
+    state.services.program_directory = dir_;
+    state.services.shared = shared_;
     return state;
   }
+  // The window open with a form of `config`, as the opening read left it.
+  SettingsState open_state(AppConfig config = {}, std::uint32_t monitor_count = 1,
+                           std::vector<MonitorInfo> monitors = {}) {
+    SettingsState state = closed_state();
+    state.window = SettingsWindow{ui::WindowId::unique(), make_settings_form(config), monitor_count, std::move(monitors)};
+    return state;
+  }
+  static SettingsForm& form(SettingsState& state) { return state.window->form; }
 };
 
-inline std::vector<SettingsEffect> effects(const ShelfTask& task) { return ui::effects_of<SettingsEffect>(task); }
+inline std::vector<SettingsEffect> effects(const SettingsTask& task) { return ui::effects_of<SettingsEffect>(task); }
 
 // Runs every effect of `task` as the runtime would and returns their answers.
-inline std::vector<ShelfMessage> run_effects(const ShelfTask& task) {
-  std::vector<ShelfMessage> answers;
+inline std::vector<SettingsMessage> run_effects(const SettingsTask& task) {
+  std::vector<SettingsMessage> answers;
   for (const auto& action : task.actions()) {
     if (const auto* p = std::get_if<ui::Perform>(&action)) {
-      if (auto answer = p->run()) answers.push_back(std::any_cast<ShelfMessage>(*answer));
+      if (auto answer = p->run()) answers.push_back(std::any_cast<SettingsMessage>(*answer));
     }
   }
   return answers;
 }
+
+// What the task asks of the shelf, in order.
+inline std::vector<AskShelf> asked(const SettingsTask& task) {
+  std::vector<AskShelf> found;
+  for (const auto& action : task.actions()) {
+    if (const auto* e = std::get_if<ui::EmitMessage>(&action)) {
+      const auto& message = std::any_cast<const SettingsMessage&>(e->message);
+      if (const auto* ask = std::get_if<AskShelf>(&message)) found.push_back(*ask);
+    }
+  }
+  return found;
+}
+
+inline AskShelf placement(shelf::PlacementChange change) { return AskShelf{shelf::ChangePlacement{std::move(change)}}; }
 
 }  // namespace tessaron::settings::testing

@@ -1,23 +1,23 @@
-// The settings window in the running shelf program on the headless host:
-// opened from the tray's command, clicked and typed into as a person would,
-// and drawn to pixels.
+// The settings window in the running program on the headless host, beside the
+// shelf: opened from the tray's command, clicked and typed into as a person
+// would, and drawn to pixels.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <sstream>
 
+#include "app/program.h"
 #include "config/hotkeys.h"
-#include "settings/hooks.h"
 #include "settings/recorder.h"
+#include "settings/update.h"
 #include "settings_fixture.h"
-#include "shelf/program.h"
 #include "ui/fake/headless_host.h"
 
 namespace tessaron::settings {
 namespace {
 
 using namespace std::chrono_literals;
-using namespace shelf;  // the message records
+using shelf::ShelfState;
 
 class SettingsWindow : public testing::SettingsFixture {
  protected:
@@ -26,25 +26,27 @@ class SettingsWindow : public testing::SettingsFixture {
     ShelfState wired = make_state(config);
     auto [sender, inbox] = make_channel<InboxMessage>();
     worker_.emplace(std::move(sender));
-    ShelfServices services = wired.services;
+    shelf::ShelfServices services = wired.services;
     services.clock = &host_.clock();
-    services.settings = handler();
+    SettingsServices settings_services = closed_state().services;
+    settings_services.facts = {"Tessaron 0.1.0 (test)", std::nullopt};
     const auto m = shelf::testing::kFullHd;
-    Boot booted = boot(ShelfParams{MonitorInfo{0, m.x, m.y, m.width, m.height}, std::move(inbox),
-                                   std::move(*wired.worker_commands), std::move(config), shared_, 1},
-                       std::move(services));
-    shelf_window_ = booted.state.shelf_window;
-    app_ = std::make_unique<ui::Runtime<ShelfState, ShelfMessage>>(
-        host_, program(view_hook({"Tessaron 0.1.0 (test)", std::nullopt})), std::move(booted.state),
-        std::move(booted.task));
+    app::Boot booted =
+        app::boot(shelf::ShelfParams{MonitorInfo{0, m.x, m.y, m.width, m.height}, std::move(inbox),
+                                     std::move(*wired.worker_commands), std::move(config), shared_, 1},
+                  std::move(services), std::move(settings_services));
+    shelf_window_ = booted.state.shelf.shelf_window;
+    app_ = std::make_unique<ui::Runtime<app::ProgramState, app::ProgramMessage>>(
+        host_, app::program(), std::move(booted.state), std::move(booted.task));
     post(OpenSettings{});
     host_.advance(250ms);
-    ASSERT_TRUE(state().settings_window);
-    window_ = *state().settings_window;
+    ASSERT_TRUE(state().settings.window);
+    window_ = state().settings.window->id;
   }
 
-  ShelfState& state() { return app_->state(); }
-  SettingsForm& form() { return *state().settings; }
+  app::ProgramState& state() { return app_->state(); }
+  ShelfState& shelf() { return app_->state().shelf; }
+  SettingsForm& form() { return state().settings.window->form; }
   std::optional<ui::Rectangle> bounds(const std::string& id) { return app_->core().visible_bounds(id, window_); }
   void click(const std::string& id) {
     const auto at = bounds(id);
@@ -57,7 +59,7 @@ class SettingsWindow : public testing::SettingsFixture {
   }
 
   ui::HeadlessHost host_;
-  std::unique_ptr<ui::Runtime<ShelfState, ShelfMessage>> app_;
+  std::unique_ptr<ui::Runtime<app::ProgramState, app::ProgramMessage>> app_;
   ui::WindowId window_;
 };
 
@@ -69,9 +71,48 @@ TEST_F(SettingsWindow, HeadersOpenTheirSectionsUnderThePointer) {
   click(section_id("Appearance"));
   ASSERT_TRUE(bounds("toggle:auto_hide"));
   click("toggle:auto_hide");
-  EXPECT_TRUE(state().config.auto_hide);
+  EXPECT_TRUE(shelf().config.auto_hide);
   EXPECT_EQ(host_.window(shelf_window_)->position, (ui::Point{-200, 0})) << "moved straight off screen";
   EXPECT_TRUE(shared_->auto_hide.load());
+}
+
+TEST_F(SettingsWindow, OpensBesideTheShelfAndClosesAloneAndFresh) {
+  start();
+  EXPECT_EQ(host_.window(window_)->title, "Tessaron Settings");
+  EXPECT_EQ(host_.window(window_)->size, (ui::Size{480, 620}));
+  EXPECT_EQ(host_.window(shelf_window_)->title, "Tessaron Shelf");
+
+  host_.request_close(shelf_window_);  // Alt+F4 on the shelf
+  EXPECT_TRUE(host_.window(shelf_window_)->open);
+  EXPECT_TRUE(host_.window(window_)->open);
+
+  host_.request_close(window_);
+  EXPECT_FALSE(host_.window(window_)->open);
+  EXPECT_FALSE(state().settings.window);
+  EXPECT_TRUE(host_.window(shelf_window_)->open);
+
+  // A fresh window opens on the next request, with a fresh form.
+  post(OpenSettings{});
+  host_.advance(250ms);
+  ASSERT_TRUE(state().settings.window);
+  EXPECT_NE(state().settings.window->id, window_);
+  EXPECT_FALSE(form().dirty);
+}
+
+TEST_F(SettingsWindow, KeyPressesReachTheRecorderOnlyWhileItRecords) {
+  start();
+  const ui::KeyPress ctrl_k{ui::Key::of_character("k"), ui::Modifiers{.control = true}};
+  host_.key(shelf_window_, ctrl_k);
+  host_.key(window_, ctrl_k);
+  EXPECT_EQ(form().toggle_shelf, "") << "no row records";
+
+  form().recording = "toggle";
+  host_.advance(250ms);  // the subscription is recomputed after an update
+  host_.key(window_, {ui::Key::of(ui::NamedKey::Control), ui::Modifiers{.control = true}});
+  EXPECT_EQ(form().recording, "toggle") << "a lone modifier is no combination";
+  host_.key(window_, ctrl_k);
+  EXPECT_EQ(form().toggle_shelf, "Ctrl+K");
+  EXPECT_FALSE(form().recording);
 }
 
 TEST_F(SettingsWindow, RecordingAHotkeyByPressingIt) {
@@ -116,7 +157,7 @@ TEST_F(SettingsWindow, SaveWritesTheFileAndTheLabelSaysSo) {
   start();
   click("toggle:icon_only_mode");
   click(section_id("Appearance"));
-  EXPECT_TRUE(state().config.icon_only_mode);
+  EXPECT_TRUE(shelf().config.icon_only_mode);
   EXPECT_TRUE(drag_->icon_only());
   const auto label = [&] { return save_label(form()); };
   EXPECT_EQ(label(), "Save *");
@@ -127,7 +168,7 @@ TEST_F(SettingsWindow, SaveWritesTheFileAndTheLabelSaysSo) {
   click(section_id("Behavior"));
   EXPECT_EQ(label(), "Save");
   click(kCloseId);
-  EXPECT_FALSE(state().settings_window);
+  EXPECT_FALSE(state().settings.window);
   EXPECT_FALSE(host_.window(window_)->open);
 }
 

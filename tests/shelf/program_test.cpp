@@ -38,10 +38,6 @@ class ShelfProgramTest : public testing::ShelfFixture {
     worker_.emplace(std::move(sender));
     ShelfServices services = wired.services;
     services.clock = &host_.clock();
-    services.settings = [this](ShelfState&, SettingsMessage m) {
-      settings_messages_.push_back(std::move(m));
-      return ShelfTask{};
-    };
     Boot booted = boot(ShelfParams{MonitorInfo{0, monitor.x, monitor.y, monitor.width, monitor.height},
                                    std::move(inbox), std::move(*wired.worker_commands), std::move(config), shared_, 2},
                        std::move(services));
@@ -79,7 +75,6 @@ class ShelfProgramTest : public testing::ShelfFixture {
 
   ui::HeadlessHost host_;
   std::unique_ptr<ui::Runtime<ShelfState, ShelfMessage>> app_;
-  std::vector<SettingsMessage> settings_messages_;
   std::size_t views_ = 0;  // views the runtime asked the program for
 };
 
@@ -105,58 +100,11 @@ TEST_F(ShelfProgramTest, BootOpensTheShelfStripAndHandsItsWindowToTheWorker) {
   EXPECT_EQ(*handed, 0x10000 + static_cast<std::int64_t>(shelf_window_.value()));
 }
 
-TEST_F(ShelfProgramTest, CloseRequestsLeaveTheShelfOpenWhileTheSettingsWindowCloses) {
+TEST_F(ShelfProgramTest, CloseRequestsLeaveTheShelfOpen) {
   start(welcomed());
-  post(OpenSettings{});
-  host_.advance(250ms);
-  ASSERT_TRUE(state().settings_window.has_value());
-  const ui::WindowId settings = *state().settings_window;
-  EXPECT_EQ(host_.window(settings)->title, "Tessaron Settings");
-  EXPECT_EQ(host_.window(settings)->size, (ui::Size{480, 620}));
-
   host_.request_close(shelf_window_);  // Alt+F4 on the shelf
   EXPECT_TRUE(shelf().open);
-
-  host_.request_close(settings);
-  EXPECT_FALSE(host_.window(settings)->open);
-  EXPECT_FALSE(state().settings_window.has_value());
-  EXPECT_FALSE(state().settings.has_value());
-  EXPECT_TRUE(shelf().open);
   EXPECT_EQ(shelf().title, "Tessaron Shelf");
-
-  // A fresh window opens on the next request.
-  post(OpenSettings{});
-  host_.advance(250ms);
-  ASSERT_TRUE(state().settings_window.has_value());
-  EXPECT_NE(*state().settings_window, settings);
-}
-
-TEST_F(ShelfProgramTest, KeyPressesReachTheRecorderOnlyWhileItRecords) {
-  start(welcomed());
-  const auto listens_to_keys = [&] {
-    const auto listeners = subscription(state()).listeners();
-    return std::any_of(listeners.begin(), listeners.end(),
-                       [](const ui::Listener& l) { return std::holds_alternative<ui::KeyPressListener>(l); });
-  };
-  const ui::KeyPress ctrl_k{ui::Key::of_character("k"), ui::Modifiers{.control = true}};
-  host_.key(shelf_window_, ctrl_k);
-  EXPECT_FALSE(listens_to_keys());
-
-  post(OpenSettings{});
-  host_.advance(250ms);
-  const ui::WindowId settings = *state().settings_window;
-  host_.key(settings, ctrl_k);
-  EXPECT_FALSE(listens_to_keys());
-  EXPECT_TRUE(settings_messages_.empty());
-
-  state().settings->recording = "toggle";
-  host_.advance(250ms);  // the subscription is recomputed after an update
-  EXPECT_TRUE(listens_to_keys());
-  host_.key(settings, {ui::Key::of(ui::NamedKey::Control), ui::Modifiers{.control = true}});
-  EXPECT_TRUE(settings_messages_.empty());
-  host_.key(settings, ctrl_k);
-  ASSERT_EQ(settings_messages_.size(), 1u);
-  EXPECT_EQ(settings_messages_[0], SettingsMessage(HotkeyCaptured{"Ctrl+K"}));
 }
 
 TEST_F(ShelfProgramTest, TheWelcomeCardGreetsAFirstStartAndGotItIsRemembered) {

@@ -5,7 +5,7 @@
 
 #include "shelf/slot_bounds.h"
 #include "shelf/update.h"
-#include "shelf/windows.h"
+#include "shelf/shelf_window.h"
 #include "shelf_fixture.h"
 #include "ui/fake/headless_host.h"
 #include "ui/ui.h"

@@ -61,6 +61,10 @@ ShelfState ShelfFixture::make_state(AppConfig config, Rect monitor, bool with_co
                           shelf_window_, std::move(services));
 }
 
+ShelfTask ShelfFixture::deliver(ShelfState& state, InboxMessage message) {
+  return update(state, TickInputs{{std::move(message)}, std::nullopt, std::nullopt});
+}
+
 std::vector<WorkerCommand> ShelfFixture::sent() {
   std::vector<WorkerCommand> out;
   if (!commands_) return out;
@@ -82,6 +86,14 @@ std::vector<ui::Point> moves(const ShelfTask& task) {
   std::vector<ui::Point> out;
   for (const auto& a : task.actions()) {
     if (const auto* m = std::get_if<ui::MoveWindow>(&a)) out.push_back(m->position);
+  }
+  return out;
+}
+
+std::vector<ShelfMessage> emitted(const ShelfTask& task) {
+  std::vector<ShelfMessage> out;
+  for (const auto& a : task.actions()) {
+    if (const auto* e = std::get_if<ui::EmitMessage>(&a)) out.push_back(std::any_cast<ShelfMessage>(e->message));
   }
   return out;
 }

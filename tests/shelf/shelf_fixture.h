@@ -37,6 +37,8 @@ class ShelfFixture : public ::testing::Test {
   std::vector<WorkerCommand> sent();
   // Posts as the worker does.
   void post(InboxMessage message) { worker_->send(std::move(message)); }
+  // The tick's update once its read has found `message` in the inbox.
+  static ShelfTask deliver(ShelfState& state, InboxMessage message);
 
   // A clock that stands still until the test moves it.
   class TestClock final : public Clock {
@@ -57,6 +59,8 @@ class ShelfFixture : public ::testing::Test {
 std::vector<ui::Size> resizes(const ShelfTask& task);
 std::vector<ui::Point> moves(const ShelfTask& task);
 std::vector<std::string> queried_ids(const ShelfTask& task);
+// The messages the task hands back to update.
+std::vector<ShelfMessage> emitted(const ShelfTask& task);
 template <class A>
 std::size_t count_of(const ShelfTask& task) {
   std::size_t n = 0;

@@ -168,7 +168,7 @@ TEST_F(SlotMeasurement, EntriesOfGroupsThatWentAwayStay) {
   state.groups = testing::test_groups(2);
   const std::string gone = state.groups[1].id.text();
   testing::settle(state, SlotBoundsMeasured{gone, ui::Rectangle{1, 1, 5, 5}});
-  testing::settle(state, UpdateGroups{{state.groups[0]}});
+  deliver(state, UpdateGroups{{state.groups[0]}});
   testing::settle(state, SlotBoundsMeasured{state.groups[0].id.text(), ui::Rectangle{1, 1, 5, 5}});
   EXPECT_EQ(shared_->bounds.load()->count(gone), 1u);
 }

@@ -9,7 +9,7 @@
 #include "core/log.h"
 #include "float_compare.h"
 #include "shelf/effects.h"
-#include "shelf/windows.h"
+#include "shelf/shelf_window.h"
 #include "shelf_fixture.h"
 
 namespace tessaron::shelf {
@@ -213,7 +213,7 @@ TEST_F(ShelfUpdate, TopDockExpandsToTheFullWidthFromTheLeftEdgeAndCollapsesToThe
 TEST_F(ShelfUpdate, TopStripFollowsTheGroupCount) {
   ShelfState state = with_groups(docked("top"), 2);
   log::Capture capture;
-  const ShelfTask task = update(state, UpdateGroups{testing::test_groups(5)});
+  const ShelfTask task = deliver(state, UpdateGroups{testing::test_groups(5)});
   EXPECT_EQ(state.groups.size(), 5u);
   EXPECT_TRUE(same(resizes(task).at(0), {1268, 200}));
   EXPECT_TRUE(same(moves(task).at(0), {326, 0}));
@@ -225,7 +225,7 @@ TEST_F(ShelfUpdate, AHiddenTopStripFollowsTheCountOutOfSight) {
   AppConfig config = docked("top", true);
   config.auto_hide = true;
   ShelfState state = make_state(config);
-  const ShelfTask task = update(state, UpdateGroups{testing::test_groups(3)});
+  const ShelfTask task = deliver(state, UpdateGroups{testing::test_groups(3)});
   EXPECT_TRUE(same(resizes(task).at(0), {153, 50}));
   EXPECT_TRUE(same(moves(task).at(0), {883.5f, -50}));
 }
@@ -248,10 +248,11 @@ TEST_F(ShelfUpdate, GroupsAloneChangeNothingElse) {
     state.expanded = c.expanded;
     log::Capture capture;
     auto fresh = testing::test_groups(c.after, 2);
-    EXPECT_TRUE(update(state, UpdateGroups{fresh}).empty()) << c.name;
+    const ShelfTask task = deliver(state, UpdateGroups{fresh});
+    EXPECT_TRUE(resizes(task).empty() && moves(task).empty()) << c.name;
     EXPECT_EQ(state.groups, fresh) << c.name;
     EXPECT_EQ(state.expanded, c.expanded) << c.name;
-    EXPECT_TRUE(capture.lines().empty()) << c.name;
+    EXPECT_TRUE(shelf_lines(capture.lines(), "[move]").empty()) << c.name << ": the strip keeps its size";
   }
 }
 
@@ -259,148 +260,44 @@ TEST_F(ShelfUpdate, GroupsAloneChangeNothingElse) {
 
 TEST_F(ShelfUpdate, ToggleVisibilityMovesAtOnceBetweenHiddenAndShown) {
   ShelfState state = make_state(docked("right"));
-  const ShelfTask hide = update(state, ToggleVisibility{});
+  const ShelfTask hide = deliver(state, ToggleVisibility{});
   EXPECT_FALSE(state.visible);
-  ASSERT_EQ(hide.actions().size(), 1u);
+  ASSERT_EQ(moves(hide).size(), 1u);
   EXPECT_TRUE(same(moves(hide).at(0), {2120, 0}));
-  const ShelfTask show = update(state, ToggleVisibility{});
+  const ShelfTask show = deliver(state, ToggleVisibility{});
   EXPECT_TRUE(state.visible);
   EXPECT_TRUE(same(moves(show).at(0), {1720, 0}));
   EXPECT_FALSE(state.anim_x.running());
 }
 
 TEST_F(ShelfUpdate, ShowShelfShowsAHiddenShelfAndLeavesAShownOneAlone) {
-  // Directly and through the tick's inbox, as the worker posts it.
-  for (const bool through_inbox : {false, true}) {
-    ShelfState state = make_state(docked("right"));
-    const auto show = [&] {
-      if (!through_inbox) return update(state, ShowShelf{});
-      post(ShowShelf{});
-      return testing::settle(state, Tick{});
-    };
-    EXPECT_TRUE(moves(show()).empty()) << through_inbox;
-    EXPECT_TRUE(state.visible);
-    update(state, ToggleVisibility{});
-    ASSERT_FALSE(state.visible);
-    const ShelfTask task = show();
-    EXPECT_TRUE(state.visible) << through_inbox;
-    ASSERT_EQ(moves(task).size(), 1u) << through_inbox;
-    EXPECT_TRUE(same(moves(task).at(0), {1720, 0}));
-    // A second request finds it shown.
-    EXPECT_TRUE(moves(show()).empty()) << through_inbox;
-    EXPECT_TRUE(state.visible);
-  }
+  // Through the tick's inbox, as the worker posts it.
+  ShelfState state = make_state(docked("right"));
+  const auto show = [&] {
+    post(ShowShelf{});
+    return testing::settle(state, Tick{});
+  };
+  EXPECT_TRUE(moves(show()).empty());
+  EXPECT_TRUE(state.visible);
+  deliver(state, ToggleVisibility{});
+  ASSERT_FALSE(state.visible);
+  const ShelfTask task = show();
+  EXPECT_TRUE(state.visible);
+  ASSERT_EQ(moves(task).size(), 1u);
+  EXPECT_TRUE(same(moves(task).at(0), {1720, 0}));
+  // A second request finds it shown.
+  EXPECT_TRUE(moves(show()).empty());
+  EXPECT_TRUE(state.visible);
 }
 
-// --- Settings window ------------------------------------------------------------------
+// --- The settings window ---------------------------------------------------------
 
-TEST_F(ShelfUpdate, OpenSettingsReadsItsInputsThenOpensOnceAndThenFocuses) {
+TEST_F(ShelfUpdate, TheTraysOpenConfigBecomesARequestForTheSettingsWindow) {
   ShelfState state = make_state();
-  const ShelfTask read = update(state, OpenSettings{});
-  EXPECT_EQ(ui::effects_of<ReadSettingsInputs>(read), std::vector<ReadSettingsInputs>{{dir_ / "icon.png"}});
-  EXPECT_EQ(read.actions().size(), 1u);
-  EXPECT_FALSE(state.settings_window.has_value());
-
-  const RgbaImage icon(1, 1, {1, 2, 3, 4});
-  FileProblem problem;
-  problem.file = "config.toml";
-  problem.line = 3;
-  problem.description = "expected a number";
-  const ShelfTask open = update(state, SettingsWindowInputs{icon, {problem}, {}});
-  ASSERT_TRUE(state.settings_window.has_value());
-  ASSERT_TRUE(state.settings.has_value());
-  SettingsForm expected = make_settings_form(state.config);
-  expected.problems = {problem};
-  EXPECT_EQ(*state.settings, expected);
-  ASSERT_EQ(open.actions().size(), 1u);
-  const auto& opened = std::get<ui::OpenWindow>(open.actions()[0]);
-  EXPECT_EQ(opened.id, *state.settings_window);
-  EXPECT_EQ(opened.settings.size, (ui::Size{480, 620}));
-  EXPECT_EQ(opened.settings.position, ui::WindowPosition::centered());
-  EXPECT_EQ(opened.settings.icon, icon);
-  EXPECT_EQ(window_title(state, *state.settings_window), "Tessaron Settings");
-  EXPECT_EQ(window_title(state, state.shelf_window), "Tessaron Shelf");
-
-  // Open now: a request focuses it, and so does a second read that was on its way.
-  for (const ShelfMessage& again : {ShelfMessage(OpenSettings{}), ShelfMessage(SettingsWindowInputs{})}) {
-    const ShelfTask focus = update(state, again);
-    ASSERT_EQ(focus.actions().size(), 1u);
-    EXPECT_EQ(std::get<ui::FocusWindow>(focus.actions()[0]).id, *state.settings_window);
-  }
-}
-
-TEST_F(ShelfUpdate, ClosingTheSettingsWindowForgetsItAndReopensFresh) {
-  ShelfState state = make_state();
-  testing::settle(state, OpenSettings{});
-  const ui::WindowId first = *state.settings_window;
-  EXPECT_TRUE(update(state, WindowClosed{state.shelf_window}).empty());
-  EXPECT_TRUE(state.settings.has_value());
-  update(state, WindowClosed{first});
-  EXPECT_FALSE(state.settings_window.has_value());
-  EXPECT_FALSE(state.settings.has_value());
-  EXPECT_EQ(window_title(state, first), "Tessaron Shelf");
-
-  state.config.shelf_width = 260;
-  post(OpenSettings{});
-  const ShelfTask reopen = testing::settle(state, Tick{});
-  ASSERT_TRUE(state.settings_window.has_value());
-  EXPECT_NE(*state.settings_window, first);
-  EXPECT_EQ(state.settings->shelf_width, "260");
-  EXPECT_EQ(testing::count_of<ui::OpenWindow>(reopen), 1u);
-}
-
-TEST_F(ShelfUpdate, TwoRequestsInOneTickOpenOneWindow) {
-  ShelfState state = make_state();
-  post(OpenSettings{});
   post(OpenSettings{});
   const ShelfTask task = testing::settle(state, Tick{});
-  EXPECT_EQ(testing::count_of<ui::OpenWindow>(task), 1u);
-  EXPECT_EQ(testing::count_of<ui::FocusWindow>(task), 1u);
-}
-
-TEST_F(ShelfUpdate, SettingsMessagesGoToTheSettingsHandler) {
-  ShelfState state = make_state();
-  EXPECT_TRUE(update(state, Settings{HotkeyCaptured{"Ctrl+K"}}).empty());  // no handler yet
-
-  std::vector<SettingsMessage> handled;
-  state.services.settings = [&](ShelfState& s, SettingsMessage m) {
-    handled.push_back(m);
-    return ShelfTask(ui::window::focus(s.shelf_window));
-  };
-  EXPECT_EQ(update(state, Settings{HotkeyCaptured{"Ctrl+K"}}).actions().size(), 1u);
-  EXPECT_TRUE(update(state, KeyPressed{ui::Key::of_character("k"), {}}).empty());
-  EXPECT_EQ(update(state, KeyPressed{ui::Key::of_character("k"), {.control = true, .alt = true}}).actions().size(), 1u);
-  EXPECT_EQ(handled, (std::vector<SettingsMessage>{HotkeyCaptured{"Ctrl+K"}, HotkeyCaptured{"Ctrl+Alt+K"}}));
-}
-
-TEST(HotkeyText, ModifiersInOrderThenTheKeyName) {
-  struct Case {
-    ui::Key key;
-    ui::Modifiers modifiers;
-    std::optional<std::string> text;
-  };
-  const ui::Modifiers none{};
-  const ui::Modifiers all{.control = true, .alt = true, .shift = true, .logo = true};
-  const std::vector<Case> cases = {
-      {ui::Key::of_character("k"), {.control = true, .alt = true}, "Ctrl+Alt+K"},
-      {ui::Key::of_character("k"), none, std::nullopt},
-      {ui::Key::of(ui::NamedKey::F5), {.shift = true}, "Shift+F5"},
-      {ui::Key::of(ui::NamedKey::F12), {.logo = true}, "Win+F12"},
-      {ui::Key::of(ui::NamedKey::F13), {.control = true}, std::nullopt},
-      {ui::Key::of_character("é"), {.alt = true}, "Alt+É"},
-      {ui::Key::of_character("7"), all, "Ctrl+Alt+Shift+Win+7"},
-      {ui::Key::of(ui::NamedKey::ArrowDown), {.control = true}, "Ctrl+Down"},
-      {ui::Key::of(ui::NamedKey::ArrowLeft), {.control = true}, "Ctrl+Left"},
-      {ui::Key::of(ui::NamedKey::PageUp), {.alt = true}, "Alt+PageUp"},
-      {ui::Key::of(ui::NamedKey::Escape), {.alt = true}, "Alt+Escape"},
-      {ui::Key::of(ui::NamedKey::Space), {.control = true}, "Ctrl+Space"},
-      {ui::Key::of(ui::NamedKey::Control), {.control = true}, std::nullopt},
-      {ui::Key::of(ui::NamedKey::Insert), {.control = true}, std::nullopt},
-      {ui::Key::of_character(""), {.control = true}, std::nullopt},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(hotkey_text(c.key, c.modifiers), c.text) << c.key.character << " " << int(c.key.named);
-  }
+  EXPECT_EQ(testing::emitted(task), std::vector<ShelfMessage>{SettingsRequested{}});
+  EXPECT_TRUE(update(state, SettingsRequested{}).empty()) << "a shelf alone has no settings window to open";
 }
 
 // --- Welcome ------------------------------------------------------------------------

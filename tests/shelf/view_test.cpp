@@ -8,7 +8,7 @@
 
 #include "core/log.h"
 #include "shelf/update.h"
-#include "shelf/windows.h"
+#include "shelf/shelf_window.h"
 #include "shelf_fixture.h"
 #include "tree_reading.h"
 #include "ui/fake/headless_host.h"
@@ -125,14 +125,6 @@ TEST_F(ShelfView, WelcomeCardReplacesTheShelf) {
                                       "\u2022 Ctrl+Alt+1-9 quick switch", "\u2022 Ctrl+Alt+\u2190\u2192 navigate",
                                       "\u2022 Right-click tray for settings", "", "Got it!"}));
   EXPECT_EQ(testing::presses(element.node()), std::vector<ShelfMessage>{DismissWelcome{}});
-}
-
-TEST_F(ShelfView, SettingsWindowShowsLoadingUntilItsFormExists) {
-  ShelfState state = state_with(2, 1, DockPosition::Left);
-  const ui::WindowId settings = ui::WindowId::unique();
-  state.settings_window = settings;
-  EXPECT_NE(testing::find_text(view(state, settings).node(), "Loading..."), nullptr);
-  EXPECT_FALSE(ids(view(state, shelf_window_).node()).empty());
 }
 
 TEST(ExpandedRenderLog, FirstTenThenEveryTwentieth) {

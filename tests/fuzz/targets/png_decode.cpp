@@ -2,11 +2,11 @@
 #include <string>
 
 #include "fuzz_target.h"
-#include "shelf/windows.h"
+#include "ui/png_decode.h"
 
 TESSARON_FUZZ_TARGET(png_decode) {
   using tessaron::fuzz::require;
-  const auto image = tessaron::shelf::decode_png(bytes);
+  const auto image = tessaron::ui::decode_png(bytes);
   if (!image) return;
   require(image->width() > 0 && image->height() > 0, "an empty picture");
   require(image->pixels().size() == static_cast<std::size_t>(image->width()) * image->height() * 4,

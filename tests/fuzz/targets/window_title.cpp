@@ -15,7 +15,7 @@
 #include "shelf/state.h"
 #include "shelf/update.h"
 #include "shelf/view.h"
-#include "shelf/windows.h"
+#include "shelf/shelf_window.h"
 #include "ui/fake/headless_host.h"
 
 namespace {

@@ -1,12 +1,22 @@
 #pragma once
-// The settings window's messages. They live in the shelf, not in the settings
-// module, because the shelf's message carries them (`Settings`) and the
-// settings module builds on the shelf.
+// The settings window's messages: its controls, the answers of its reads and
+// writes, and what it asks of the shelf.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
-namespace tessaron::shelf {
+#include "config/app_config.h"
+#include "core/file_problem.h"
+#include "core/geometry.h"
+#include "core/records.h"
+#include "core/rgba_image.h"
+#include "shelf/messages.h"
+#include "ui/window.h"
+
+namespace tessaron::settings {
 
 // A control that edits a text (sliders send their value as text).
 struct ShelfWidthChanged {
@@ -136,6 +146,41 @@ struct ConfigWritten {
   friend bool operator==(const ConfigWritten&, const ConfigWritten&) = default;
 };
 
+// --- The window's life ------------------------------------------------------
+
+// What the shelf knows when it asks for the window: the configuration it runs
+// on (the form starts from it), how many monitors there are and its own monitor.
+struct Opening {
+  AppConfig config;
+  std::uint32_t monitor_count = 0;
+  Rect shelf_monitor;
+  friend bool operator==(const Opening&, const Opening&) = default;
+};
+struct OpenRequested {
+  Opening opening;
+  friend bool operator==(const OpenRequested&, const OpenRequested&) = default;
+};
+// The read that opening starts: the window's icon, if the file decodes,
+// start-up's problems and the display monitors, sorted (none without a monitor system).
+struct InputsRead {
+  Opening opening;
+  std::optional<RgbaImage> icon;
+  std::vector<FileProblem> problems;
+  std::vector<MonitorInfo> monitors;
+  friend bool operator==(const InputsRead&, const InputsRead&) = default;
+};
+// The system closed a window (the settings window's close box).
+struct WindowClosed {
+  ui::WindowId id;
+  friend bool operator==(const WindowClosed&, const WindowClosed&) = default;
+};
+// A change the running shelf makes at once; whoever runs both windows hands it
+// to the shelf, so this window never writes the shelf's state.
+struct AskShelf {
+  std::variant<shelf::PreviewWidth, shelf::ChangePlacement> request;
+  friend bool operator==(const AskShelf&, const AskShelf&) = default;
+};
+
 using SettingsMessage =
     std::variant<ShelfWidthChanged, PollIntervalChanged, AutoStartToggled, AutoHideToggled, DockEdgeSelected,
                  MonitorSelected, IconOnlyToggled, FullscreenRulesChanged, RecordHotkey, HotkeyCaptured,
@@ -143,6 +188,6 @@ using SettingsMessage =
                  CardOpacityChanged, BorderRadiusChanged, AccentColorSelected, SlotHeightChanged, IconSizeChanged,
                  TitleLengthChanged, ActivityDotsToggled, WindowCountToggled, UnreadDotsToggled, SnapThresholdChanged,
                  SnapZoneThicknessChanged, ThumbnailRefreshChanged, ThumbnailWidthChanged, GrabHandleHeightChanged,
-                 ConfigWritten>;
+                 ConfigWritten, OpenRequested, InputsRead, WindowClosed, AskShelf>;
 
-}  // namespace tessaron::shelf
+}  // namespace tessaron::settings

@@ -1,53 +1,15 @@
-#include "shelf/windows.h"
+#include "ui/png_decode.h"
 
 #include <stb_image.h>
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "core/files.h"
 
-namespace tessaron::shelf {
-
-ui::WindowSettings shelf_window_settings(const AppConfig& config, Rect monitor, DockPosition dock) {
-  const ui::Rectangle rect = initial_window_rect(config, monitor, dock);
-  ui::WindowSettings s;
-  s.position = ui::WindowPosition::at(rect.position());
-  s.size = rect.size();
-  s.visible = true;
-  s.resizable = false;
-  s.decorations = false;
-  s.transparent = true;
-  s.level = ui::WindowLevel::AlwaysOnTop;
-  s.accepts_file_drops = false;
-  s.shown_in_taskbar = false;
-  s.shadow = false;
-  s.close_on_request = false;
-  return s;
-}
-
-ui::WindowSettings settings_window_settings(std::optional<RgbaImage> icon) {
-  ui::WindowSettings s;
-  s.position = ui::WindowPosition::centered();
-  s.size = {480, 620};
-  s.visible = true;
-  s.resizable = true;
-  s.decorations = true;
-  s.transparent = false;
-  s.level = ui::WindowLevel::Normal;
-  s.icon = std::move(icon);
-  s.accepts_file_drops = true;
-  s.shown_in_taskbar = true;
-  s.shadow = false;
-  s.close_on_request = true;
-  return s;
-}
-
-std::string window_title(const ShelfState& state, ui::WindowId window) {
-  return state.settings_window == window ? kSettingsTitle : kShelfTitle;
-}
-
+namespace tessaron::ui {
 namespace {
 
 // The file's chunks as the decoder should see them, up to the end marker, or
@@ -104,4 +66,4 @@ std::optional<RgbaImage> load_png(const std::filesystem::path& path) {
   return decode_png(*bytes);
 }
 
-}  // namespace tessaron::shelf
+}  // namespace tessaron::ui

@@ -1,0 +1,83 @@
+#include "shelf/redock.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "desktop/monitors.h"
+#include "shelf/effects.h"
+
+namespace tessaron::shelf {
+
+Placement placement_of(const ShelfState& state) {
+  return {state.dock, state.monitor, state.config.icon_only_mode, state.config.auto_hide};
+}
+
+ui::Point resting_position(const ShelfState& state) {
+  const ShelfGeometry g = state.geometry();
+  const bool out_of_sight = !state.visible || (state.config.auto_hide && !state.revealed);
+  return out_of_sight ? hidden_position(g) : shown_position(g);
+}
+
+ui::Rectangle resting_rect(const ShelfState& state) {
+  const ui::Point at = resting_position(state);
+  const ui::Size size = resting_size(state.geometry());
+  return {at.x, at.y, size.width, size.height};
+}
+
+ShelfTask redock(ShelfState& state, const Placement& to, const Motion& motion) {
+  const bool auto_hide_changed = to.auto_hide != state.config.auto_hide;
+  state.dock = to.dock;
+  state.config.dock_position = std::string(dock_config_text(to.dock));
+  state.monitor = to.monitor;
+  state.monitor_height = static_cast<float>(to.monitor.height);
+  state.config.icon_only_mode = to.icon_only;
+  state.config.auto_hide = to.auto_hide;
+  // Auto-hide switched on slides the shelf out; switched off, it stays in.
+  if (auto_hide_changed) state.revealed = !to.auto_hide;
+
+  const ui::Rectangle rest = resting_rect(state);
+  std::vector<ShelfTask> tasks{store_dock(state), store_monitor(state), store_icon_only(state),
+                               store_auto_hide(state)};
+  if (std::holds_alternative<Jump>(motion)) {
+    // A glide still running would carry the window off its new place.
+    state.anim_x = state.anim_y = state.anim_width = state.anim_height = {};
+    tasks.push_back(ui::window::resize(state.shelf_window, rest.size()));
+    tasks.push_back(ui::window::move_to(state.shelf_window, rest.position()));
+  } else {
+    const Glide& glide = std::get<Glide>(motion);
+    const MonotonicInstant now = state.now();
+    const auto duration = animation_duration(glide.base_ms, state.config.animation_speed);
+    const auto run = [&](float from, float target) { return ShelfAnimation::run(now, duration, from, target, kEaseSnap); };
+    state.anim_x = run(glide.from.x, rest.x);
+    state.anim_y = run(glide.from.y, rest.y);
+    state.anim_width = run(glide.from.width, rest.width);
+    state.anim_height = run(glide.from.height, rest.height);
+  }
+  return ShelfTask::batch(std::move(tasks));
+}
+
+ShelfTask change_placement(ShelfState& state, const PlacementChange& change) {
+  const ui::Rectangle was = resting_rect(state);
+  Placement to = placement_of(state);
+  if (change.dock) to.dock = *change.dock;
+  if (change.monitor) {
+    const MonitorChoice& choice = *change.monitor;
+    const std::vector<MonitorInfo> own{
+        MonitorInfo{0, state.monitor.x, state.monitor.y, state.monitor.width, state.monitor.height}};
+    const auto& monitors = choice.monitors.empty() ? own : choice.monitors;
+    // Spanning works only at the top; elsewhere the shelf docks to monitor 0.
+    const MonitorInfo picked = !choice.span                   ? monitor_by_index(monitors, choice.index)
+                               : to.dock == DockPosition::Top ? spanned_monitor(monitors)
+                                                              : monitor_by_index(monitors, 0);
+    to.monitor = picked.rect();
+    state.config.monitor = choice.span ? 0 : choice.index;
+    state.config.span_monitors = choice.span;
+  }
+  if (change.icon_only) to.icon_only = *change.icon_only;
+  if (change.auto_hide) to.auto_hide = *change.auto_hide;
+  if (to.icon_only != state.config.icon_only_mode) return redock(state, to, Glide{was, kIconOnlyBaseMs});
+  return redock(state, to, Jump{});
+}
+
+}  // namespace tessaron::shelf

@@ -1,0 +1,48 @@
+#pragma once
+// The one way the shelf changes its edge, its monitor, icon-only mode or
+// auto-hide: a drag's snap and the settings window both come through here, so
+// the window lands where the shelf's own geometry says, whoever asked.
+
+#include <variant>
+
+#include "shelf/state.h"
+
+namespace tessaron::shelf {
+
+// What decides where the shelf rests.
+struct Placement {
+  DockPosition dock = DockPosition::Left;
+  Rect monitor;
+  bool icon_only = false;
+  bool auto_hide = false;
+  friend bool operator==(const Placement&, const Placement&) = default;
+};
+
+// The window goes straight to its new place,
+struct Jump {};
+// or glides there from `from` in `base_ms` at animation speed 1.
+struct Glide {
+  ui::Rectangle from;
+  float base_ms = 0;
+};
+using Motion = std::variant<Jump, Glide>;
+
+Placement placement_of(const ShelfState& state);
+
+// Where the window rests when no animation moves it.
+ui::Point resting_position(const ShelfState& state);
+
+// The window's rectangle at rest in `state`: shown, or slid out of sight when
+// auto-hide has not revealed it or the shelf is toggled away.
+ui::Rectangle resting_rect(const ShelfState& state);
+
+// Takes up `to` and moves the window to its resting rectangle there; the task
+// stores the edge, the monitor and both modes for the worker and the drag module.
+ShelfTask redock(ShelfState& state, const Placement& to, const Motion& motion);
+
+// The settings window's request: the monitor choice is resolved against the
+// (new) edge, since monitors are spanned only at the top; a change of
+// icon-only mode glides, everything else jumps.
+ShelfTask change_placement(ShelfState& state, const PlacementChange& change);
+
+}  // namespace tessaron::shelf

@@ -1,0 +1,195 @@
+// The one way the shelf changes edge, monitor, icon-only mode or auto-hide:
+// where each request lands the window, what it tells the worker, and that a
+// snap and the settings window agree.
+#include "shelf/redock.h"
+
+#include <gtest/gtest.h>
+
+#include "float_compare.h"
+#include "shelf/effects.h"
+#include "shelf/snap.h"
+#include "shelf/update.h"
+#include "shelf_fixture.h"
+
+namespace tessaron::shelf {
+namespace {
+
+using testing::moves;
+using testing::resizes;
+using testing::same;
+
+class Redock : public testing::ShelfFixture {
+ protected:
+  ShelfState docked(std::string edge, std::size_t groups = 0, bool icon_only = false) {
+    AppConfig config;
+    config.dock_position = std::move(edge);
+    config.icon_only_mode = icon_only;
+    ShelfState state = make_state(config);
+    state.groups = testing::test_groups(groups);
+    return state;
+  }
+  // Where a jump left the window: its last resize and move.
+  static ui::Rectangle jumped_to(const ShelfTask& task) {
+    const ui::Size size = resizes(task).at(0);
+    const ui::Point at = moves(task).at(0);
+    return {at.x, at.y, size.width, size.height};
+  }
+  // Where a glide ends.
+  static ui::Rectangle glides_to(const ShelfState& state) {
+    return {state.anim_x.to, state.anim_y.to, state.anim_width.to, state.anim_height.to};
+  }
+  static ShelfTask ask(ShelfState& state, PlacementChange change) {
+    return update(state, ChangePlacement{std::move(change)});
+  }
+};
+
+// Before the shelf had this one way in, the settings window gave a full-width
+// bar at the monitor's left edge for a collapsed shelf at the top, and the snap
+// a centred strip for an expanded one; each was wrong in one case.
+TEST_F(Redock, ASnapAndTheSettingsWindowLandOnTheSameRectangle) {
+  const struct {
+    const char* name;
+    DockPosition edge;
+    bool expanded;
+    ui::Rectangle expected;
+  } cases[] = {
+      {"top, collapsed: the strip of four cards, centred", DockPosition::Top, false, {448, 0, 1024, 200}},
+      {"top, expanded: the full-width panel", DockPosition::Top, true, {0, 0, 1920, 200}},
+      {"right", DockPosition::Right, false, {1720, 0, 200, 1080}},
+      {"left, from the right", DockPosition::Left, false, {0, 0, 200, 1080}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string start = c.edge == DockPosition::Left ? "right" : "left";
+    ShelfState chosen = docked(start, 4);
+    ShelfState snapped = docked(start, 4);
+    for (ShelfState* s : {&chosen, &snapped}) {
+      s->expanded = c.expanded;
+      s->expanded_group = s->groups[0].id;
+    }
+    const ui::Rectangle by_settings = jumped_to(ask(chosen, {.dock = c.edge}));
+    take_up_snap(snapped, PendingSnap{c.edge, testing::kFullHd, Rect{0, 0, 1, 1}});
+    EXPECT_TRUE(same(by_settings, c.expected)) << by_settings.x << "," << by_settings.width;
+    EXPECT_TRUE(same(glides_to(snapped), c.expected));
+    EXPECT_TRUE(same(resting_rect(chosen), c.expected));
+    EXPECT_EQ(chosen.dock, c.edge);
+    EXPECT_EQ(snapped.dock, c.edge);
+    EXPECT_EQ(chosen.config.dock_position, snapped.config.dock_position);
+  }
+}
+
+TEST_F(Redock, ANewEdgeJumpsThereAndTellsTheWorker) {
+  const struct {
+    DockPosition edge;
+    bool icon_only;
+    ui::Rectangle rect;
+    const char* config_text;
+  } cases[] = {
+      {DockPosition::Top, false, {860, 0, 200, 200}, "top"},  // no groups: the narrowest strip
+      {DockPosition::Right, false, {1720, 0, 200, 1080}, "right"},
+      {DockPosition::Right, true, {1870, 0, 50, 1080}, "right"},
+      {DockPosition::Left, false, {0, 0, 200, 1080}, "left"},
+  };
+  for (const auto& c : cases) {
+    ShelfState state = docked("right", 0, c.icon_only);
+    const ShelfTask task = ask(state, {.dock = c.edge});
+    EXPECT_TRUE(same(jumped_to(task), c.rect)) << c.config_text;
+    EXPECT_EQ(ui::effects_of<StoreDock>(task), std::vector<StoreDock>{{c.edge}});
+    EXPECT_EQ(state.config.dock_position, c.config_text);
+    EXPECT_FALSE(state.anim_x.running());
+  }
+  ShelfState beside = make_state({}, Rect{1920, 100, 1280, 1024});
+  EXPECT_TRUE(same(jumped_to(ask(beside, {.dock = DockPosition::Right})), {3000, 100, 200, 1024}));
+}
+
+TEST_F(Redock, AMonitorChoiceIsResolvedAgainstTheEdge) {
+  // As the settings window's opening read them: numbered by position.
+  const std::vector<MonitorInfo> sorted{{0, 0, 0, 1920, 1080}, {1, 1920, 0, 1280, 1024}};
+  const struct {
+    MonitorChoice choice;
+    std::string dock;
+    Rect monitor;
+    ui::Rectangle rect;
+  } cases[] = {
+      {{1, false, sorted}, "left", {1920, 0, 1280, 1024}, {1920, 0, 200, 1024}},
+      {{0, false, sorted}, "right", {0, 0, 1920, 1080}, {1720, 0, 200, 1080}},
+      // Past the end: the last monitor.
+      {{7, false, sorted}, "left", {1920, 0, 1280, 1024}, {1920, 0, 200, 1024}},
+      // Spanning works only at the top; elsewhere it docks to monitor 0.
+      {{0, true, sorted}, "top", {0, 0, 3200, 1080}, {1500, 0, 200, 200}},
+      {{0, true, sorted}, "left", {0, 0, 1920, 1080}, {0, 0, 200, 1080}},
+      // No list: the shelf's own monitor is the only one.
+      {{1, false, {}}, "left", {0, 0, 1920, 1080}, {0, 0, 200, 1080}},
+  };
+  for (const auto& c : cases) {
+    ShelfState state = docked(c.dock);
+    const ShelfTask task = ask(state, {.monitor = c.choice});
+    EXPECT_EQ(state.monitor, c.monitor) << c.choice.index << " " << c.dock;
+    EXPECT_EQ(state.monitor_height, static_cast<float>(c.monitor.height));
+    EXPECT_EQ(state.config.span_monitors, c.choice.span);
+    EXPECT_EQ(ui::effects_of<StoreMonitor>(task), std::vector<StoreMonitor>{{c.monitor}});
+    EXPECT_TRUE(same(jumped_to(task), c.rect)) << c.choice.index << " " << c.dock;
+    testing::carry_out(task);
+    EXPECT_EQ(shared_->monitor.load(), c.monitor);
+  }
+}
+
+TEST_F(Redock, AutoHideMovesStraightToTheHiddenOrShownPlace) {
+  ShelfState state = docked("left");
+  ShelfTask task = ask(state, {.auto_hide = true});
+  EXPECT_TRUE(state.config.auto_hide);
+  EXPECT_FALSE(state.revealed);
+  EXPECT_EQ(moves(task), std::vector<ui::Point>({{-200, 0}}));
+  EXPECT_EQ(ui::effects_of<StoreAutoHide>(task), std::vector<StoreAutoHide>{{true}});
+  testing::carry_out(task);
+  EXPECT_TRUE(shared_->auto_hide.load());
+
+  task = ask(state, {.auto_hide = false});
+  EXPECT_TRUE(state.revealed);
+  EXPECT_EQ(moves(task), std::vector<ui::Point>({{0, 0}}));
+  EXPECT_EQ(ui::effects_of<StoreAutoHide>(task), std::vector<StoreAutoHide>{{false}});
+}
+
+TEST_F(Redock, IconOnlyGlidesFromWhereTheShelfRestsAndTellsTheWorkerAndTheDrag) {
+  const auto ms200 = std::chrono::milliseconds(200);
+  ShelfState side = docked("left");
+  side.config.animation_speed = 0.5f;
+  const ShelfTask task = ask(side, {.icon_only = true});
+  EXPECT_TRUE(resizes(task).empty() && moves(task).empty()) << "the tick steps the glide";
+  EXPECT_EQ(side.anim_width, ShelfAnimation::run(now(), std::chrono::milliseconds(400), 200, 50, kEaseSnap));
+  EXPECT_TRUE(same(glides_to(side), {0, 0, 50, 1080}));
+  EXPECT_EQ(ui::effects_of<StoreIconOnly>(task), std::vector<StoreIconOnly>{{true}});
+  EXPECT_EQ(ui::effects_of<SetDragIconOnly>(task), std::vector<SetDragIconOnly>{{true}});
+  testing::carry_out(task);
+  EXPECT_TRUE(shared_->icon_only.load());
+  EXPECT_TRUE(drag_->icon_only());
+
+  // At the top, from where three full cards sit centred to where three icons
+  // sit centred, and back: the strip follows the cards both ways.
+  ShelfState top = docked("top", 3);
+  ask(top, {.icon_only = true});
+  const auto started = [&](const ShelfAnimation& a) { return a.start == now() && a.duration == ms200; };
+  EXPECT_TRUE(started(top.anim_x) && started(top.anim_y) && started(top.anim_width) && started(top.anim_height));
+  const ui::Rectangle from{top.anim_x.from, top.anim_y.from, top.anim_width.from, top.anim_height.from};
+  EXPECT_TRUE(same(from, {570, 0, 780, 200}));
+  EXPECT_TRUE(same(glides_to(top), {883.5f, 0, 153, 50}));
+  ask(top, {.icon_only = false});
+  EXPECT_TRUE(same(glides_to(top), {570, 0, 780, 200}));
+}
+
+TEST_F(Redock, AWidthPreviewResizesTheBarAndKeepsTheConfiguredWidth) {
+  const struct {
+    std::string dock;
+    ui::Size size;
+  } cases[] = {{"left", {250, 1080}}, {"top", {1920, 250}}, {"right", {250, 1080}}};
+  for (const auto& c : cases) {
+    ShelfState state = docked(c.dock);
+    const ShelfTask task = update(state, PreviewWidth{250});
+    EXPECT_EQ(resizes(task), std::vector<ui::Size>{c.size}) << c.dock;
+    EXPECT_TRUE(moves(task).empty()) << "a preview never moves the shelf";
+    EXPECT_EQ(state.config.shelf_width, 200u);
+  }
+}
+
+}  // namespace
+}  // namespace tessaron::shelf
