@@ -58,7 +58,12 @@ step_settings() {
   settings_click 405 244
   say "screenshot: $(screenshot dock-edge-list)"
   settings_click 392 326
-  expect 10 "the shelf docked at the top: (0, 0), 1920 x 200" window_rect_is "$SHELF" "0 0 1920 200" || return 1
+  # At the top a collapsed shelf is the strip of its cards, centred: 244
+  # pixels a card plus 48, as a snap to the top leaves it.
+  local strip=$(( ${#GROUP_LABELS[@]} * 244 + 48 ))
+  local strip_x=$(( (1920 - strip) / 2 ))
+  expect 10 "the shelf docked at the top: the centred strip of ${#GROUP_LABELS[@]} cards, ($strip_x, 0), $strip x 200" \
+    window_rect_is "$SHELF" "$strip_x 0 $strip 200" || return 1
   # Hotkeys: record "Toggle shelf" as Ctrl+Alt+K; K alone is not a combination.
   settings_click 240 194
   settings_click 240 240
