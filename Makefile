@@ -41,8 +41,8 @@ soak: windows
 test-soak: windows
 	MINUTES=3 tools/soak.sh build/windows-cross
 
-# Native unit tests (ASan + UBSan), the Win32 tests under Wine, the end-to-end
-# test, then a 3-minute soak.
+# Native unit tests and one pass of each benchmark (ASan + UBSan), the Win32
+# tests under Wine, the end-to-end test, then a 3-minute soak.
 test: test-linux test-wine test-e2e test-soak
 
 # The tests that use threads, built with ThreadSanitizer: channels, shared

@@ -80,7 +80,10 @@ void BM_IdleShelfTickUpdateOnly(benchmark::State& state) {
   const auto keys = shelf::slot_keys(shelf_state);
   const auto measure = [&] {
     // The tick asks for its read; the runtime would run it and hand back the answer.
-    for (const auto& action : shelf::update(shelf_state, shelf::Tick{}).actions()) {
+    // The task is named: actions() refers into it, and a range-for does not keep
+    // a temporary alive through a member function's result.
+    const shelf::ShelfTask read_task = shelf::update(shelf_state, shelf::Tick{});
+    for (const auto& action : read_task.actions()) {
       const auto* read = std::get_if<ui::Perform>(&action);
       if (read == nullptr) continue;
       if (auto answer = read->run()) {

@@ -27,59 +27,33 @@ MINUTES=${MINUTES:-10}
 if ((MINUTES >= 10)); then SAMPLE_SECONDS=${SAMPLE_SECONDS:-60}; else SAMPLE_SECONDS=${SAMPLE_SECONDS:-15}; fi
 WARMUP_SECONDS=${WARMUP_SECONDS:-60}
 MAX_WINDOWS=${MAX_WINDOWS:-30}
-OUT=${SOAK_OUT:-$root/build/soak}
-
-if [[ -z "${TESSARON_SOAK_IN_XVFB:-}" ]]; then
-  export TESSARON_SOAK_IN_XVFB=1
-  exec xvfb-run -a -s '-screen 0 1920x1080x24 -br' "$0" "$build_dir"
-fi
-
-EXE=$build_dir/tessaron.exe
-PROBE=$build_dir/tessaron-probe.exe
-ASSETS=$root/assets
-LOG=/dev/null
-STEP_NUMBER=soak
 
 # shellcheck source=tests/e2e/lib.sh
 source "$root/tests/e2e/lib.sh"
 # shellcheck source=tools/soak_figures.sh
 source "$root/tools/soak_figures.sh"
+STEP_NUMBER=soak
+OUT=${SOAK_OUT:-$root/build/soak}
 
-[[ -f "$EXE" ]] || { echo "missing $EXE: build the Windows programs first (make windows)" >&2; exit 2; }
-
+begin_wine_run "$0" "$build_dir"
 mkdir -p "$OUT"
 rm -f "$OUT"/soak.csv "$OUT"/soak.png "$OUT"/summary.txt "$OUT"/driver.log "$OUT"/*.png
-work=$(mktemp -d /tmp/tessaron-soak.XXXXXX)
-export WINEDEBUG=-all
-export WINEPREFIX=$work/prefix
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 note() { printf '%6ds %s\n' "$SECONDS" "$*" >>"$OUT/driver.log"; }
 
 echo "=== Wine prefix (display $DISPLAY)"
-wineboot -i >/dev/null 2>&1
-wineserver -w
+fresh_prefix tessaron-soak
 
 # --- The program -------------------------------------------------------------
 
-folder=$work/Tessaron
-mkdir -p "$folder"
-cp "$EXE" "$folder/"
-for file in icon.ico icon.png tessaron_logo.png config.toml; do
-  [[ -f "$ASSETS/$file" ]] && cp "$ASSETS/$file" "$folder/"
-done
+folder=$WORK/Tessaron
+program_folder "$folder"
+starter_config "$folder"
 # No welcome card: the soak is about the running program, not its first start.
-sed -i 's/^first_run_complete = .*/first_run_complete = true/' "$folder/config.toml"
-LOG=$folder/tessaron.log
+set_config_key "$folder/config.toml" first_run_complete true
 
 xdotool mousemove 1000 540
-(cd "$folder" && exec wine "$folder/tessaron.exe" >>"$OUT/tessaron-output.txt" 2>&1) &
-wait_for 60 test -s "$LOG"
-wait_for 60 log_has "Hotkeys registered" || { echo "tessaron.exe did not start: $SEEN" >&2; exit 1; }
-wait_for 30 window_count_is "Tessaron Shelf" 1 || { echo "no shelf window: $SEEN" >&2; exit 1; }
+start_tessaron "$folder"
+wait_while 90 program_running shelf_ready || { echo "tessaron.exe did not start: $SEEN" >&2; exit 1; }
 PROGRAM=$(prefix_pids '[\\/]tessaron\.exe' | head -n 1)
 [[ -n "$PROGRAM" ]] || { echo "no Linux process runs tessaron.exe in $WINEPREFIX" >&2; exit 1; }
 echo "tessaron.exe runs as Linux process $PROGRAM"
@@ -100,7 +74,7 @@ churn_windows() {
   while true; do
     # Held while the tray is used: a start of a Wine program costs a busy
     # machine seconds of processor time, and the tray's menu waits for it.
-    if [[ -e "$work/hold" ]]; then
+    if [[ -e "$WORK/hold" ]]; then
       sleep 0.5
       continue
     fi
@@ -155,7 +129,7 @@ clear_point() {
 # The tray's "Open Config", then Alt+F4 over the settings window.
 open_and_close_settings() {
   local tray window attempt opened=0
-  touch "$work/hold"
+  touch "$WORK/hold"
   sleep 2
   # A busy machine can miss a right-click: a second and a third try.
   for attempt in 1 2 3; do
@@ -190,11 +164,11 @@ open_and_close_settings() {
     if wait_for 10 settings_gone; then
       settings_rounds=$((settings_rounds + 1))
       note "settings opened and closed"
-      rm -f "$work/hold"
+      rm -f "$WORK/hold"
       return 0
     fi
   fi
-  rm -f "$work/hold"
+  rm -f "$WORK/hold"
   settings_failures=$((settings_failures + 1))
   note "settings round failed: $SEEN"
   # Leave no menu or window open for the next round.

@@ -12,34 +12,10 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build_dir=$(cd "${1:-$root/build/windows-cross}" && pwd)
 
-if [[ -z "${TESSARON_E2E_IN_XVFB:-}" ]]; then
-  export TESSARON_E2E_IN_XVFB=1
-  exec xvfb-run -a -s '-screen 0 1920x1080x24 -br' "$0" "$build_dir"
-fi
-
-EXE=$build_dir/tessaron.exe
-PROBE=$build_dir/tessaron-probe.exe
-OUT=$root/build/e2e-files
-ASSETS=$root/assets
-LOG=/dev/null
-
 # shellcheck source=tests/e2e/lib.sh
 source "$root/tests/e2e/lib.sh"
-
-for file in "$EXE" "$PROBE"; do
-  [[ -f "$file" ]] || { echo "missing $file: build the Windows programs first (make windows)" >&2; exit 2; }
-done
-
-rm -rf "$OUT"
-mkdir -p "$OUT"
-work=$(mktemp -d "${TMPDIR:-/tmp}/tessaron-e2e-files.XXXXXX")
-export WINEDEBUG=-all
-export WINEPREFIX=$work/prefix
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_wine_run "$0" "$build_dir"
+fresh_output "$root/build/e2e-files"
 
 # The person's groups, the last one followed by a comma JSON does not allow.
 TRAILING_COMMA='[
@@ -54,38 +30,18 @@ WORK_GROUP='[["Work", ["notepad.exe"]]]'
 HAND_EDIT='[
   {"name": "Edited by hand", "process_names": ["regedit.exe", "notepad.exe"]}
 ]'
-SETTINGS="Tessaron Settings"
 
 WRONG_TYPE_CONFIG='first_run_complete = true
 shelf_width = "wide"
 '
 
-# make_folder DIR CONFIG GROUPS: the program and its pictures beside the two files.
+# make_folder DIR CONFIG GROUPS: the program and its probe beside the two files.
 make_folder() {
-  local dir=$1 file
-  mkdir -p "$dir"
-  cp "$EXE" "$PROBE" "$dir/"
-  for file in icon.ico icon.png tessaron_logo.png; do
-    [[ -f "$ASSETS/$file" ]] && cp "$ASSETS/$file" "$dir/"
-  done
+  local dir=$1
+  program_folder "$dir"
+  cp "$PROBE" "$dir/"
   printf '%s' "$2" >"$dir/config.toml"
   printf '%s' "$3" >"$dir/groups.json"
-}
-
-TESSARON_PID=""
-start_tessaron() {
-  local dir=$1
-  LOG=$dir/tessaron.log
-  (cd "$dir" && exec wine "$dir/tessaron.exe" >"$dir/standard-error.txt" 2>&1) &
-  TESSARON_PID=$!
-}
-program_running() {
-  SEEN="tessaron.exe (pid $TESSARON_PID) has ended"
-  kill -0 "$TESSARON_PID" 2>/dev/null
-}
-program_ended() {
-  SEEN="tessaron.exe (pid $TESSARON_PID) still runs"
-  ! kill -0 "$TESSARON_PID" 2>/dev/null
 }
 
 # file_is FILE TEXT: the file holds exactly TEXT.
@@ -93,29 +49,6 @@ file_is() {
   SEEN="$1: $(head -c 200 "$1" 2>/dev/null | tr '\n' ' ')"
   [[ -f "$1" ]] && [[ "$(cat "$1"; printf x)" == "$2x" ]]
 }
-
-quit_through_tray() {
-  tray_menu "Quit Tessaron" || return 1
-  expect 15 "tessaron.exe ended" program_ended
-}
-
-declare -a RESULTS=()
-run_step() {
-  STEP_NUMBER=$1 STEP_TITLE=$2 STEP_FAILED=0
-  local started=$SECONDS
-  printf '=== Step %s: %s\n' "$1" "$2"
-  "$3"
-  (($? != 0)) && STEP_FAILED=1
-  if ((STEP_FAILED)); then
-    RESULTS+=("FAIL  step $1: $2 ($((SECONDS - started)) s)")
-  else
-    printf '  ok (%s s)\n' "$((SECONDS - started))"
-    RESULTS+=("ok    step $1: $2 ($((SECONDS - started)) s)")
-  fi
-}
-
-BROKEN=$work/broken
-EDITED=$work/edited
 
 step_check_finds_the_problems() {
   local output code
@@ -151,7 +84,7 @@ balloon_shown() {
 }
 
 step_problems_shown() {
-  start_tessaron "$BROKEN"
+  start_tessaron "$BROKEN" "$BROKEN/standard-error.txt"
   # The balloon points at the icon, which starts out under the shelf.
   expect 30 "the 'Wine System Tray' window at ($TRAY_X, $TRAY_Y)" tray_window_placed || return 1
   expect 10 "the balloon beside the tray icon" balloon_shown || return 1
@@ -200,7 +133,7 @@ step_quit_keeps_the_unreadable_groups() {
 }
 
 step_hand_edit_survives_quit() {
-  start_tessaron "$EDITED"
+  start_tessaron "$EDITED" "$EDITED/standard-error.txt"
   expect 30 "tessaron.log" test -f "$LOG" || return 1
   expect 30 "the worker's first groups" log_has "Initial groups built" || return 1
   expect 20 "the hotkeys step of the worker's start" log_has "Hotkeys registered" || return 1
@@ -213,7 +146,9 @@ step_hand_edit_survives_quit() {
   ! log_has "Tray balloon" || { fail "no balloon for good files" "$(grep -F "Tray balloon" "$LOG")"; return 1; }
 }
 
-wineboot -i >/dev/null 2>&1
+fresh_prefix tessaron-e2e-files
+BROKEN=$WORK/broken
+EDITED=$WORK/edited
 make_folder "$BROKEN" "$WRONG_TYPE_CONFIG" "$TRAILING_COMMA"
 make_folder "$EDITED" "first_run_complete = true
 " "$WORK_GROUP"
@@ -230,10 +165,4 @@ run_step 4 "groups.json rewritten by hand while running is still the person's af
   step_hand_edit_survives_quit
 cp "$EDITED/tessaron.log" "$OUT/edited-tessaron.log" 2>/dev/null
 
-echo "=== Summary (screenshots and logs in $OUT)"
-printf '  %s\n' "${RESULTS[@]}"
-if printf '%s\n' "${RESULTS[@]}" | grep -q '^FAIL'; then
-  echo "Hand-edited files test FAILED." >&2
-  exit 1
-fi
-echo "Hand-edited files test passed."
+finish_steps "Hand-edited files test"

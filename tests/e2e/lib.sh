@@ -1,20 +1,174 @@
-# shellcheck shell=bash disable=SC2034  # the step variables are read by run.sh
-# Helpers for the end-to-end run (sourced by tests/e2e/run.sh): bounded waits,
-# window queries through tessaron-probe, the log, screenshots, pointer and keys,
-# the tray menu, and the report of each step.
+# shellcheck shell=bash disable=SC2034  # the step variables are read by the scripts
+# Helpers for the runs of the real program under Wine (sourced by
+# tests/e2e/run.sh, tests/e2e/files.sh and tools/soak.sh): the set-up they
+# share (a display and a Wine prefix of their own, program folders, the start
+# and end of tessaron.exe), bounded waits, window queries through
+# tessaron-probe, the log, screenshots, pointer and keys, the tray menu, and
+# the steps and their report.
 #
-# Expects PROBE (tessaron-probe.exe), OUT (folder for screenshots) and LOG (the
-# tessaron.log being watched) to be set by the caller.
+# begin_wine_run sets EXE and PROBE, fresh_output (or the caller) OUT, the
+# folder for screenshots; start_tessaron sets LOG, the tessaron.log being watched.
+
+ASSETS=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../assets" && pwd)
+LOG=/dev/null
+SHELF="Tessaron Shelf"
+SETTINGS="Tessaron Settings"
 
 # What the last condition saw, for the failure report.
 SEEN=""
-# The step being run and its number, for file names and the report; run.sh
+# The step being run and its number, for file names and the report; run_step
 # reads STEP_FAILED after each step.
 STEP_NUMBER=0
 STEP_TITLE=""
 STEP_FAILED=0
 
 say() { printf '    %s\n' "$*"; }
+
+# --- Set-up ------------------------------------------------------------------
+
+# begin_wine_run SCRIPT BUILD_DIR: runs SCRIPT again on a virtual 1920 x 1080
+# display of its own (and does not come back); in that run, sets EXE and PROBE
+# to the programs of the Windows build in BUILD_DIR, or ends the script with
+# exit code 2 when one is missing.
+begin_wine_run() {
+  if [[ -z "${TESSARON_IN_XVFB:-}" ]]; then
+    export TESSARON_IN_XVFB=1
+    # -br: a black root window, repainted where a window went, so screenshots
+    # show no leftovers of closed windows.
+    exec xvfb-run -a -s '-screen 0 1920x1080x24 -br' "$1" "$2"
+  fi
+  EXE=$2/tessaron.exe
+  PROBE=$2/tessaron-probe.exe
+  local file
+  for file in "$EXE" "$PROBE"; do
+    [[ -f "$file" ]] || { echo "missing $file: build the Windows programs first (make windows)" >&2; exit 2; }
+  done
+}
+
+# fresh_output DIR: OUT, the folder for screenshots and logs, emptied.
+fresh_output() {
+  OUT=$1
+  rm -rf "$OUT"
+  mkdir -p "$OUT"
+}
+
+# fresh_prefix NAME: WORK, a new folder NAME.XXXXXX under TMPDIR, holding a
+# new Wine prefix that is ready when this returns. Every Wine process of the
+# prefix is ended and the folder removed when the script ends.
+fresh_prefix() {
+  WORK=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
+  export WINEDEBUG=-all
+  export WINEPREFIX=$WORK/prefix
+  trap remove_prefix EXIT
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+}
+remove_prefix() {
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$WORK"
+}
+
+# program_folder DIR: a new folder holding tessaron.exe and the pictures the
+# release folder has beside it, but no config.toml.
+program_folder() {
+  local dir=$1 file
+  mkdir -p "$dir"
+  cp "$EXE" "$dir/"
+  for file in icon.ico icon.png tessaron_logo.png; do
+    if [[ -f "$ASSETS/$file" ]]; then cp "$ASSETS/$file" "$dir/"; fi
+  done
+}
+
+# starter_config DIR: the release folder's starter config.toml (its welcome
+# card still to be shown), or, where there is none, a short one without the card.
+starter_config() {
+  if [[ -f "$ASSETS/config.toml" ]]; then
+    cp "$ASSETS/config.toml" "$1/config.toml"
+  else
+    printf 'shelf_width = 200\ndock_position = "left"\nauto_hide = false\nfirst_run_complete = true\n' >"$1/config.toml"
+  fi
+}
+
+# set_config_key FILE KEY VALUE: replaces the key's line, or adds it at the top
+# (before any table).
+set_config_key() {
+  local file=$1 key=$2 value=$3
+  if grep -q "^$key *=" "$file"; then
+    sed -i "s|^$key *=.*|$key = $value|" "$file"
+  else
+    sed -i "1i $key = $value" "$file"
+  fi
+}
+
+# --- The program -------------------------------------------------------------
+
+TESSARON_PID=""
+# start_tessaron DIR [OUTPUT]: starts DIR/tessaron.exe from its folder, as a
+# double-click would; what it prints is added to OUTPUT (default
+# OUT/tessaron-output.txt). LOG becomes its tessaron.log.
+start_tessaron() {
+  local dir=$1 output=${2:-$OUT/tessaron-output.txt}
+  LOG=$dir/tessaron.log
+  (cd "$dir" && exec wine "$dir/tessaron.exe" >>"$output" 2>&1) &
+  TESSARON_PID=$!
+}
+
+program_running() {
+  SEEN="tessaron.exe (pid $TESSARON_PID) has ended"
+  kill -0 "$TESSARON_PID" 2>/dev/null
+}
+program_ended() {
+  SEEN="tessaron.exe (pid $TESSARON_PID) still runs"
+  ! kill -0 "$TESSARON_PID" 2>/dev/null
+}
+
+# Fails the step at once when the program is not running.
+need_program() { program_running || fail "tessaron.exe running"; }
+
+# shelf_ready: the shelf window is there and the hotkeys are registered, the
+# last thing the worker's start does. Wait for it with wait_while and
+# program_running, so that a program that ended is seen at once.
+shelf_ready() { window_count_is "$SHELF" 1 && log_has "Hotkeys registered"; }
+
+quit_through_tray() {
+  tray_menu "Quit Tessaron" || return 1
+  expect 15 "tessaron.exe ended" program_ended
+}
+
+# --- Steps -------------------------------------------------------------------
+
+declare -a RESULTS=()
+
+# run_step NUMBER TITLE FUNCTION: runs one step and records its result.
+run_step() {
+  STEP_NUMBER=$1 STEP_TITLE=$2 STEP_FAILED=0
+  local started=$SECONDS code
+  printf '=== Step %s: %s\n' "$1" "$2"
+  "$3"
+  code=$?
+  ((code != 0)) && STEP_FAILED=1
+  local took=$((SECONDS - started))
+  if ((STEP_FAILED)); then
+    RESULTS+=("FAIL  step $1: $2 (${took} s)")
+  else
+    printf '  ok (%s s)\n' "$took"
+    RESULTS+=("ok    step $1: $2 (${took} s)")
+  fi
+}
+
+# finish_steps NAME: prints the steps' results; exits with 1 when one failed.
+finish_steps() {
+  echo "=== Summary (screenshots and logs in $OUT)"
+  printf '  %s\n' "${RESULTS[@]}"
+  printf '  total %s s\n' "$SECONDS"
+  if printf '%s\n' "${RESULTS[@]}" | grep -q '^FAIL'; then
+    echo "$1 FAILED." >&2
+    exit 1
+  fi
+  echo "$1 passed."
+}
+
+# --- Waits -------------------------------------------------------------------
 
 # wait_for TIMEOUT_SECONDS COMMAND [ARGUMENTS...]
 # Runs COMMAND until it succeeds or TIMEOUT_SECONDS have passed; never waits
@@ -112,21 +266,24 @@ window_rect_is() {
   [[ -n "$line" ]] && [[ $(cut -d' ' -f2-5 <<<"$line") == "$2" ]]
 }
 
-# window_x_is TITLE X: the first window titled TITLE is at that x.
-window_x_is() {
-  local line
-  line=$(window_lines "$1" | head -n 1)
-  SEEN="'$1': ${line:-no such window}"
-  [[ -n "$line" ]] && [[ $(cut -d' ' -f2 <<<"$line") == "$2" ]]
+# window_edge x|y TITLE: EDGE, the left or top edge of the first window titled
+# TITLE (fails when there is no such window).
+EDGE=""
+window_edge() {
+  local line field=2
+  [[ $1 == y ]] && field=3
+  line=$(window_lines "$2" | head -n 1)
+  SEEN="'$2': ${line:-no such window}"
+  [[ -n "$line" ]] || return 1
+  EDGE=$(cut -d' ' -f"$field" <<<"$line")
 }
 
-# window_x_below TITLE X: the first window titled TITLE starts left of x.
-window_x_below() {
-  local line
-  line=$(window_lines "$1" | head -n 1)
-  SEEN="'$1': ${line:-no such window}"
-  [[ -n "$line" ]] && (($(cut -d' ' -f2 <<<"$line") < $2))
-}
+# window_x_is TITLE X, window_y_is TITLE Y: the first window titled TITLE is at that x or y.
+# window_x_below TITLE X, window_y_below TITLE Y: it starts left of x or above y.
+window_x_is() { window_edge x "$1" && [[ "$EDGE" == "$2" ]]; }
+window_y_is() { window_edge y "$1" && [[ "$EDGE" == "$2" ]]; }
+window_x_below() { window_edge x "$1" && ((EDGE < $2)); }
+window_y_below() { window_edge y "$1" && ((EDGE < $2)); }
 
 # window_absent TITLE
 window_absent() { window_count_is "$1" 0; }

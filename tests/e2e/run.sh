@@ -15,36 +15,10 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build_dir=$(cd "${1:-$root/build/windows-cross}" && pwd)
 
-if [[ -z "${TESSARON_E2E_IN_XVFB:-}" ]]; then
-  export TESSARON_E2E_IN_XVFB=1
-  # -br: a black root window, repainted where a window went, so screenshots
-  # show no leftovers of closed windows.
-  exec xvfb-run -a -s '-screen 0 1920x1080x24 -br' "$0" "$build_dir"
-fi
-
-EXE=$build_dir/tessaron.exe
-PROBE=$build_dir/tessaron-probe.exe
-OUT=$root/build/e2e
-ASSETS=$root/assets
-LOG=/dev/null
-
 # shellcheck source=tests/e2e/lib.sh
 source "$root/tests/e2e/lib.sh"
-
-for file in "$EXE" "$PROBE"; do
-  [[ -f "$file" ]] || { echo "missing $file: build the Windows programs first (make windows)" >&2; exit 2; }
-done
-
-rm -rf "$OUT"
-mkdir -p "$OUT"
-work=$(mktemp -d /tmp/tessaron-e2e.XXXXXX)
-export WINEDEBUG=-all
-export WINEPREFIX=$work/prefix
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_wine_run "$0" "$build_dir"
+fresh_output "$root/build/e2e"
 
 # --- The program folder --------------------------------------------------------
 
@@ -53,32 +27,13 @@ HOTKEY_KEYS="ctrl+alt+t"
 STARTER_CONFIG=0
 [[ -f "$ASSETS/config.toml" ]] && STARTER_CONFIG=1
 
-# set_config_key FILE KEY VALUE: replaces the key's line, or adds it at the top
-# (before any table).
-set_config_key() {
-  local file=$1 key=$2 value=$3
-  if grep -q "^$key *=" "$file"; then
-    sed -i "s|^$key *=.*|$key = $value|" "$file"
-  else
-    sed -i "1i $key = $value" "$file"
-  fi
-}
-
 # make_program_folder DIR: the program, its icons and a config.toml: the
 # shipped starter one when there is one (its welcome card shows first), with
 # the toggle_shelf hotkey added.
 make_program_folder() {
-  local dir=$1 file
-  mkdir -p "$dir"
-  cp "$EXE" "$dir/"
-  for file in icon.ico icon.png tessaron_logo.png; do
-    [[ -f "$ASSETS/$file" ]] && cp "$ASSETS/$file" "$dir/"
-  done
-  if ((STARTER_CONFIG)); then
-    cp "$ASSETS/config.toml" "$dir/config.toml"
-  else
-    printf 'shelf_width = 200\ndock_position = "left"\nauto_hide = false\nfirst_run_complete = true\n' >"$dir/config.toml"
-  fi
+  local dir=$1
+  program_folder "$dir"
+  starter_config "$dir"
   if grep -q '^\[hotkeys\]' "$dir/config.toml"; then
     sed -i "/^\[hotkeys\]/a toggle_shelf = \"$HOTKEY_TEXT\"" "$dir/config.toml"
   else
@@ -86,56 +41,11 @@ make_program_folder() {
   fi
 }
 
-TESSARON_PID=""
-# start_tessaron DIR: starts DIR/tessaron.exe from its folder, as a double-click would.
-start_tessaron() {
-  local dir=$1
-  LOG=$dir/tessaron.log
-  (cd "$dir" && exec wine "$dir/tessaron.exe" >>"$OUT/tessaron-output.txt" 2>&1) &
-  TESSARON_PID=$!
-}
-
-program_running() {
-  SEEN="tessaron.exe (pid $TESSARON_PID) has ended"
-  kill -0 "$TESSARON_PID" 2>/dev/null
-}
-program_ended() {
-  SEEN="tessaron.exe (pid $TESSARON_PID) still runs"
-  ! kill -0 "$TESSARON_PID" 2>/dev/null
-}
-
-SHELF="Tessaron Shelf"
-SETTINGS="Tessaron Settings"
 NOTEPAD="Untitled - Notepad"
 REGEDIT="Registry Editor"
 
 # --- Steps ---------------------------------------------------------------------
 
-declare -a RESULTS=()
-
-# run_step NUMBER TITLE FUNCTION: runs one step and records its result.
-run_step() {
-  STEP_NUMBER=$1 STEP_TITLE=$2 STEP_FAILED=0
-  local started=$SECONDS
-  printf '=== Step %s: %s\n' "$1" "$2"
-  "$3"
-  local code=$?
-  ((code != 0)) && STEP_FAILED=1
-  local took=$((SECONDS - started))
-  if ((STEP_FAILED)); then
-    RESULTS+=("FAIL  step $1: $2 (${took} s)")
-  else
-    printf '  ok (%s s)\n' "$took"
-    RESULTS+=("ok    step $1: $2 (${took} s)")
-  fi
-}
-
-# Fails the step at once when the program is not running.
-need_program() { program_running || fail "tessaron.exe running"; }
-
-FIRST=$work/first
-SECOND=$work/second
-THIRD=$work/third
 FIRST_LOG_LINE=""
 declare -a GROUP_LABELS=()
 declare -A CARD_Y=() CARD_X=() CARD_W=() CARD_H=() CARD_ID=()
@@ -383,8 +293,7 @@ step_second_start() {
 step_quit() {
   need_program || return 1
   [[ ! -e "$FIRST/groups.json" ]] || { fail "no groups.json before quitting" "$(ls "$FIRST")"; return 1; }
-  tray_menu "Quit Tessaron" || return 1
-  expect 15 "tessaron.exe ended" program_ended || return 1
+  quit_through_tray || return 1
   local code
   wait "$TESSARON_PID"
   code=$?
@@ -419,8 +328,10 @@ source "$root/tests/e2e/settings_steps.sh"
 # --- The run -------------------------------------------------------------------
 
 echo "=== Wine prefix and the other programs (display $DISPLAY)"
-wineboot -i >/dev/null 2>&1
-wineserver -w
+fresh_prefix tessaron-e2e
+FIRST=$WORK/first
+SECOND=$WORK/second
+THIRD=$WORK/third
 # The other programs: started one by one so their windows come in a known order.
 notepads=0
 for program in notepad notepad regedit; do
@@ -459,11 +370,4 @@ for file in tessaron.log config.toml; do cp "$SECOND/$file" "$OUT/second-$file" 
 run_step 12 "the settings window: Top, a recorded hotkey, Save, Launch at startup, and the hotkey after a restart" step_settings
 for file in tessaron.log config.toml; do cp "$THIRD/$file" "$OUT/third-$file" 2>/dev/null; done
 
-echo "=== Summary (screenshots and logs in $OUT)"
-printf '  %s\n' "${RESULTS[@]}"
-printf '  total %s s\n' "$SECONDS"
-if printf '%s\n' "${RESULTS[@]}" | grep -q '^FAIL'; then
-  echo "End-to-end test FAILED." >&2
-  exit 1
-fi
-echo "End-to-end test passed."
+finish_steps "End-to-end test"

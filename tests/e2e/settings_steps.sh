@@ -22,31 +22,17 @@ run_entry_present() {
   run_entry | grep -qi 'tessaron.exe'
 }
 run_entry_absent() { ! run_entry_present; }
-window_y_below() {
-  local line
-  line=$(window_lines "$1" | head -n 1)
-  SEEN="'$1': ${line:-no such window}"
-  [[ -n "$line" ]] && (($(cut -d' ' -f3 <<<"$line") < $2))
-}
-window_y_is() {
-  local line
-  line=$(window_lines "$1" | head -n 1)
-  SEEN="'$1': ${line:-no such window}"
-  [[ -n "$line" ]] && [[ $(cut -d' ' -f3 <<<"$line") == "$2" ]]
-}
 
 step_settings() {
   # The auto-hide step's program holds the tray's first icon: end it first.
   if program_running; then
-    tray_menu "Quit Tessaron" || return 1
-    expect 15 "the auto-hide step's tessaron.exe ended" program_ended || return 1
+    quit_through_tray || return 1
   fi
   make_program_folder "$THIRD"
   set_config_key "$THIRD/config.toml" first_run_complete true
   xdotool mousemove 1000 540
   start_tessaron "$THIRD"
-  wait_while 30 program_running window_count_is "$SHELF" 1 || { fail "a window titled \"$SHELF\""; return 1; }
-  wait_while 30 program_running log_has "Hotkeys registered" || { fail "the hotkeys registered"; return 1; }
+  wait_while 60 program_running shelf_ready || { fail "a window titled \"$SHELF\" and the hotkeys registered"; return 1; }
   tray_menu "Open Config" || return 1
   expect 10 "a window titled \"$SETTINGS\"" window_count_is "$SETTINGS" 1 || return 1
   sleep 1
@@ -91,18 +77,15 @@ step_settings() {
   settings_click 175 519
   expect 10 "the settings window closed by Close" window_absent "$SETTINGS" || return 1
   # The next start registers the recorded combination, which toggles the shelf.
-  tray_menu "Quit Tessaron" || return 1
-  expect 15 "tessaron.exe ended" program_ended || return 1
+  quit_through_tray || return 1
   start_tessaron "$THIRD"
-  wait_while 30 program_running window_count_is "$SHELF" 1 || { fail "a window titled \"$SHELF\" again"; return 1; }
-  wait_while 30 program_running log_has "Hotkeys registered" || { fail "the hotkeys registered again"; return 1; }
+  wait_while 60 program_running shelf_ready || { fail "a window titled \"$SHELF\" and the hotkeys registered again"; return 1; }
   expect 10 "the shelf at the top again" window_y_is "$SHELF" 0 || return 1
   click_at 600 600
   xdotool key ctrl+alt+k
   expect 10 "the shelf hidden (y < 0) after Ctrl+Alt+K" window_y_below "$SHELF" 0 || return 1
   xdotool mousemove 600 600 key ctrl+alt+k
   expect 10 "the shelf back at y = 0 after Ctrl+Alt+K again" window_y_is "$SHELF" 0 || return 1
-  tray_menu "Quit Tessaron" || return 1
-  expect 15 "tessaron.exe ended" program_ended
+  quit_through_tray
 }
 
