@@ -22,6 +22,8 @@ ShelfSubscription subscription(const ShelfState& state) {
       ui::every(kTickPeriod, [](ui::Instant) { return ShelfMessage(Tick{}); }),
       ui::window_closed([](ui::WindowId id) { return ShelfMessage(WindowClosed{id}); }),
   };
+  // What the worker sends is drawn at once: the tick's read drains the inbox.
+  if (state.inbox) sources.push_back(ui::wake_on(state.inbox, [] { return ShelfMessage(Tick{}); }));
   if (state.settings && state.settings->recording) {
     sources.push_back(ui::key_presses(
         [](const ui::KeyPress& press) {
