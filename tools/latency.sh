@@ -61,6 +61,10 @@ SAMPLES=$OUT/samples.txt
 
 now_us() { date +%s%6N; }
 
+# With a group expanded the other groups are 38-pixel tiles from y = 34 in
+# steps of 42, the expanded card's header at its own tile's place (as in run.sh).
+tile_top() { echo $((34 + 42 * $1)); }
+
 # A pause of 0.6 to 1.6 s, so inputs fall anywhere in the 500 ms poll.
 random_pause() { sleep "$(awk -v r="$RANDOM" 'BEGIN { printf "%.3f", 0.6 + r / 32767 }')"; }
 
@@ -132,8 +136,11 @@ wait_for 20 test -s "$STATES" || { echo "window_states.exe printed nothing" >&2;
 sleep 1
 
 echo "=== $hotkeys group hotkeys"
-# The keyboard goes where the pointer is: on the shelf, below its cards.
-click_at 100 1060
+# The keyboard goes where the pointer is, and Wine's hotkeys need one of its
+# windows there: the tray's window, moved clear of the shelf, belongs to no
+# group the hotkeys minimise.
+wait_for 15 tray_window_placed || { echo "no tray window: $SEEN" >&2; exit 1; }
+click_at $((TRAY_X + 100)) $((TRAY_Y + 10))
 sleep 0.5
 for ((n = 0; n < hotkeys; n++)); do
   index=$(((n % 2) ? notepad_index : regedit_index))
@@ -143,22 +150,21 @@ for ((n = 0; n < hotkeys; n++)); do
   sample hotkey "$sent"
 done
 
-echo "=== $clicks clicks on a group's tile"
-# The first click expands notepad's card; from then on each group is a tile
-# at its own place, and a click on the other one switches to it.
+echo "=== $clicks clicks on a group's card"
+# A click on a collapsed card switches to its group and expands it; a click
+# on the expanded card's header (at the group's tile place) collapses it
+# again, unmeasured, so every measured click lands on a collapsed card.
 cards=$(collapsed_cards)
-read -r _ x y w h < <(sed -n "$((notepad_index + 1))p" <<<"$cards")
-click_at $((x + w / 2)) $((y + h / 2))
-sleep 1.5
 for ((n = 0; n < clicks; n++)); do
   index=$(((n % 2) ? notepad_index : regedit_index))
+  read -r _ x y w h < <(sed -n "$((index + 1))p" <<<"$cards")
   random_pause
   sent=$(now_us)
-  click_at 23 $(($(tile_top "$index") + 19))
+  click_at $((x + w / 2)) $((y + h / 2))
   sample click "$sent"
+  sleep 0.8
+  click_at 100 $(($(tile_top "$index") + 20))
 done
-# Collapsed again, so new cards are laid out as cards.
-click_at 100 $(($(tile_top "$notepad_index") + 20))
 sleep 1
 
 echo "=== new programs' windows"

@@ -9,6 +9,8 @@
 // so an input the script sends and the state it causes share one time line.
 // A console program: its lines reach the script through standard output.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <timeapi.h>
 
 #include <cstdio>
 #include <cstdlib>
