@@ -2,10 +2,13 @@
 // Unbounded multi-producer, single-consumer queue between threads.
 // Sending never blocks and quietly fails once the receiver is gone;
 // a non-blocking receive tells "nothing yet" from "no sender left".
+// The receiver may ask to be woken: each send then calls its function after
+// the item is queued, so a wake-up never comes before the item it announces.
 
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,6 +22,8 @@ struct ChannelState {
   std::mutex mutex;
   std::condition_variable ready;
   std::deque<T> items;
+  // Called by every send, outside the lock: it may reach the platform.
+  std::shared_ptr<const std::function<void()>> wake;
   std::size_t senders = 0;
   bool receiver_alive = true;
 };
@@ -41,12 +46,15 @@ class Sender {
 
   // False when the receiver is gone; the item is dropped then.
   bool send(T item) const {
+    std::shared_ptr<const std::function<void()>> wake;
     {
       std::lock_guard lock(state_->mutex);
       if (!state_->receiver_alive) return false;
       state_->items.push_back(std::move(item));
+      wake = state_->wake;
     }
     state_->ready.notify_one();
+    if (wake) (*wake)();
     return true;
   }
 
@@ -92,6 +100,14 @@ class Receiver {
     return take_locked();
   }
 
+  // Every later send calls `wake` (from the sending thread) once its item is
+  // queued; an empty function stops that.
+  void wake_on_send(std::function<void()> wake) {
+    auto shared = wake ? std::make_shared<const std::function<void()>>(std::move(wake)) : nullptr;
+    std::lock_guard lock(state_->mutex);
+    state_->wake = std::move(shared);
+  }
+
   // Waits up to `timeout` for an item.
   template <class Rep, class Period>
   Received<T> receive_for(std::chrono::duration<Rep, Period> timeout) {
@@ -115,6 +131,7 @@ class Receiver {
     std::lock_guard lock(state_->mutex);
     state_->receiver_alive = false;
     state_->items.clear();
+    state_->wake.reset();
   }
 
   std::shared_ptr<detail::ChannelState<T>> state_;

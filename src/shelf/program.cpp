@@ -17,8 +17,11 @@ Boot boot(ShelfParams params, ShelfServices services) {
   return {std::move(state), ShelfTask::batch({std::move(open), std::move(ready)})};
 }
 
-ShelfSubscription subscription(const ShelfState&) {
-  return ui::every(kTickPeriod, [](ui::Instant) { return ShelfMessage(Tick{}); });
+ShelfSubscription subscription(const ShelfState& state) {
+  std::vector<ShelfSubscription> sources{ui::every(kTickPeriod, [](ui::Instant) { return ShelfMessage(Tick{}); })};
+  // What the worker sends is drawn at once: the tick's read drains the inbox.
+  if (state.inbox) sources.push_back(ui::wake_on(state.inbox, [] { return ShelfMessage(Tick{}); }));
+  return ShelfSubscription::batch(std::move(sources));
 }
 
 ShelfProgram program() {

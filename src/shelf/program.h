@@ -27,7 +27,7 @@ struct Boot {
 // The shelf window at `initial_window_rect`, and the state that goes with it.
 Boot boot(ShelfParams params, ShelfServices services);
 
-// The 250 ms tick.
+// The 250 ms tick, and a tick as soon as the worker sends something.
 ShelfSubscription subscription(const ShelfState& state);
 
 // Update, view, title and subscription of the shelf window alone.

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -56,6 +57,10 @@ class Host {
   virtual const Clock& clock() const = 0;
   virtual Fonts& fonts() = 0;
   virtual void attach(RuntimeCore* runtime) = 0;
+  // A function any thread may call without blocking: the host then calls the
+  // attached runtime's wake() on its own thread, soon. It stays safe to call
+  // after the host is gone (it does nothing then).
+  virtual std::function<void()> wake_function() = 0;
 };
 
 }  // namespace tessaron::ui

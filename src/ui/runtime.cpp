@@ -30,6 +30,10 @@ RuntimeCore::RuntimeCore(Host& host, RuntimeSettings settings, ProgramHooks hook
       hooks_(std::move(hooks)),
       renderer_(fonts_) {}
 
+RuntimeCore::~RuntimeCore() {
+  for (auto& [key, wakeup] : wakeups_) wakeup.hook({});
+}
+
 void RuntimeCore::start(std::vector<Action> boot) {
   {
     // Events the platform reports while the boot windows open wait until all are open.
@@ -57,6 +61,17 @@ void RuntimeCore::fire_timers() {
     t.next += t.every;
     // After a long stall (a suspended machine) skip the missed ticks.
     if (t.next <= now) t.next = now + t.every;
+  }
+  run();
+}
+
+void RuntimeCore::wake() {
+  for (const auto& l : listeners_) {
+    const auto* source = std::get_if<WakeListener>(&l);
+    if (!source) continue;
+    const auto found = wakeups_.find(source->key);
+    // Taken before the message is handled: a send after this wakes again.
+    if (found != wakeups_.end() && found->second.pending->exchange(false)) messages_.push_back(source->make());
   }
   run();
 }
@@ -298,6 +313,27 @@ void RuntimeCore::resubscribe() {
     next.push_back({t->every, t->make, due});
   }
   timers_ = std::move(next);
+  rehook_wake_sources();
+}
+
+void RuntimeCore::rehook_wake_sources() {
+  std::map<const void*, Wakeup> hooked;
+  for (const auto& l : listeners_) {
+    const auto* source = std::get_if<WakeListener>(&l);
+    if (!source || !source->hook || hooked.contains(source->key)) continue;
+    if (const auto kept = wakeups_.find(source->key); kept != wakeups_.end()) {
+      hooked.insert(wakeups_.extract(kept));
+      continue;
+    }
+    Wakeup wakeup{std::make_shared<std::atomic<bool>>(false), source->hook};
+    wakeup.hook([pending = wakeup.pending, post = host_.wake_function()] {
+      if (!pending->exchange(true)) post();
+    });
+    hooked.emplace(source->key, std::move(wakeup));
+  }
+  // Sources no longer asked for give their function back.
+  for (auto& [key, wakeup] : wakeups_) wakeup.hook({});
+  wakeups_ = std::move(hooked);
 }
 
 std::vector<WindowId> RuntimeCore::windows() const {

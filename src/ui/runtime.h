@@ -3,6 +3,7 @@
 // carries out the tasks it returns, calls `view` for every window, lays the
 // views out, and paints and presents a window only when what it shows changed.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -41,6 +42,7 @@ class RuntimeCore {
   RuntimeCore(Host& host, RuntimeSettings settings, ProgramHooks hooks);
   RuntimeCore(const RuntimeCore&) = delete;
   RuntimeCore& operator=(const RuntimeCore&) = delete;
+  ~RuntimeCore();
 
   // Runs the boot task.
   void start(std::vector<Action> boot);
@@ -50,6 +52,9 @@ class RuntimeCore {
   void handle(WindowEvent event);
   // Sends the messages of every timer due by the clock's now.
   void fire_timers();
+  // From the host, on its thread, after a wake source called its function:
+  // sends the message of every source that woke since the last call.
+  void wake();
   // When the next timer falls due; nothing when no timer runs.
   std::optional<Instant> next_deadline() const;
 
@@ -91,6 +96,12 @@ class RuntimeCore {
     std::function<AnyMessage(Instant)> make;
     Instant next{};
   };
+  // A hooked wake source. `pending` is set by the source's thread and taken
+  // by wake(), so a burst of sends posts once.
+  struct Wakeup {
+    std::shared_ptr<std::atomic<bool>> pending;
+    std::function<void(std::function<void()>)> hook;
+  };
 
   void run();
   void process(const WindowEvent& event);
@@ -102,6 +113,7 @@ class RuntimeCore {
   void answer_queries();
   void repaint();
   void resubscribe();
+  void rehook_wake_sources();
 
   Host& host_;
   WindowBackend& backend_;
@@ -117,6 +129,7 @@ class RuntimeCore {
   std::vector<QueryVisibleBounds> queries_;
   std::vector<Listener> listeners_;
   std::vector<Timer> timers_;
+  std::map<const void*, Wakeup> wakeups_;
   bool busy_ = false;
   bool state_changed_ = true;
   bool exit_requested_ = false;

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/channel.h"
 #include "core/clock.h"
 #include "ui/keys.h"
 #include "ui/node.h"
@@ -38,7 +39,18 @@ struct FileDropListener {
   std::function<AnyMessage(WindowId, std::filesystem::path)> make;
 };
 
-using Listener = std::variant<TimerListener, WindowClosedListener, KeyPressListener, FileDropListener>;
+// A source on another thread that wakes the UI thread when it has something.
+struct WakeListener {
+  // Names the source: while a listener with the same key is asked for, the
+  // source keeps the function it was given.
+  const void* key = nullptr;
+  // Gives the source the function it calls, from its own thread, when it has
+  // something; an empty function takes it back.
+  std::function<void(std::function<void()>)> hook;
+  std::function<AnyMessage()> make;
+};
+
+using Listener = std::variant<TimerListener, WindowClosedListener, KeyPressListener, FileDropListener, WakeListener>;
 
 enum class KeyFilter : std::uint8_t {
   All,
@@ -92,9 +104,11 @@ class Subscription {
                                         return wrap(std::move(*m));
                                       },
                                       x.ignore_lone_modifiers};
-            } else {
+            } else if constexpr (std::is_same_v<T, FileDropListener>) {
               return FileDropListener{
                   [make = x.make, wrap](WindowId id, std::filesystem::path p) { return wrap(make(id, std::move(p))); }};
+            } else {
+              return WakeListener{x.key, x.hook, [make = x.make, wrap] { return wrap(make()); }};
             }
           },
           l));
@@ -141,6 +155,20 @@ auto file_drops(F make) {
   return Subscription<M>(FileDropListener{[make = std::move(make)](WindowId id, std::filesystem::path p) {
     return AnyMessage(M(make(id, std::move(p))));
   }});
+}
+
+// Sends make() soon after something is sent on the channel whose receiver
+// this is, without waiting for a timer: the runtime's host wakes its own
+// thread. Several sends before the message is handled bring one message.
+template <class T, class F>
+auto wake_on(const std::shared_ptr<Receiver<T>>& receiver, F make) {
+  using M = std::invoke_result_t<F>;
+  return Subscription<M>(WakeListener{
+      receiver.get(),
+      [weak = std::weak_ptr<Receiver<T>>(receiver)](std::function<void()> wake) {
+        if (const auto alive = weak.lock()) alive->wake_on_send(std::move(wake));
+      },
+      [make = std::move(make)] { return AnyMessage(M(make())); }});
 }
 
 }  // namespace tessaron::ui

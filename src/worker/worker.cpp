@@ -10,6 +10,7 @@
 
 #include "config/text.h"
 #include "core/log.h"
+#include "core/overloaded.h"
 #include "desktop/fullscreen.h"
 #include "desktop/group_switching.h"
 #include "desktop/shelf_window.h"
@@ -33,15 +34,48 @@ class TrackerGroupSwitcher final : public GroupSwitcher {
   void switch_to_index(std::uint64_t n) override {
     // An index beyond size_t is beyond any list.
     if (n > std::numeric_limits<std::size_t>::max()) return;
+    // Beyond the last group nothing switches.
+    switched_ = switched_ || n < tracker_.groups.size();
     tessaron::switch_to_index(tracker_, activation_, static_cast<std::size_t>(n));
   }
-  void switch_next_group() override { tessaron::switch_next_group(tracker_, activation_); }
-  void switch_previous_group() override { tessaron::switch_previous_group(tracker_, activation_); }
+  void switch_next_group() override {
+    switched_ = true;
+    tessaron::switch_next_group(tracker_, activation_);
+  }
+  void switch_previous_group() override {
+    switched_ = true;
+    tessaron::switch_previous_group(tracker_, activation_);
+  }
+  bool switched() const { return switched_; }
 
  private:
   WindowTracker& tracker_;
   WindowActivation& activation_;
+  bool switched_ = false;
 };
+
+// A window event asks for a listing this long after it, so that the burst a
+// window makes as it opens (created, shown, named, foreground) costs one.
+constexpr milliseconds kEventListingDelay{15};
+// Event-driven listings are at least this far apart: a window whose title
+// ticks ten times a second gets at most ten listings a second.
+constexpr milliseconds kEventListingSpacing{100};
+
+// Events about windows the groups do not hold change nothing a listing would
+// file, except a window that appears.
+bool may_change_groups(const DesktopEvent& event, const WindowTracker& tracker) {
+  switch (event.kind) {
+    case DesktopEventKind::Created:
+    case DesktopEventKind::Shown:
+    case DesktopEventKind::Foreground: return true;
+    case DesktopEventKind::Destroyed:
+    case DesktopEventKind::Hidden:
+    case DesktopEventKind::NameChanged:
+    case DesktopEventKind::MinimizeStarted:
+    case DesktopEventKind::MinimizeEnded: return tracker.window_map.contains(event.window);
+  }
+  return true;
+}
 
 // The warnings about the expanded group's rows name a key by its first 12 characters.
 std::string row_key_start(std::string_view key) { return std::string(key.substr(0, 12)); }
@@ -94,6 +128,12 @@ void Worker::start() {
 
   // The tray after the hotkeys, so its balloon can show their problems too.
   if (services_.start_tray) tray_ = services_.start_tray();
+  // The shelf's and the tray's commands wake the worker between polls; those
+  // sent before this are found by the first poll.
+  if (services_.waker) {
+    launch_.commands.wake_on_send(services_.waker->ring_function());
+    if (tray_) tray_->wake_on_send(services_.waker->ring_function());
+  }
 
   // The thumbnails need the shelf's window. The shelf hands it over once the
   // main thread has opened it; a shelf that does not (the probe's stand-in) is
@@ -123,31 +163,33 @@ void Worker::poll() {
   const TimedStep whole_poll(profile, "poll");
   const auto now = services_.clock.now();
 
-  // The desktop's changes since the last poll, filed into the groups.
-  bool changed = false;
+  // The window events so far are covered by this listing.
+  if (services_.waker) (void)services_.waker->take_window_events();
+  listing_due_.reset();
+  // The desktop's changes since the last poll, filed into the groups, with
+  // those a listing between polls filed already.
+  bool changed = std::exchange(listed_changes_, false);
   {
     const TimedStep step(profile, "listing");
     const auto changes = diff_windows(tracker_, desktop.windows, desktop.processes, now);
-    changed = apply_changes(tracker_, changes, services_.new_group_id);
+    changed = apply_changes(tracker_, changes, services_.new_group_id) || changed;
   }
   // Read once, so the hotkeys, the tray and the full-screen rule agree within a poll.
   const bool auto_hide = shared.auto_hide.load();
-  // Hotkeys switch groups at once; the shelf learns of it from a later snapshot.
+  // Hotkeys switch groups at once; this poll's snapshot tells the shelf.
+  bool switched = false;
   {
     const TimedStep step(profile, "hotkey pump");
-    TrackerGroupSwitcher switcher(tracker_, desktop.activation);
-    hotkeys_.dispatch(switcher, launch_.shelf, auto_hide);
+    switched = pump_hotkeys(auto_hide);
   }
-  dirty_ = dirty_ || changed;
   // The tray's commands, then another start's request for the shelf, then the
   // shelf's own commands. Quit ends the poll here.
   {
     const TimedStep step(profile, "tray and commands");
-    drain_tray_commands(auto_hide);
+    switched = take_commands(auto_hide) || switched;
     if (ended_) return;
-    if (launch_.show_requested()) send(ShowShelf{});
-    drain_worker_commands();
   }
+  dirty_ = dirty_ || changed || switched;
   // Peek and hide follow the cursor only while auto-hide is on.
   if (auto_hide) {
     const TimedStep step(profile, "cursor test");
@@ -187,8 +229,73 @@ void Worker::run() {
   while (!ended_) {
     poll();
     if (ended_) break;
-    services_.clock.sleep_for(milliseconds(launch_.config.poll_interval_ms));
+    wait_for_next_poll();
   }
+}
+
+void Worker::wait_for_next_poll() {
+  auto& clock = services_.clock;
+  const auto next_poll = clock.now() + milliseconds(launch_.config.poll_interval_ms);
+  WorkerWaker* const waker = services_.waker;
+  if (!waker) {
+    clock.sleep_for(milliseconds(launch_.config.poll_interval_ms));
+    return;
+  }
+  while (!ended_) {
+    const auto now = clock.now();
+    if (now >= next_poll) return;
+    const auto until = listing_due_ ? std::min(*listing_due_, next_poll) : next_poll;
+    const auto timeout = std::max(milliseconds{0}, std::chrono::ceil<milliseconds>(until - now));
+    if (waker->wait(timeout) == Wake::Work) take_input();
+    if (!ended_ && listing_due_ && clock.now() >= *listing_due_ && clock.now() < next_poll) event_listing();
+  }
+}
+
+void Worker::take_input() {
+  const bool auto_hide = launch_.shared->auto_hide.load();
+  bool switched = pump_hotkeys(auto_hide);
+  switched = take_commands(auto_hide) || switched;
+  if (ended_) return;
+  schedule_event_listing();
+  // The shelf shows the new active group now rather than at the next poll's snapshot.
+  if (switched) send_snapshot(SnapshotLine::Quiet);
+}
+
+bool Worker::pump_hotkeys(bool auto_hide) {
+  TrackerGroupSwitcher switcher(tracker_, services_.desktop.activation);
+  hotkeys_.dispatch(switcher, launch_.shelf, auto_hide);
+  return switcher.switched();
+}
+
+bool Worker::take_commands(bool auto_hide) {
+  drain_tray_commands(auto_hide);
+  if (ended_) return false;
+  if (launch_.show_requested()) send(ShowShelf{});
+  return drain_worker_commands();
+}
+
+void Worker::schedule_event_listing() {
+  if (!services_.waker) return;
+  const auto events = services_.waker->take_window_events();
+  const bool relevant =
+      std::any_of(events.begin(), events.end(), [&](const DesktopEvent& e) { return may_change_groups(e, tracker_); });
+  // One listing answers every event until it runs.
+  if (!relevant || listing_due_) return;
+  auto due = services_.clock.now() + kEventListingDelay;
+  if (last_event_listing_) due = std::max(due, *last_event_listing_ + kEventListingSpacing);
+  listing_due_ = due;
+}
+
+void Worker::event_listing() {
+  const TimedStep step(services_.profile, "event listing");
+  listing_due_.reset();
+  const auto now = services_.clock.now();
+  last_event_listing_ = now;
+  auto& desktop = services_.desktop;
+  const auto changes = diff_windows(tracker_, desktop.windows, desktop.processes, now);
+  if (!apply_changes(tracker_, changes, services_.new_group_id)) return;
+  listed_changes_ = true;
+  send_snapshot(SnapshotLine::Quiet);
 }
 
 void Worker::drain_tray_commands(bool auto_hide) {
@@ -206,17 +313,22 @@ void Worker::drain_tray_commands(bool auto_hide) {
   }
 }
 
-void Worker::drain_worker_commands() {
+bool Worker::drain_worker_commands() {
   auto& activation = services_.desktop.activation;
   auto& commands = launch_.commands;
+  bool switched = false;
   for (auto received = commands.try_receive(); received.status == ReceiveStatus::Item;
        received = commands.try_receive()) {
-    if (const auto* request = std::get_if<SwitchToGroup>(&*received.item)) {
-      switch_to_group(tracker_, activation, request->id);
-    } else if (const auto* request = std::get_if<ActivateWindow>(&*received.item)) {
-      activate_window(activation, request->hwnd);
-    }
+    std::visit(Overloaded{
+                   [&](const SwitchToGroup& request) {
+                     switch_to_group(tracker_, activation, request.id);
+                     switched = true;
+                   },
+                   [&](const ActivateWindow& request) { activate_window(activation, request.hwnd); },
+               },
+               *received.item);
   }
+  return switched;
 }
 
 void Worker::run_cursor_test() {
@@ -251,6 +363,10 @@ bool Worker::expansion_changed() {
   const auto current = launch_.shared->expanded.load().value_or(std::nullopt);
   const bool changed = current != last_expanded_;
   last_expanded_ = current;
+  if (changed) {
+    last_expanded_line_.clear();
+    last_updating_line_.clear();
+  }
   return changed;
 }
 
@@ -286,10 +402,10 @@ void Worker::capture_pass() {
                                     captures_.size(), with_pixels));
 }
 
-void Worker::send_snapshot() {
+void Worker::send_snapshot(SnapshotLine line) {
   const TimedStep step(services_.profile, "snapshot");
   auto snapshot = build_snapshot(tracker_, icons_, services_.desktop.processes, captures_, services_.clock.now());
-  if (poll_count_ % 8 == 0) {
+  if (line == SnapshotLine::Sampled && poll_count_ % 8 == 0) {
     std::size_t windows = 0;
     std::size_t with_thumbnails = 0;
     for (const auto& group : snapshot) {
@@ -316,20 +432,25 @@ void Worker::update_thumbnails(bool expansion_changed) {
     }
     std::vector<std::string> all_keys;
     for (const auto& [key, rect] : bounds) all_keys.push_back(short_slot_key(key));
-    log::info(log::kCore, fmt::format("[bg-thumb] EXPANDED group={}: {} windows, {} bounds found, {} missing, "
-                                      "all_keys={}",
-                                      rows->group.short_text(), rows->windows, rows->found, rows->missing.size(),
-                                      text::quoted_list(all_keys)));
+    log_when_changed(last_expanded_line_,
+                     fmt::format("[bg-thumb] EXPANDED group={}: {} windows, {} bounds found, {} missing, "
+                                 "all_keys={}",
+                                 rows->group.short_text(), rows->windows, rows->found, rows->missing.size(),
+                                 text::quoted_list(all_keys)));
     if (!rows->missing.empty()) {
       std::vector<std::string> missing;
       for (const auto& key : rows->missing) missing.push_back(row_key_start(key));
       log::warn(log::kCore, "[bg-thumb] Missing expanded bound keys: " + text::quoted_list(missing));
     }
   }
-  // Collapsed, the line is sampled with the snapshots; expanded, every poll says what it did.
-  if (expanded || poll_count_ % 8 == 0) {
-    log::info(log::kCore, fmt::format("[bg-thumb] Updating {} groups with {} slot_bounds (expanded={})",
-                                      choice.slots.size(), choice.rects.size(), text::optional_short_id(expanded)));
+  // Collapsed, the line is sampled with the snapshots; expanded, it is
+  // written when what the poll did changes.
+  const auto updating = fmt::format("[bg-thumb] Updating {} groups with {} slot_bounds (expanded={})",
+                                    choice.slots.size(), choice.rects.size(), text::optional_short_id(expanded));
+  if (expanded) {
+    log_when_changed(last_updating_line_, updating);
+  } else if (poll_count_ % 8 == 0) {
+    log::info(log::kCore, updating);
   }
   if (choice.keep_old_thumbnails) {
     log::info(log::kCore, "[bg-thumb] Skipping update \u2014 expanded but no bounds yet, keeping old thumbnails alive");
@@ -341,6 +462,12 @@ void Worker::update_thumbnails(bool expansion_changed) {
     log::info(log::kCore, "[bg-thumb] Forcing DWM flush after expansion change");
     services_.compositor.refresh_frame(*shelf_window_);
   }
+}
+
+void Worker::log_when_changed(std::string& last, std::string line) {
+  if (line == last) return;
+  log::info(log::kCore, line);
+  last = std::move(line);
 }
 
 void Worker::quit() {

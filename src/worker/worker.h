@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "core/channel.h"
@@ -22,6 +23,7 @@
 #include "platform/cursor_source.h"
 #include "platform/desktop_platform.h"
 #include "platform/hotkey_host.h"
+#include "platform/worker_waker.h"
 #include "worker/hotkey_registry.h"
 #include "worker/thumbnail_manager.h"
 #include "worker/worker_clock.h"
@@ -50,6 +52,9 @@ struct WorkerServices {
   // Where `tessaron-probe profile` sums the time of each step of a poll; the
   // program passes none and reads no clock for it.
   StepTimes* profile = nullptr;
+  // What run() waits on between polls. None (the probe and the benchmarks
+  // only poll): the pause is a plain sleep on the clock.
+  WorkerWaker* waker = nullptr;
 
   // The same services over another desktop, as the probe lends the worker
   // timed queries. A service added above is carried over here too.
@@ -59,6 +64,7 @@ struct WorkerServices {
     moved.exit_process = std::move(exit_process);
     moved.new_group_id = std::move(new_group_id);
     moved.profile = profile;
+    moved.waker = waker;
     return moved;
   }
 };
@@ -74,7 +80,11 @@ class Worker {
   void start();
   // One poll, without the pause that follows it.
   void poll();
-  // start, then poll and pause forever (until the process ends).
+  // Until the next poll is due (poll_interval_ms after the last one ended):
+  // waits on the waker and handles what arrives as it arrives. Returns early
+  // only when Quit ended the process.
+  void wait_for_next_poll();
+  // start, then poll and wait forever (until the process ends).
   void run();
 
   // True once "Quit" has ended the process (only observable where the exit returns).
@@ -85,15 +95,29 @@ class Worker {
   std::uint64_t poll_count() const { return poll_count_; }
 
  private:
+  // Between polls, when the waker says something arrived: the poll's input
+  // part, the window events, and at once a snapshot after a switch.
+  void take_input();
+  // Hotkeys, the tray's commands, another start's request and the shelf's
+  // commands; true when one of them switched groups. Quit ends it early.
+  bool pump_hotkeys(bool auto_hide);
+  bool take_commands(bool auto_hide);
   void drain_tray_commands(bool auto_hide);
-  void drain_worker_commands();
+  bool drain_worker_commands();
+  // The waker's window events: a listing soon after, coalesced and spaced.
+  void schedule_event_listing();
+  void event_listing();
   void run_cursor_test();
   void run_fullscreen_rule(bool auto_hide);
   bool expansion_changed();
   bool capture_due(bool changed, bool expansion_changed);
   void capture_pass();
-  void send_snapshot();
+  // The "[update]" line is sampled with the polls; snapshots between polls send quietly.
+  enum class SnapshotLine : std::uint8_t { Sampled, Quiet };
+  void send_snapshot(SnapshotLine line = SnapshotLine::Sampled);
   void update_thumbnails(bool expansion_changed);
+  // A "[bg-thumb]" line, written only when it differs from the last one of its kind.
+  void log_when_changed(std::string& last, std::string line);
   void quit();
   void send(InboxMessage message) { launch_.shelf.send(std::move(message)); }
   bool dragging() const { return launch_.drag && launch_.drag->dragging(); }
@@ -114,6 +138,16 @@ class Worker {
   // The expansion the previous poll saw.
   std::optional<GroupId> last_expanded_;
   bool dirty_ = true;
+  // An event-driven listing found changes the poll has not filed yet: the
+  // poll treats them as its own (a capture pass follows).
+  bool listed_changes_ = false;
+  // When the window events ask for a listing, and when the last such listing ran.
+  std::optional<MonotonicInstant> listing_due_;
+  std::optional<MonotonicInstant> last_event_listing_;
+  // The last "[bg-thumb] EXPANDED" and expanded "[bg-thumb] Updating" lines;
+  // cleared when the expansion changes, so a new expansion says it again.
+  std::string last_expanded_line_;
+  std::string last_updating_line_;
   bool previous_fullscreen_ = false;
   std::uint64_t poll_count_ = 0;
   bool ended_ = false;

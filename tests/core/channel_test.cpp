@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,6 +71,46 @@ TEST(Channel, TimedReceiveWakesOnSend) {
   producer.join();
   ASSERT_EQ(got.status, ReceiveStatus::Item);
   EXPECT_EQ(*got.item, 42);
+}
+
+// The wake-up comes after its item is queued: a receiver woken by it always
+// finds the item, whichever thread sent it.
+TEST(Channel, AWakeOnSendComesAfterTheItemIsQueued) {
+  auto [tx, rx] = make_channel<int>();
+  std::vector<int> seen_at_wake;
+  rx.wake_on_send([&, receiver = &rx] {
+    auto got = receiver->try_receive();
+    seen_at_wake.push_back(got.status == ReceiveStatus::Item ? *got.item : -1);
+  });
+  tx.send(1);
+  tx.send(2);
+  EXPECT_EQ(seen_at_wake, (std::vector<int>{1, 2}));
+}
+
+TEST(Channel, AWakeRunsOncePerSendFromEveryThreadUntilItIsRemoved) {
+  auto [tx, rx] = make_channel<int>();
+  std::atomic<int> wakes{0};
+  rx.wake_on_send([&wakes] { wakes.fetch_add(1); });
+  std::vector<std::thread> producers;
+  for (int p = 0; p < 3; ++p) {
+    producers.emplace_back([sender = tx] {
+      for (int i = 0; i < 100; ++i) sender.send(i);
+    });
+  }
+  for (auto& t : producers) t.join();
+  EXPECT_EQ(wakes.load(), 300);
+  rx.wake_on_send({});
+  tx.send(5);
+  EXPECT_EQ(wakes.load(), 300);
+}
+
+TEST(Channel, ASendToAGoneReceiverWakesNobody) {
+  auto [tx, rx] = make_channel<int>();
+  int wakes = 0;
+  rx.wake_on_send([&wakes] { ++wakes; });
+  { auto dropped = std::move(rx); }
+  EXPECT_FALSE(tx.send(7));
+  EXPECT_EQ(wakes, 0);
 }
 
 }  // namespace

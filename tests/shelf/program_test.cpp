@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "config/app_config.h"
 #include "core/log.h"
@@ -173,6 +174,19 @@ TEST_F(ShelfProgramTest, AnIdleShelfPresentsNoFrames) {
   EXPECT_EQ(host_.presents(), settled);
   // One view per tick: the slots' answers change nothing the view shows.
   EXPECT_EQ(views_ - views, 40u);
+}
+
+// What the worker sends is drawn when it arrives, not at the next tick.
+TEST_F(ShelfProgramTest, ASnapshotFromTheWorkerThreadIsDrawnWithoutWaitingForTheTick) {
+  start(welcomed());
+  const auto presents = shelf().presents;
+  const auto started = host_.now();
+  std::thread([sender = *worker_] { sender.send(UpdateGroups{testing::test_groups(2)}); }).join();
+  EXPECT_TRUE(state().groups.empty());
+  EXPECT_TRUE(host_.deliver_wakes());
+  EXPECT_EQ(state().groups.size(), 2u);
+  EXPECT_GT(shelf().presents, presents);
+  EXPECT_EQ(host_.now(), started);
 }
 
 }  // namespace

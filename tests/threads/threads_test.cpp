@@ -18,6 +18,7 @@
 #include "platform/fake/cursor_fake.h"
 #include "platform/fake/desktop_fake.h"
 #include "platform/fake/hotkey_fake.h"
+#include "platform/fake/worker_waker_fake.h"
 #include "shelf/program.h"
 #include "ui/fake/headless_host.h"
 #include "worker/worker.h"
@@ -90,6 +91,8 @@ TEST(ProgramThreads, WorkerShelfAndTrayRunSideBySideUntilQuit) {
   FakeCompositor compositor;
   FakeCursorSource cursor;
   SteadyWorkerClock clock;
+  // Waits on the real clock; the tray's and the shelf's sends ring it from their threads.
+  FakeWorkerWaker waker{[](std::chrono::milliseconds passed) { std::this_thread::sleep_for(passed); }};
 
   AppConfig config;
   config.first_run_complete = true;
@@ -105,6 +108,7 @@ TEST(ProgramThreads, WorkerShelfAndTrayRunSideBySideUntilQuit) {
   std::thread worker_thread;
   {
     WorkerServices services{desktop.platform(), hotkeys, compositor, cursor, clock};
+    services.waker = &waker;
     // std::function needs a copyable callable; the receiver is handed over once.
     auto tray_end = std::make_shared<std::optional<Receiver<TrayCommand>>>(std::move(tray_receiver));
     services.start_tray = [tray_end]() -> std::optional<Receiver<TrayCommand>> {
@@ -141,12 +145,15 @@ TEST(ProgramThreads, WorkerShelfAndTrayRunSideBySideUntilQuit) {
   ui::Runtime<shelf::ShelfState, shelf::ShelfMessage> app(host, shelf::program(), std::move(booted.state),
                                                           std::move(booted.task));
   // Ticks drain the worker's snapshots and store the measured slots the worker reads.
+  // The worker's snapshots also wake this thread, between the ticks.
   for (int i = 0; i < 200 && app.state().groups.size() < 2; ++i) {
+    host.deliver_wakes();
     host.advance(shelf::kTickPeriod);
     std::this_thread::sleep_for(2ms);
   }
   ASSERT_GE(app.state().groups.size(), 2u);
   for (int i = 0; i < 40; ++i) {
+    host.deliver_wakes();
     host.advance(shelf::kTickPeriod);
     std::this_thread::sleep_for(1ms);
   }
@@ -155,6 +162,8 @@ TEST(ProgramThreads, WorkerShelfAndTrayRunSideBySideUntilQuit) {
   worker_thread.join();
   EXPECT_EQ(exit_code.load(), 0);
   EXPECT_TRUE(shared->bounds.load().has_value());
+  // The Quit, and the toggles sent once the worker had hooked the tray's channel, rang from the tray's thread.
+  EXPECT_GT(waker.rings(), 0);
 }
 
 }  // namespace

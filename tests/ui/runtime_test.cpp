@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "ui_fixture.h"
 
@@ -362,6 +363,45 @@ TEST(Runtime, MappedEffectsAnswerInTheParentsMessages) {
   ASSERT_TRUE(answer);
   EXPECT_EQ(std::any_cast<ParentMsg>(*answer).child.n, 7);
   EXPECT_FALSE(std::get<Perform>(parent.actions()[1]).run());
+}
+
+// A channel's sends from another thread wake the host's thread: the runtime
+// sends one message per burst, and no timer has to come first.
+TEST(Runtime, AChannelSendFromAnotherThreadWakesWithoutTheClock) {
+  auto [sender, receiver] = make_channel<int>();
+  auto inbox = std::make_shared<Receiver<int>>(std::move(receiver));
+  bool listening = true;
+  App app(counter_view, {200, 100}, [&](AppState& s) {
+    s.subscription = [&listening, inbox](const AppState& current) {
+      if (!listening) return Subscription<Msg>::none();
+      return Subscription<Msg>::batch({ticking(current), wake_on(inbox, [] { return Msg{Pressed{"woken"}}; })});
+    };
+  });
+  const auto woken = [&] { return app.state().received<Pressed>().size(); };
+  const auto start = app.host().now();
+  EXPECT_FALSE(app.host().deliver_wakes());
+
+  std::thread([sender = sender] {
+    for (int i = 0; i < 3; ++i) sender.send(i);
+  }).join();
+  EXPECT_EQ(woken(), 0u);  // nothing runs until the host's thread takes the wake
+  EXPECT_TRUE(app.host().deliver_wakes());
+  EXPECT_EQ(woken(), 1u);  // three sends, one message
+  EXPECT_EQ(app.host().now(), start);
+  EXPECT_TRUE(app.state().received<Tick>().empty());
+  EXPECT_EQ(*inbox->try_receive().item, 0);  // the message announces; the program drains
+
+  // A send after the message was taken wakes again.
+  sender.send(3);
+  EXPECT_TRUE(app.host().deliver_wakes());
+  EXPECT_EQ(woken(), 2u);
+
+  // No longer subscribed: the channel's sends wake nothing.
+  listening = false;
+  app.host().advance(250ms);  // an update, after which the subscription is recomputed
+  sender.send(4);
+  EXPECT_FALSE(app.host().deliver_wakes());
+  EXPECT_EQ(woken(), 2u);
 }
 
 }  // namespace

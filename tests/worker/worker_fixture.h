@@ -18,6 +18,7 @@
 #include "platform/fake/cursor_fake.h"
 #include "platform/fake/desktop_fake.h"
 #include "platform/fake/hotkey_fake.h"
+#include "platform/fake/worker_waker_fake.h"
 #include "worker/worker.h"
 
 namespace tessaron::worker_test {
@@ -95,6 +96,8 @@ class WorkerTest : public ::testing::Test {
     };
     services.exit_process = [this](int code) { exit_codes.push_back(code); };
     services.new_group_id = counting_ids();
+    services.waker = &waker;
+    services.profile = &profile;
     auto [commands_sender, commands_receiver] = make_channel<WorkerCommand>();
     commands = std::move(commands_sender);
     WorkerLaunch launch{config, persisted, inbox.first, std::move(commands_receiver), shared, drag};
@@ -150,6 +153,10 @@ class WorkerTest : public ::testing::Test {
   FakeCompositor compositor;
   FakeCursorSource cursor;
   ManualWorkerClock clock;
+  // Its waits move the clock.
+  FakeWorkerWaker waker{[this](std::chrono::milliseconds passed) { clock.advance(passed); }};
+  // Counts the worker's steps: "listing" for polls, "event listing" for listings between them.
+  StepTimes profile;
   // What the worker is launched with.
   AppConfig config;
   std::vector<PersistedGroup> persisted;

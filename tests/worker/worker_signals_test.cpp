@@ -86,7 +86,7 @@ TEST_F(WorkerTest, ToggleHotkeyAndTrayToggleAreIgnoredWhileAutoHideIsOn) {
   EXPECT_EQ(hotkeys.passed_on(), 2);
 }
 
-TEST_F(WorkerTest, HotkeysSwitchGroupsWithoutSendingASnapshot) {
+TEST_F(WorkerTest, AHotkeySwitchIsSentWithThePollsSnapshot) {
   config.hotkeys = {{"next_group", "Ctrl+Alt+Down"}, {"switch_group_12", "Ctrl+Alt+2"}};
   open_shelf();
   start();
@@ -94,11 +94,15 @@ TEST_F(WorkerTest, HotkeysSwitchGroupsWithoutSendingASnapshot) {
   const auto first = worker->tracker().groups[0].id;
   const auto second = worker->tracker().groups[1].id;
   EXPECT_EQ(worker->tracker().active_group, first);
-  hotkeys.press(1);             // next_group
-  EXPECT_TRUE(poll().empty());  // learnt from a later snapshot
+  hotkeys.press(1);  // next_group
+  const auto sent = poll();
   EXPECT_EQ(worker->tracker().active_group, second);
-  hotkeys.press(2);  // switch_group_12: only two groups, nothing happens
-  poll();
+  ASSERT_EQ(sent.size(), 1u);
+  const auto& groups = std::get<UpdateGroups>(sent[0]).groups;
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_TRUE(groups[1].is_active);
+  hotkeys.press(2);  // switch_group_12: only two groups, nothing happens and nothing is sent
+  EXPECT_TRUE(poll().empty());
   EXPECT_EQ(worker->tracker().active_group, second);
 }
 

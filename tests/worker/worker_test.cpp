@@ -226,36 +226,6 @@ TEST_F(WorkerTest, ShelfCommandsSwitchGroupsAndActivateWindows) {
   EXPECT_EQ(calls.back(), (DesktopCall{DesktopAction::SetForeground, first_window}));
 }
 
-// Records every pause; the third pause between polls is when the user quits.
-class QuitOnThirdPauseClock final : public WorkerClock {
- public:
-  explicit QuitOnThirdPauseClock(std::function<void()> quit) : quit_(std::move(quit)) {}
-  MonotonicInstant now() const override { return inner_.now(); }
-  void sleep_for(std::chrono::milliseconds duration) override {
-    inner_.sleep_for(duration);
-    pauses.push_back(duration);
-    if (duration == 250ms && ++poll_pauses_ == 3) quit_();
-  }
-  std::vector<std::chrono::milliseconds> pauses;
-
- private:
-  ManualWorkerClock inner_;
-  std::function<void()> quit_;
-  int poll_pauses_ = 0;
-};
-
-TEST_F(WorkerTest, RunPausesThePollIntervalBetweenPollsUntilQuit) {
-  config.poll_interval_ms = 250;
-  open_shelf();
-  QuitOnThirdPauseClock pausing([this] { tray->send(TrayCommand::Quit); });
-  make_worker(pausing);
-  worker->run();
-  EXPECT_EQ(pausing.pauses, (std::vector<std::chrono::milliseconds>{100ms, 250ms, 250ms, 250ms}));
-  EXPECT_EQ(worker->poll_count(), 3u);  // the fourth poll ended at the tray's Quit
-  EXPECT_EQ(exit_codes, std::vector<int>{0});
-  EXPECT_EQ(drain().size(), 1u);  // the first poll's snapshot
-}
-
 TEST(WorkerDiagnostics, APictureHasPixelsPastAHundredNonZeroBytes) {
   EXPECT_FALSE(has_pixels(RgbaImage(5, 5, std::vector<std::uint8_t>(100, 1))));
   EXPECT_FALSE(has_pixels(RgbaImage(5, 5, std::vector<std::uint8_t>(100, 0))));

@@ -181,5 +181,33 @@ TEST_F(WorkerTest, PoisonedCellsReadAsEmpty) {
   EXPECT_TRUE(compositor.thumbnails().empty());
 }
 
+// While a group stays expanded, its lines say something only when it changes.
+TEST_F(WorkerTest, ExpandedLinesAreWrittenWhenTheyChange) {
+  open_shelf();
+  desktop.add_app_window(kNotepad, "b.txt - Notepad");
+  start();
+  poll();
+  const auto id = group_of(notepad).id;
+  shared->bounds.store({{group_slot_key(id), {8, 40, 184, 120}}, {window_slot_key(id, 0), {8, 40, 184, 60}}});
+  shared->expanded.store(id);
+  for (int p = 0; p < 5; ++p) poll();
+  EXPECT_EQ(lines_with("[bg-thumb] EXPANDED"), 1u);
+  EXPECT_EQ(lines_with("[bg-thumb] Updating"), 1u);
+
+  // The second row is measured: both lines change.
+  shared->bounds.modify([&](SlotBounds& bounds) { bounds[window_slot_key(id, 1)] = {8, 110, 184, 60}; });
+  for (int p = 0; p < 3; ++p) poll();
+  EXPECT_EQ(lines_with("[bg-thumb] EXPANDED"), 2u);
+  EXPECT_EQ(lines_with("[bg-thumb] Updating"), 2u);
+  EXPECT_TRUE(capture.contains("2 windows, 2 bounds found, 0 missing"));
+
+  // Collapsed and expanded again, unchanged otherwise: the expansion is new, so it is said again.
+  shared->expanded.store(std::nullopt);
+  poll();
+  shared->expanded.store(id);
+  poll();
+  EXPECT_EQ(lines_with("[bg-thumb] EXPANDED"), 3u);
+}
+
 }  // namespace
 }  // namespace tessaron::worker_test

@@ -10,10 +10,11 @@
 #include "platform/win32/cursor_win32.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/hotkey_win32.h"
+#include "platform/win32/worker_waker_win32.h"
 #include "worker/worker.h"
 
 namespace tessaron {
-void run_background_worker(WorkerLaunch launch) {
+void run_background_worker_showing_on(WorkerLaunch launch, HANDLE show_request) {
   win32::name_this_thread(L"tessaron-background");
   // The shell's icon lookup (SHGetFileInfoW) wants COM on the calling thread.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
@@ -23,7 +24,9 @@ void run_background_worker(WorkerLaunch launch) {
   Win32HotkeyHost hotkeys;
   Win32CursorSource cursor;
   SteadyWorkerClock clock;
+  Win32WorkerWaker waker(show_request);
   WorkerServices services{desktop.platform(), hotkeys, compositor, cursor, clock};
+  services.waker = &waker;
   // The worker has added the hotkeys' problems by the time it starts the tray.
   services.start_tray = [shared = launch.shared] {
     return start_tray(shared->problems.load().value_or(std::vector<FileProblem>{}));
@@ -32,5 +35,7 @@ void run_background_worker(WorkerLaunch launch) {
 
   if (SUCCEEDED(com)) CoUninitialize();
 }
+
+void run_background_worker(WorkerLaunch launch) { run_background_worker_showing_on(std::move(launch), nullptr); }
 
 }  // namespace tessaron

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "app/startup.h"
 #include "app/win32/background.h"
@@ -31,7 +32,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   tessaron::Win32MonitorSystem monitors;
   tessaron::StartupServices services{
       monitors,
-      tessaron::run_background_worker,
+      [show_event = instance->show_event()](tessaron::WorkerLaunch launch) {
+        tessaron::run_background_worker_showing_on(std::move(launch), show_event);
+      },
       tessaron::run_shelf,
   };
   services.show_requested = instance->show_requests();

@@ -23,6 +23,9 @@ class SingleInstance {
   // when the check sees it. The check borrows the event: it must not outlive
   // this owner.
   std::function<bool()> show_requests() const;
+  // The event itself, borrowed like the check, for a wait that wants to wake
+  // on a request; null when the system refused it.
+  HANDLE show_event() const { return show_event_.get(); }
 
  private:
   UniqueKernelHandle mutex_;

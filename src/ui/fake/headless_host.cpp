@@ -113,6 +113,16 @@ void HeadlessHost::send(WindowEvent event) {
   if (runtime_) runtime_->handle(std::move(event));
 }
 
+std::function<void()> HeadlessHost::wake_function() {
+  return [queued = queued_wakes_] { queued->fetch_add(1); };
+}
+
+bool HeadlessHost::deliver_wakes() {
+  if (queued_wakes_->exchange(0) == 0) return false;
+  if (runtime_) runtime_->wake();
+  return true;
+}
+
 void HeadlessHost::set_clipboard(std::string text) { backend_->clipboard = std::move(text); }
 
 void HeadlessHost::move_to(WindowId w, Point p) { send({w, CursorMoved{p}}); }

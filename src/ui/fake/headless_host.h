@@ -9,7 +9,9 @@
 //   host.advance(std::chrono::milliseconds(250));
 //   host.save_png(window, "frame.png");
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -50,6 +52,8 @@ class HeadlessHost final : public Host {
   const Clock& clock() const override;
   Fonts& fonts() override { return fonts_; }
   void attach(RuntimeCore* runtime) override { runtime_ = runtime; }
+  // Any thread may call it; the wake waits in a queue for deliver_wakes().
+  std::function<void()> wake_function() override;
 
   // Pointer and keyboard, in window coordinates.
   void move_to(WindowId window, Point p);
@@ -72,6 +76,10 @@ class HeadlessHost final : public Host {
   // What a paste into a text input will insert.
   void set_clipboard(std::string text);
 
+  // Hands the wakes other threads queued to the runtime, as a platform's
+  // event loop would; the clock does not move. False when none was queued.
+  bool deliver_wakes();
+
   // Moves the clock forward, firing every timer at its due time on the way.
   void advance(Duration duration);
   Instant now() const;
@@ -89,6 +97,8 @@ class HeadlessHost final : public Host {
   class Backend;
   class ManualClock;
 
+  // Wakes queued by other threads; shared with the functions handed out.
+  std::shared_ptr<std::atomic<int>> queued_wakes_ = std::make_shared<std::atomic<int>>(0);
   std::unique_ptr<ManualClock> clock_;
   std::unique_ptr<Backend> backend_;
   Fonts fonts_;

@@ -30,6 +30,8 @@ constexpr wchar_t kShadowWindowClass[] = L"TessaronUiWindowShadow";
 constexpr wchar_t kHostClass[] = L"TessaronUiHost";
 constexpr wchar_t kHostProperty[] = L"TessaronUiHost";
 constexpr UINT_PTR kTimerId = 1;
+// Posted by wake functions from other threads.
+constexpr UINT kWakeMessage = WM_APP + 0x20;
 
 struct NativeWindow {
   WindowId id;
@@ -410,6 +412,15 @@ struct Win32Host::Impl final : WindowBackend {
       SetPropW(hwnd, kHostProperty, reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
     } else if (msg == WM_NCDESTROY) {
       RemovePropW(hwnd, kHostProperty);
+    } else if (msg == kWakeMessage) {
+      if (Impl* impl = owner_of(hwnd); impl && impl->runtime) {
+        return impl->guarded([impl] {
+          impl->runtime->wake();
+          impl->rearm();
+          return LRESULT{0};
+        });
+      }
+      return 0;
     } else if (msg == WM_TIMER && wp == kTimerId) {
       if (Impl* impl = owner_of(hwnd); impl && impl->runtime) {
         return impl->guarded([impl] {
@@ -435,6 +446,13 @@ Fonts& Win32Host::fonts() { return impl_->fonts; }
 void Win32Host::attach(RuntimeCore* runtime) {
   impl_->runtime = runtime;
   impl_->rearm();
+}
+
+std::function<void()> Win32Host::wake_function() {
+  // The handle, not the host: once the window is gone the post just fails.
+  return [window = impl_->host_window.get()] {
+    if (window) PostMessageW(window, kWakeMessage, 0, 0);
+  };
 }
 
 Status Win32Host::run() {

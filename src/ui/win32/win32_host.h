@@ -11,6 +11,7 @@
 // is used instead, since there are no thumbnails then.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,8 @@ class Win32Host final : public Host {
   const Clock& clock() const override;
   Fonts& fonts() override;
   void attach(RuntimeCore* runtime) override;
+  // Posts to the host's message-only window, which wakes the runtime on the loop's thread.
+  std::function<void()> wake_function() override;
 
   // Runs the message loop on the calling thread until the program exits.
   // Fails when the window classes could not be registered, when a window

@@ -10,9 +10,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -375,6 +377,44 @@ TEST(Win32Host, ClicksKeysTypingWheelCloseRequestsAndPixelsOnTheScreen) {
   // Where the glass window painted nothing, the bar behind it shows.
   EXPECT_EQ(pixel(kGlassAt, 60, 10), (std::vector<int>{204, 26, 26}));
   stbi_image_free(shot);
+}
+
+// A send on another thread wakes the loop's thread through the host's message
+// window: the program hears of it with no timer running.
+TEST(Win32Host, AChannelSendFromAnotherThreadWakesTheLoop) {
+  struct Woken {
+    std::shared_ptr<Receiver<int>> inbox;
+    std::vector<int> drained;
+    bool gave_up = false;
+  };
+  auto [sender, receiver] = make_channel<int>();
+  Program<Woken, Msg> program;
+  program.update = [](Woken& s, Msg m) -> Task<Msg> {
+    if (std::holds_alternative<Tick>(m)) {
+      s.gave_up = true;
+      return exit();
+    }
+    for (auto got = s.inbox->try_receive(); got.status == ReceiveStatus::Item; got = s.inbox->try_receive()) {
+      s.drained.push_back(*got.item);
+    }
+    return s.drained.empty() ? Task<Msg>{} : exit();
+  };
+  program.view = [](const Woken&, WindowId) { return Element<Msg>(space(1, 1)); };
+  program.subscription = [](const Woken& s) {
+    // The timer only ends a loop the wake never reached.
+    return Subscription<Msg>::batch(
+        {wake_on(s.inbox, [] { return Msg{Pressed{"woken"}}; }), every(30s, [](Instant) { return Msg{Tick{}}; })});
+  };
+  Win32Host host;
+  Runtime<Woken, Msg> app(host, program, Woken{std::make_shared<Receiver<int>>(std::move(receiver))});
+  std::thread later([sender = std::move(sender)] {
+    std::this_thread::sleep_for(200ms);
+    sender.send(41);
+  });
+  ASSERT_TRUE(host.run().ok());
+  later.join();
+  EXPECT_FALSE(app.state().gave_up);
+  EXPECT_EQ(app.state().drained, std::vector<int>{41});
 }
 
 }  // namespace
