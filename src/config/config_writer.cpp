@@ -9,9 +9,9 @@
 
 #include "config/app_config.h"
 #include "config/backup.h"
-#include "config/text.h"
 #include "core/files.h"
 #include "core/log.h"
+#include "core/unicode_text.h"
 
 namespace tessaron {
 namespace {

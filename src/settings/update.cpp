@@ -8,8 +8,8 @@
 
 #include "config/config_writer.h"
 #include "config/dock.h"
-#include "config/text.h"
 #include "core/log.h"
+#include "core/unicode_text.h"
 #include "desktop/monitors.h"
 #include "settings/effects.h"
 #include "shelf/effects.h"

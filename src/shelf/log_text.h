@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "config/text.h"
 #include "core/group_id.h"
+#include "core/log_format.h"
 
 namespace tessaron::shelf {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "config/config_writer.h"
-#include "config/text.h"
+#include "core/unicode_text.h"
 #include "core/log.h"
 #include "desktop/monitors.h"
 #include "platform/fake/desktop_fake.h"
