@@ -9,6 +9,7 @@
 
 #include "config/app_config.h"
 #include "config/backup.h"
+#include "config/quoted_string.h"
 #include "core/files.h"
 #include "core/log.h"
 
@@ -236,30 +237,10 @@ class GroupsHandler {
   int skip_depth_ = 0;
 };
 
+// Text that is not UTF-8 is refused rather than written as bytes no JSON reader takes.
 bool append_json_string(std::string& out, std::string_view text) {
   if (!is_valid_utf8(text)) return false;
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 0xF];
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
+  out += quoted_string(text, kJsonQuoting);
   return true;
 }
 
