@@ -1,6 +1,6 @@
-# Prints the case tables of text.cpp (full Unicode upper- and lower-case
+# Prints the case tables of core/unicode_text.cpp (full Unicode upper- and lower-case
 # mappings, from the running Python's character database), then checks that
-# the lookup text.cpp does reproduces every mapping.
+# the lookup unicode_text.cpp does reproduces every mapping.
 #   python3 tools/gen_case_tables.py
 import sys, unicodedata
 

@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "config/problems.h"
-#include "config/text.h"
 #include "core/files.h"
 #include "core/os.h"
+#include "core/unicode_text.h"
 
 namespace tessaron {
 namespace {

@@ -9,9 +9,10 @@
 
 #include "config/app_config.h"
 #include "config/backup.h"
-#include "config/text.h"
+#include "config/quoted_string.h"
 #include "core/files.h"
 #include "core/log.h"
+#include "core/unicode_text.h"
 
 namespace tessaron {
 namespace {
@@ -127,31 +128,7 @@ std::string fixed_decimals(float value, int decimals) {
   return std::string(buffer, end);
 }
 
-std::string toml_string(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-          out += "\\u00";
-          out += kHex[(c >> 4) & 0xF];
-          out += kHex[c & 0xF];
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-  return out;
-}
+std::string toml_string(std::string_view text) { return quoted_string(text, kTomlQuoting); }
 
 std::string config_text(const SettingsForm& form) {
   const auto flag = [](bool b) { return b ? "true" : "false"; };

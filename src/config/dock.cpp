@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "config/text.h"
+#include "core/unicode_text.h"
 
 namespace tessaron {
 

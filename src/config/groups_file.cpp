@@ -9,8 +9,42 @@
 
 #include "config/app_config.h"
 #include "config/backup.h"
+#include "config/quoted_string.h"
 #include "core/files.h"
 #include "core/log.h"
+
+// groups.json is read from the JSON reader's events (nlohmann's SAX interface)
+// rather than from a document tree: the tree keeps no place per value and
+// keeps only the last of two members with the same name, while every message
+// here names the line and column of the token that broke the file, and a
+// duplicate member is one of them.
+//
+// GroupsHandler's states, one event at a time. Any event a row does not list
+// fails with the message `on` gives for that state, placed at the event.
+//
+//   state      expects                                 goes to
+//   ---------  --------------------------------------  ---------------------------------------
+//   Root       [  the list                              Groups
+//   Groups     ]  the end of the list                   Done
+//              {  a group as an object                  Member
+//              [  a group as a [name, names] pair       PairName
+//   Member     key "name" (once)                        Name
+//              key "process_names" (once)               Names, returning to Member
+//              any other key                            Skip
+//              }  after both members                    Groups, keeping the group
+//   Name       a string                                 Member
+//   Names      [                                        NamesItem
+//   NamesItem  a string                                 NamesItem
+//              ]                                        Member or PairEnd (after_names_)
+//   PairName   a string                                 PairNames
+//   PairNames  [                                        NamesItem, returning to PairEnd
+//   PairEnd    ]                                        Groups, keeping the group
+//   Skip       any value, however deeply nested         Member once the value is whole
+//   Done       nothing: the list is the whole file      -
+//
+// A new member of the object form is: a seen-flag cleared in Groups, a key test
+// in Member (through `member`), a check at `}` if the member is required, a
+// state for its value that returns to Member, and its rows here.
 
 namespace tessaron {
 namespace {
@@ -117,6 +151,7 @@ class GroupsHandler {
   }
 
  private:
+  // The table at the top of this file says what each state expects and where it goes.
   enum class State { Root, Groups, Member, Name, Names, NamesItem, PairName, PairNames, PairEnd, Skip, Done };
 
   bool on(Token token, std::string* text = nullptr) {
@@ -236,30 +271,10 @@ class GroupsHandler {
   int skip_depth_ = 0;
 };
 
+// Text that is not UTF-8 is refused rather than written as bytes no JSON reader takes.
 bool append_json_string(std::string& out, std::string_view text) {
   if (!is_valid_utf8(text)) return false;
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 0xF];
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
+  out += quoted_string(text, kJsonQuoting);
   return true;
 }
 

@@ -3,7 +3,8 @@
 #include <iostream>
 #include <optional>
 
-#include "config/text.h"
+#include "core/log_format.h"
+#include "core/unicode_text.h"
 
 namespace tessaron {
 namespace {

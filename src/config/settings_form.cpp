@@ -1,7 +1,7 @@
 #include "config/settings_form.h"
 
 #include "config/config_writer.h"
-#include "config/text.h"
+#include "core/unicode_text.h"
 
 namespace tessaron {
 namespace {

@@ -1,15 +1,13 @@
 #pragma once
-// The window and group records: what the worker tracks, what the shelf draws,
-// and the monitors and edge both place the shelf by.
+// The records the threads share: window handles, the groups as the worker
+// sends them and the shelf draws them, and the monitors and edge both place
+// the shelf by. The worker's own model is desktop/window_tracker.h.
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
-#include "core/clock.h"
 #include "core/geometry.h"
 #include "core/group_id.h"
 #include "core/rgba_image.h"
@@ -20,41 +18,6 @@ namespace tessaron {
 // (that is also how logs print it).
 using WindowHandle = std::int64_t;
 using ProcessId = std::uint32_t;
-
-// One switchable top-level window from one enumeration.
-struct WindowInfo {
-  std::string title;         // never empty
-  std::string process_name;  // executable file name as the system reports it; never empty
-  WindowHandle hwnd = 0;
-  ProcessId pid = 0;
-
-  friend bool operator==(const WindowInfo&, const WindowInfo&) = default;
-};
-
-// The worker's record of one group.
-struct TrackedGroup {
-  std::string name;
-  std::vector<std::string> process_names;  // matched ASCII case-insensitively
-  std::vector<WindowInfo> windows;         // in joining order, unique hwnds
-  GroupId id;
-
-  // A group named `name`, holding just that name as its process name, no windows, a fresh id.
-  static TrackedGroup named(std::string name, GroupId id);
-};
-
-// The worker's whole model; owned by the worker thread alone.
-struct WindowTracker {
-  std::vector<TrackedGroup> groups;  // shelf order
-  std::unordered_map<WindowHandle, WindowInfo> window_map;
-  std::unordered_map<WindowHandle, MonotonicInstant> change_times;
-  std::unordered_map<ProcessId, std::string> pid_names;
-  std::unordered_map<GroupId, bool> unread;
-  std::optional<GroupId> active_group;
-  // Windows a switch asked to minimise and no later switch brought back. The
-  // system carries the request out when the window's program next takes its
-  // messages, so until then the window may not report itself minimised.
-  std::unordered_set<WindowHandle> minimise_requested;
-};
 
 // One window inside a group, as the shelf sees it.
 struct WindowEntry {

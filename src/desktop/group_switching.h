@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "core/records.h"
+#include "desktop/window_tracker.h"
 #include "platform/activation_system.h"
 
 namespace tessaron {

@@ -12,6 +12,7 @@
 #include "desktop/icon_cache.h"
 #include "desktop/window_capture.h"
 #include "desktop/window_listing.h"
+#include "desktop/window_tracker.h"
 #include "platform/process_system.h"
 
 namespace tessaron {

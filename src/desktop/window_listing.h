@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/records.h"
+#include "desktop/window_tracker.h"
 #include "platform/process_system.h"
 #include "platform/window_system.h"
 

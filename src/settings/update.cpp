@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "config/dock.h"
-#include "config/text.h"
+#include "core/unicode_text.h"
 #include "settings/effects.h"
 #include "settings/window.h"
 

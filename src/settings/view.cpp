@@ -2,7 +2,7 @@
 
 #include "config/problems.h"
 
-#include "config/text.h"
+#include "core/unicode_text.h"
 #include "settings/recorder.h"
 
 namespace tessaron::settings {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "config/text.h"
 #include "core/shared_state.h"
+#include "core/unicode_text.h"
 #include "core/utf8.h"
 
 namespace tessaron::shelf {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "config/text.h"
+#include "core/log_format.h"
 
 namespace tessaron::shelf {
 

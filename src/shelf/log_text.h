@@ -1,14 +1,14 @@
 #pragma once
 // How the shelf's diagnostic lines spell their values. Lists and optional
-// ids are spelt by config/text.h, as the worker spells them too.
+// ids are spelt by core/log_format.h, as the worker spells them too.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "config/text.h"
 #include "core/group_id.h"
+#include "core/log_format.h"
 
 namespace tessaron::shelf {
 

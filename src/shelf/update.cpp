@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "config/text.h"
 #include "core/log.h"
+#include "core/log_format.h"
+#include "core/unicode_text.h"
 #include "shelf/autohide.h"
 #include "shelf/effects.h"
 #include "shelf/log_text.h"

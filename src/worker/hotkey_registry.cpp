@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "config/text.h"
+#include "core/log_format.h"
 
 namespace tessaron {
 

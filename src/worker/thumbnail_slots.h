@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/shared_state.h"
+#include "desktop/window_tracker.h"
 #include "worker/thumbnail_manager.h"
 
 namespace tessaron {

@@ -8,8 +8,8 @@
 #include <limits>
 #include <unordered_set>
 
-#include "config/text.h"
 #include "core/log.h"
+#include "core/log_format.h"
 #include "core/overloaded.h"
 #include "desktop/fullscreen.h"
 #include "desktop/group_switching.h"

@@ -11,8 +11,8 @@
 #include "config/config_writer.h"
 #include "config/hotkeys.h"
 #include "config/settings_form.h"
-#include "config/text.h"
 #include "core/files.h"
+#include "core/unicode_text.h"
 
 namespace tessaron {
 namespace {

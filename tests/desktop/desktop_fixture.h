@@ -5,8 +5,8 @@
 #include <chrono>
 #include <string>
 
-#include "core/records.h"
 #include "desktop/grouping.h"
+#include "desktop/window_tracker.h"
 #include "platform/fake/desktop_fake.h"
 
 namespace tessaron::testing {

@@ -3,16 +3,16 @@
 // every line that does not set its key and sets the key, or refuses: the old
 // file stays byte for byte and the refusal is logged (first run) or returned
 // to the caller, who logs it (dock edge).
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "config/app_config.h"
 #include "config/config_writer.h"
-#include "config/text.h"
 #include "core/log.h"
+#include "core/unicode_text.h"
 #include "fuzz_target.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/records.h"
+#include "desktop/window_tracker.h"
 
 namespace tessaron {
 

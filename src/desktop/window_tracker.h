@@ -1,0 +1,55 @@
+#pragma once
+// The worker's model of the desktop: the windows of its last listing and the
+// groups it files them into. One worker thread owns one tracker; nothing of it
+// crosses to the shelf, which gets a GroupsSnapshot (core/records.h) instead.
+// It lives in desktop/ because the code that reads and changes it (listing,
+// grouping, switching) is here, below the worker that holds it.
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/group_id.h"
+#include "core/records.h"
+
+namespace tessaron {
+
+// One switchable top-level window from one enumeration.
+struct WindowInfo {
+  std::string title;         // never empty
+  std::string process_name;  // executable file name as the system reports it; never empty
+  WindowHandle hwnd = 0;
+  ProcessId pid = 0;
+
+  friend bool operator==(const WindowInfo&, const WindowInfo&) = default;
+};
+
+// The worker's record of one group.
+struct TrackedGroup {
+  std::string name;
+  std::vector<std::string> process_names;  // matched ASCII case-insensitively
+  std::vector<WindowInfo> windows;         // in joining order, unique hwnds
+  GroupId id;
+
+  // A group named `name`, holding just that name as its process name, no windows, a fresh id.
+  static TrackedGroup named(std::string name, GroupId id);
+};
+
+// The worker's whole model; owned by the worker thread alone.
+struct WindowTracker {
+  std::vector<TrackedGroup> groups;  // shelf order
+  std::unordered_map<WindowHandle, WindowInfo> window_map;
+  std::unordered_map<WindowHandle, MonotonicInstant> change_times;
+  std::unordered_map<ProcessId, std::string> pid_names;
+  std::unordered_map<GroupId, bool> unread;
+  std::optional<GroupId> active_group;
+  // Windows a switch asked to minimise and no later switch brought back. The
+  // system carries the request out when the window's program next takes its
+  // messages, so until then the window may not report itself minimised.
+  std::unordered_set<WindowHandle> minimise_requested;
+};
+
+}  // namespace tessaron
