@@ -211,10 +211,5 @@ TEST_F(DragControllerTest, UnreadableMonitorKeepsTheCurrentOne) {
   EXPECT_FALSE(capture.contains("Monitor changed"));
 }
 
-TEST_F(DragControllerTest, GrabStripUsesTheConfiguredHeight) {
-  EXPECT_TRUE(drag.on_grab_strip(100, 123));
-  EXPECT_FALSE(drag.on_grab_strip(100, 124));
-}
-
 }  // namespace
 }  // namespace tessaron

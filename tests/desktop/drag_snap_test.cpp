@@ -53,13 +53,26 @@ TEST(DragSnap, ZonesAreLeftRightTopAtTheirThickness) {
   EXPECT_EQ(zones[2], (Rect{-1920, 0, 1920, 40}));
 }
 
+// The strip's rows are counted here only. That the configured height reaches
+// the drag controller is the drag-state test's; that the real window answers
+// with it, the Wine drag test's.
 TEST(DragSnap, GrabStripIsTheTopRowsOfTheWindow) {
-  EXPECT_TRUE(in_grab_strip(100, 100, 24));
-  EXPECT_TRUE(in_grab_strip(123, 100, 24));
-  EXPECT_FALSE(in_grab_strip(124, 100, 24));
-  EXPECT_FALSE(in_grab_strip(99, 100, 24));
-  EXPECT_FALSE(in_grab_strip(100, 100, 0));
-  EXPECT_TRUE(in_grab_strip(-1070, -1080, 24));
+  struct Case {
+    const char* name;
+    std::int32_t cursor_y;
+    std::int32_t window_top;
+    std::int32_t height;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"the window's first row", 100, 100, 24, true},
+      {"the strip's last row", 123, 100, 24, true},
+      {"the first row below it", 124, 100, 24, false},
+      {"above the window", 99, 100, 24, false},
+      {"no strip at all", 100, 100, 0, false},
+      {"a window on a monitor above the primary one", -1070, -1080, 24, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(in_grab_strip(c.cursor_y, c.window_top, c.height), c.inside) << c.name;
 }
 
 }  // namespace

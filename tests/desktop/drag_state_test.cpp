@@ -2,27 +2,47 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "desktop/drag_controller.h"
+#include "platform/fake/drag_fake.h"
+
 namespace tessaron {
 namespace {
 
 constexpr Rect kPrimary{0, 0, 1920, 1080};
 constexpr Rect kSecond{1920, 0, 2560, 1440};
 
-TEST(DragState, StartsFromTheConfigurationAndTheTargetMonitor) {
+// Each setting changes what a drag does in its own way, so one copied into
+// the wrong place, or not at all, shows here.
+TEST(DragState, TheConfigurationAndTheTargetMonitorShapeTheDrag) {
   AppConfig config;
   config.snap_threshold = 120;
   config.snap_zone_thickness = 30;
   config.grab_handle_height = 18;
   config.shelf_width = 240;
   config.icon_only_mode = true;
-  const DragState state(drag_settings(config, kSecond));
-  EXPECT_EQ(state.snap_threshold(), 120);
-  EXPECT_EQ(state.zone_thickness(), 30);
-  EXPECT_EQ(state.grab_handle_height(), 18);
-  EXPECT_EQ(state.shelf_width(), 240);
-  EXPECT_TRUE(state.icon_only());
-  EXPECT_EQ(state.current_monitor(), kSecond);
-  EXPECT_FALSE(state.dragging());
+  DragState state(drag_settings(config, kSecond));
+  FakeDragDesktop desktop;
+  desktop.fail_monitor_queries(true);  // the drag stays on the monitor it was given
+  DragController drag{state, desktop, {}};
+  const auto release_at = [&](Point release) {
+    drag.drag_started();
+    desktop.move_cursor(release);
+    drag.drag_moved();
+    drag.drag_ended();
+    return state.take_pending_snap();
+  };
+
+  EXPECT_TRUE(drag.on_grab_strip(0, 17));
+  EXPECT_FALSE(drag.on_grab_strip(0, 18));
+  // 100 pixels from the right edge is within the threshold; icon-only makes the shelf 50 thick.
+  EXPECT_EQ(release_at({4380, 700}), (PendingSnap{DockPosition::Right, kSecond, {4430, 0, 50, 1440}}));
+  std::vector<Rect> zones;
+  for (const auto& [handle, zone] : desktop.zones()) zones.push_back(zone.bounds);
+  EXPECT_EQ(zones, (std::vector<Rect>{{1920, 0, 30, 1440}, {4450, 0, 30, 1440}, {1920, 0, 2560, 30}}));
+  state.set_icon_only(false);
+  EXPECT_EQ(release_at({4380, 700}), (PendingSnap{DockPosition::Right, kSecond, {4240, 0, 240, 1440}}));
 }
 
 TEST(DragState, ALaterSnapReplacesAnUntakenOneAndTakingClearsIt) {

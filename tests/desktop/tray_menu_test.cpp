@@ -1,37 +1,37 @@
+// What the tray thread keeps between menus. The items themselves (texts, ids,
+// separators, the first check mark) are checked on the real menu by the Wine
+// tray test.
 #include "desktop/tray_menu.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace tessaron {
 namespace {
 
-TEST(TrayMenu, FiveEntriesWithSeparatorsAndACheckedToggle) {
-  const TrayMenuState state;
-  const std::vector<TrayMenuItem> expected{
-      {1001, u"Toggle Shelf", false, true},   {0, u"", true, false},
-      {1002, u"Open Config", false, false},   {0, u"", true, false},
-      {1003, u"Quit Tessaron", false, false},
+TEST(TrayMenu, EachChoiceGivesItsCommandAndOnlyTheToggleFlipsTheMark) {
+  struct Choice {
+    std::uint32_t id;
+    std::optional<TrayCommand> command;
+    bool checked_after;
   };
-  EXPECT_EQ(state.items(), expected);
-}
-
-TEST(TrayMenu, ChoosingMapsIdsToCommands) {
+  const Choice choices[] = {
+      {kOpenConfigItem, TrayCommand::OpenConfig, true},
+      {kToggleShelfItem, TrayCommand::ToggleShelf, false},
+      {kQuitItem, TrayCommand::Quit, false},
+      {1000, std::nullopt, false},  // not an item of ours
+      {0, std::nullopt, false},     // a separator's id
+      {kToggleShelfItem, TrayCommand::ToggleShelf, true},
+      {kOpenConfigItem, TrayCommand::OpenConfig, true},
+  };
   TrayMenuState state;
-  EXPECT_EQ(state.choose(1002), TrayCommand::OpenConfig);
-  EXPECT_EQ(state.choose(1003), TrayCommand::Quit);
-  EXPECT_EQ(state.choose(1000), std::nullopt);
-  EXPECT_EQ(state.choose(0), std::nullopt);
-  EXPECT_TRUE(state.shown());  // only the toggle flips the mark
-  EXPECT_EQ(static_cast<int>(TrayCommand::ToggleShelf), 0);
-  EXPECT_EQ(static_cast<int>(TrayCommand::Quit), 2);
-}
-
-TEST(TrayMenu, ToggleFlipsTheCheckMarkEachTime) {
-  TrayMenuState state;
-  EXPECT_EQ(state.choose(1001), TrayCommand::ToggleShelf);
-  EXPECT_FALSE(state.items()[0].checked);
-  EXPECT_EQ(state.choose(1001), TrayCommand::ToggleShelf);
-  EXPECT_TRUE(state.items()[0].checked);
+  for (std::size_t i = 0; i < std::size(choices); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(state.choose(choices[i].id), choices[i].command);
+    EXPECT_EQ(state.shown(), choices[i].checked_after);
+    EXPECT_EQ(state.items()[0].checked, choices[i].checked_after);
+  }
 }
 
 }  // namespace

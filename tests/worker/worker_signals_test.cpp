@@ -107,10 +107,9 @@ TEST_F(WorkerTest, AHotkeySwitchIsSentWithThePollsSnapshot) {
 }
 
 TEST_F(WorkerTest, AnotherStartsRequestShowsTheShelfOnceAfterTheTrayCommands) {
-  int asked = 0;
+  // Requests from other starts that the worker has not taken yet.
   int pending = 0;
   show_requested = [&] {
-    ++asked;
     if (pending == 0) return false;
     --pending;
     return true;
@@ -118,23 +117,24 @@ TEST_F(WorkerTest, AnotherStartsRequestShowsTheShelfOnceAfterTheTrayCommands) {
   open_shelf();
   start();
   poll();
-  EXPECT_EQ(asked, 1);
   EXPECT_TRUE(signals().empty());
   pending = 1;
   tray->send(TrayCommand::OpenConfig);
   EXPECT_EQ(poll_kinds(), (std::vector<std::string>{"OpenSettings", "ShowShelf"}));
   EXPECT_TRUE(signals().empty());
-  EXPECT_EQ(asked, 4);
   // The shelf decides what a request means under auto-hide; the worker passes each one on.
   shared->auto_hide.store(true);
   cursor.move_to({100, 500});  // over the shelf: the cursor test says nothing
-  pending = 1;
-  EXPECT_EQ(signals(), std::vector<std::string>{"ShowShelf"});
-  // Nothing is asked once Quit has ended the process.
+  for (int request = 0; request < 2; ++request) {
+    pending = 1;
+    EXPECT_EQ(signals(), std::vector<std::string>{"ShowShelf"});
+  }
+  // A request that comes with Quit is not taken, then or later: the program is ending.
   pending = 1;
   tray->send(TrayCommand::Quit);
   EXPECT_TRUE(poll().empty());
-  EXPECT_EQ(asked, 5);
+  EXPECT_TRUE(poll().empty());
+  EXPECT_EQ(pending, 1);
 }
 
 }  // namespace

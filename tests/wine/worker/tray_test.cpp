@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "app/win32/tray.h"
 #include "config/problems.h"
 #include "core/log.h"
+#include "core/win32/handles.h"
 
 namespace tessaron {
 namespace {
@@ -43,6 +46,51 @@ bool icon_present(HWND tray) {
   data.uFlags = NIF_TIP;
   wcscpy_s(data.szTip, L"Tessaron");
   return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+// The colours of a 24 x 24 square of the screen, the size of a small icon
+// with its border. The alpha byte of a screen read means nothing.
+std::set<std::uint32_t> screen_colours(POINT top_left) {
+  constexpr int kSide = 24;
+  const win32::UniqueScreenDc screen(GetDC(nullptr));
+  const win32::UniqueMemoryDc memory(CreateCompatibleDC(screen.get()));
+  const win32::UniqueBitmap bitmap(CreateCompatibleBitmap(screen.get(), kSide, kSide));
+  {
+    const win32::ScopedSelection selected(memory.get(), bitmap.get());
+    BitBlt(memory.get(), 0, 0, kSide, kSide, screen.get(), top_left.x, top_left.y, SRCCOPY);
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = kSide;
+  info.bmiHeader.biHeight = -kSide;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<std::uint32_t> pixels(kSide * kSide);
+  GetDIBits(memory.get(), bitmap.get(), 0, kSide, pixels.data(), &info, DIB_RGB_COLORS);
+  std::set<std::uint32_t> colours;
+  for (const auto pixel : pixels) colours.insert(pixel & 0xFFFFFFu);
+  return colours;
+}
+
+// How many colours the notification area shows at its first icon that the
+// bare desktop does not: none while that icon has no picture (explorer then
+// leaves the slot as it is). Wine's explorer keeps the icons in a "Wine System
+// Tray" window of its own, the first at its client origin. Waits for explorer
+// to show the window and paint the icon.
+std::size_t tray_icon_colours() {
+  const auto desktop = screen_colours({1800, 1000});  // a corner no window covers
+  std::size_t found = 0;
+  for (int i = 0; i < 100 && found <= 1; ++i) {
+    std::this_thread::sleep_for(50ms);
+    HWND area = FindWindowW(nullptr, L"Wine System Tray");
+    if (area == nullptr || !IsWindowVisible(area)) continue;
+    POINT origin{0, 0};
+    ClientToScreen(area, &origin);
+    found = 0;
+    for (const auto colour : screen_colours(origin)) found += desktop.count(colour) == 0 ? 1 : 0;
+  }
+  return found;
 }
 
 HWND wait_for_popup_menu() {
@@ -123,6 +171,8 @@ TEST(Win32Tray, UnreadableIconFileFallsBackToTheDefaultIcon) {
   auto commands = start_tray(bogus);
   ASSERT_TRUE(commands.has_value());
   EXPECT_TRUE(icon_present(find_tray_window()));
+  // An icon without a picture would be there too, as an empty slot.
+  EXPECT_GT(tray_icon_colours(), 1u);
   close_tray(*commands);
   std::filesystem::remove(bogus);
 }
