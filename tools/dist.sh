@@ -6,6 +6,13 @@
 # OUT_DIR/Tessaron/ holds the two programs, the starter config.toml, the
 # pictures and FIRST-STEPS.txt (with Windows line ends); OUT_DIR/Tessaron.zip
 # holds that folder.
+#
+# The programs ship stripped. What was stripped (the symbols, and the runtime's
+# own debug information) stays in OUT_DIR/debug/ as tessaron.exe.debug and
+# tessaron-probe.exe.debug, and each shipped program names its file, with a
+# checksum, in a .gnu_debuglink section. The fault offset of a user's crash
+# report is then read with
+#   gdb -batch -ex 'info symbol 0x140000000 + OFFSET' build/dist/debug/tessaron.exe.debug
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,9 +27,14 @@ for program in tessaron.exe tessaron-probe.exe; do
   fi
 done
 
-rm -rf "$folder" "$out_dir/Tessaron.zip"
-mkdir -p "$folder"
-cp "$build_dir/tessaron.exe" "$build_dir/tessaron-probe.exe" "$folder/"
+debug=$out_dir/debug
+rm -rf "$folder" "$out_dir/Tessaron.zip" "$debug"
+mkdir -p "$folder" "$debug"
+for program in tessaron.exe tessaron-probe.exe; do
+  x86_64-w64-mingw32-objcopy --only-keep-debug "$build_dir/$program" "$debug/$program.debug"
+  x86_64-w64-mingw32-strip --strip-all -o "$folder/$program" "$build_dir/$program"
+  x86_64-w64-mingw32-objcopy --add-gnu-debuglink="$debug/$program.debug" "$folder/$program"
+done
 cp "$root/assets/config.toml" "$root/assets/icon.ico" "$root/assets/icon.png" "$root/assets/tessaron_logo.png" "$folder/"
 # Notepad on older Windows shows a file with bare line feeds as one long line.
 sed 's/\r*$/\r/' "$root/assets/FIRST-STEPS.txt" >"$folder/FIRST-STEPS.txt"
@@ -30,4 +42,4 @@ sed 's/\r*$/\r/' "$root/assets/FIRST-STEPS.txt" >"$folder/FIRST-STEPS.txt"
 # -X leaves out Unix owners and extra time stamps, which Windows does not use.
 (cd "$out_dir" && zip -q -X -r Tessaron.zip Tessaron)
 
-ls -l "$folder" "$out_dir/Tessaron.zip"
+ls -l "$folder" "$debug" "$out_dir/Tessaron.zip"

@@ -7,9 +7,12 @@
 #   SECONDS_EACH=300 tools/fuzz.sh build/linux-fuzz   also stop each target after 5 minutes
 #   WORKERS=2 tools/fuzz.sh build/linux-fuzz   two programs per target share the RUNS
 #     and one corpus folder (libFuzzer reloads what the other finds), one per core
-# New inputs and crash files go to build/fuzz/<target>/. A crash stops that
-# target's run (libFuzzer's way); its file is the input to add to the corpus
-# once the fault is fixed. The exit code is 1 when any target crashed.
+#   tools/fuzz.sh build/linux-fuzz groups_load FILE...   replays FILEs through one target;
+#     other arguments (libFuzzer's flags, a corpus folder) go to that program too
+# New inputs and crash files go to build/fuzz/<target>/, never into the folder
+# it runs from. A crash stops that target's run (libFuzzer's way); its file is
+# the input to add to the corpus once the fault is fixed. The exit code is 1
+# when any target crashed.
 set -uo pipefail
 
 build=${1:-build/linux-fuzz}
@@ -17,6 +20,15 @@ runs=${RUNS:-10000000}
 workers=${WORKERS:-1}
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$root/build/fuzz
+
+if (($# >= 3)); then
+  name=$2
+  shift 2
+  program=$build/tests/fuzz/fuzz_$name
+  [[ -x $program ]] || { echo "No $program: build the linux-fuzz preset first." >&2; exit 2; }
+  mkdir -p "$work/$name/crashes"
+  exec "$program" -artifact_prefix="$work/$name/crashes/" "$@"
+fi
 
 targets=()
 if [[ -n ${TARGETS:-} ]]; then

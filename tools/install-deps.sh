@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ make pkg-config
-  mingw-w64 g++-mingw-w64-x86-64-posix
+  mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth xdotool imagemagick zip
-  python3 libx11-6 libxres1 gnuplot-nox
+  python3 libx11-6 libxres1 gnuplot-nox gdb
   libtomlplusplus-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libstb-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
