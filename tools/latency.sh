@@ -100,17 +100,7 @@ log_time_us() { date -d "$1" +%s%6N; }
 echo "=== Wine prefix and the other programs (display $DISPLAY)"
 wineboot -i >/dev/null 2>&1
 wineserver -w
-notepads=0
-for program in notepad notepad regedit; do
-  wine "$program" >/dev/null 2>&1 &
-  if [[ $program == notepad ]]; then
-    notepads=$((notepads + 1))
-    wait_for 30 window_count_is "$NOTEPAD" "$notepads"
-  else
-    wait_for 30 window_count_is "$REGEDIT" 1
-  fi || { echo "could not start $program: $SEEN" >&2; exit 1; }
-done
-mapfile -t GROUP_LABELS < <(probe groups | grep -v $'^\t' | cut -f1)
+start_notepads_and_regedit
 notepad_index=-1 regedit_index=-1
 for i in "${!GROUP_LABELS[@]}"; do
   [[ ${GROUP_LABELS[$i]} == notepad.exe ]] && notepad_index=$i

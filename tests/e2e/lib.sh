@@ -455,3 +455,20 @@ pixel() {
 
 # distinct_colours PNG WIDTHxHEIGHT+X+Y: how many colours a region holds.
 distinct_colours() { convert "$1" -crop "$2" +repage -format '%k' info:; }
+
+# Two notepads and a regedit, started one by one so their windows come in a
+# known order, then GROUP_LABELS: the groups the shelf will show, in its order
+# (the probe files windows as the program does). Exits when one cannot start.
+start_notepads_and_regedit() {
+  local program notepads=0
+  for program in notepad notepad regedit; do
+    wine "$program" >/dev/null 2>&1 &
+    if [[ $program == notepad ]]; then
+      notepads=$((notepads + 1))
+      wait_for 30 window_count_is "$NOTEPAD" "$notepads"
+    else
+      wait_for 30 window_count_is "$REGEDIT" 1
+    fi || { echo "could not start $program: $SEEN" >&2; exit 1; }
+  done
+  mapfile -t GROUP_LABELS < <(probe groups | grep -v $'^\t' | cut -f1)
+}

@@ -332,19 +332,7 @@ fresh_prefix tessaron-e2e
 FIRST=$WORK/first
 SECOND=$WORK/second
 THIRD=$WORK/third
-# The other programs: started one by one so their windows come in a known order.
-notepads=0
-for program in notepad notepad regedit; do
-  wine "$program" >/dev/null 2>&1 &
-  if [[ $program == notepad ]]; then
-    notepads=$((notepads + 1))
-    wait_for 30 window_count_is "$NOTEPAD" "$notepads"
-  else
-    wait_for 30 window_count_is "$REGEDIT" 1
-  fi || { echo "could not start $program: $SEEN" >&2; exit 1; }
-done
-# The groups the shelf will show, in its order (the probe files windows as the program does).
-mapfile -t GROUP_LABELS < <(probe groups | grep -v $'^\t' | cut -f1)
+start_notepads_and_regedit
 say "groups: ${GROUP_LABELS[*]}"
 
 make_program_folder "$FIRST"
