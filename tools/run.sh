@@ -56,6 +56,22 @@ for _ in $(seq 60); do
 done
 (cd "$folder" && wine "$folder/tessaron.exe" &)
 
+# A first start shows only the welcome card, and no one can click it on a
+# virtual display: keep a picture of it, then click "Got it!" as a person would.
+# shellcheck source=../tests/e2e/lib.sh
+source "$root/tests/e2e/lib.sh"
+if ! grep -qx 'first_run_complete = true' "$folder/config.toml" 2>/dev/null; then
+  for _ in $(seq 30); do
+    sleep 1
+    import -window root "$shots/welcome.png" 2>/dev/null || continue
+    if got_it_button_in "$shots/welcome.png"; then
+      xdotool mousemove "$BUTTON_X" "$BUTTON_Y" click 1
+      echo "The welcome card ($shots/welcome.png) was dismissed with its \"Got it!\" button."
+      break
+    fi
+  done
+fi
+
 echo "Tessaron is running on a virtual display ($DISPLAY)."
 echo "Screenshots every 5 s: $shots/screen.png (Ctrl+C to stop)"
 # Ctrl+C ends Xvfb too; then no picture can be taken and the loop ends.

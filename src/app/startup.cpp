@@ -30,7 +30,8 @@ int run_tessaron(StartupServices& services) {
   ProblemReport problems(std::cerr);
 
   // The configuration. Never fails: a missing or broken file gives the defaults.
-  const AppConfig config = load_config_from(directory, problems);
+  const auto config_record = std::make_shared<ConfigRecord>();
+  const AppConfig config = load_config_from(directory, problems, config_record.get());
   log::info(log::kCore, "Config loaded", {{"shelf_width", config.shelf_width}});
 
   // The remembered groups. Never fails: a missing or broken file gives none.
@@ -88,6 +89,7 @@ int run_tessaron(StartupServices& services) {
           .config = config,
           .shared = shared,
           .monitor_count = monitor_count,
+          .config_record = config_record,
       },
       drag);
   if (!shelf.ok()) log::error(log::kCore, "Shelf exited with error", {{"e", shelf.error()}});

@@ -213,8 +213,9 @@ std::map<std::string, TextPlace> hotkey_places(std::string_view toml_text) {
   return places;
 }
 
-AppConfig load_config_from(const std::filesystem::path& directory, ProblemReport& problems) {
+AppConfig load_config_from(const std::filesystem::path& directory, ProblemReport& problems, ConfigRecord* record) {
   const auto bytes = read_file_bytes(directory / "config.toml");
+  if (record != nullptr) record->remember(bytes);
   // A missing file, or one the program may not open, is no mistake of the person's.
   if (!bytes) return {};
   if (!is_valid_utf8(*bytes)) {

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "config/config_record.h"
 #include "config/problems.h"
 #include "core/result.h"
 
@@ -69,8 +70,9 @@ std::map<std::string, TextPlace> hotkey_places(std::string_view toml_text);
 
 // Reads `directory`/config.toml. A missing file or one that cannot be opened
 // gives the defaults silently; a malformed one, or one that is not UTF-8 text,
-// gives the defaults and a problem.
-AppConfig load_config_from(const std::filesystem::path& directory, ProblemReport& problems);
+// gives the defaults and a problem. `record` learns the bytes read.
+AppConfig load_config_from(const std::filesystem::path& directory, ProblemReport& problems,
+                           ConfigRecord* record = nullptr);
 // The same with the problems' lines on `errors`.
 AppConfig load_config_from(const std::filesystem::path& directory, std::ostream& errors);
 

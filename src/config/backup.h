@@ -1,6 +1,7 @@
 #pragma once
-// The copy kept of a hand-edited file the program could not read, before a
-// save replaces it: "groups.json" is kept as "groups.json.bak".
+// The copy kept of a hand-edited file, before a save replaces it: one the
+// program could not read, or one edited while it ran. "groups.json" is kept
+// as "groups.json.bak".
 
 #include <filesystem>
 #include <string_view>
@@ -13,8 +14,9 @@ namespace tessaron {
 std::filesystem::path backup_path_of(const std::filesystem::path& file);
 
 // Writes `bytes` (the file's content as it was) to the backup, replacing an
-// older one, and logs that it did. When this fails the caller must not
-// replace the file: the backup is the person's only other copy.
-Status keep_backup(const std::filesystem::path& file, std::string_view bytes);
+// older one, and logs that it did, naming the file as `what` ("unreadable",
+// "edited"). When this fails the caller must not replace the file: the backup
+// is the person's only other copy.
+Status keep_backup(const std::filesystem::path& file, std::string_view bytes, std::string_view what = "unreadable");
 
 }  // namespace tessaron

@@ -1,5 +1,6 @@
 #include "config/config_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -110,13 +111,41 @@ std::string rules_line(std::string_view rules_text) {
   return line + "]";
 }
 
-// A config.toml that does not load is the person's text the form never saw:
-// it is kept beside the new file. A readable one is simply replaced.
-Status keep_if_unreadable(const std::filesystem::path& file) {
+// A config.toml that does not load, or that was edited since the program
+// last read or wrote it, holds the person's text the form never saw: it is
+// kept beside the new file. Anything else is simply replaced.
+Result<ConfigSaved> keep_what_a_save_replaces(const std::filesystem::path& file, const ConfigRecord* record) {
   const auto bytes = read_file_bytes(file);
-  if (!bytes) return success();
-  if (is_valid_utf8(*bytes) && parse_config(*bytes)) return success();
-  return keep_backup(file, *bytes);
+  if (!bytes) return ConfigSaved{};
+  if (!is_valid_utf8(*bytes) || !parse_config(*bytes)) {
+    if (auto kept = keep_backup(file, *bytes, "unreadable"); !kept) return Error{kept.error()};
+    return ConfigSaved{};
+  }
+  if (record == nullptr || !record->edited_since(bytes)) return ConfigSaved{};
+  if (auto kept = keep_backup(file, *bytes, "edited"); !kept) return Error{kept.error()};
+  return ConfigSaved{.kept_edited_copy = true};
+}
+
+// Hotkeys the form keeps are written after the three it shows, switch_group_N
+// in the order of N (not 1, 10, 2), then any others by name.
+std::vector<std::pair<std::string, std::string>> kept_hotkeys_in_order(const HotkeyTable& kept) {
+  static constexpr std::string_view kSwitch = "switch_group_";
+  const auto switch_number = [](std::string_view key) -> std::optional<std::uint64_t> {
+    if (!key.starts_with(kSwitch)) return std::nullopt;
+    key.remove_prefix(kSwitch.size());
+    std::uint64_t n = 0;
+    const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), n);
+    if (ec != std::errc() || end != key.data() + key.size() || key.empty()) return std::nullopt;
+    return n;
+  };
+  std::vector<std::pair<std::string, std::string>> out(kept.begin(), kept.end());
+  std::stable_sort(out.begin(), out.end(), [&](const auto& a, const auto& b) {
+    const auto na = switch_number(a.first);
+    const auto nb = switch_number(b.first);
+    if (na && nb) return *na < *nb;
+    return na.has_value() && !nb.has_value();
+  });
+  return out;
 }
 
 }  // namespace
@@ -165,36 +194,40 @@ std::string config_text(const SettingsForm& form) {
   out += rules_line(form.fullscreen_rules) + "\n";
   out += "\n[hotkeys]\n";
   const auto hotkey = [&line](std::string_view key, const std::string& combo) {
-    if (!combo.empty()) line(key, toml_string(combo));
+    if (combo.empty()) return;
+    // A kept key may be anything the file held, such as "my key": it is quoted unless bare.
+    const bool bare = !key.empty() && key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                                            "0123456789_-") == std::string_view::npos;
+    line(bare ? std::string(key) : toml_string(key), toml_string(combo));
   };
   hotkey("next_group", form.next_group);
   hotkey("prev_group", form.prev_group);
   hotkey("toggle_shelf", form.toggle_shelf);
-  for (std::size_t i = 0; i < form.switch_groups.size(); ++i) {
-    hotkey("switch_group_" + std::to_string(i), form.switch_groups[i]);
-  }
+  for (const auto& [key, combo] : kept_hotkeys_in_order(form.kept_hotkeys)) hotkey(key, combo);
   return out;
 }
 
-Status save_config_in(const std::filesystem::path& directory, const SettingsForm& form, FileSystem& files) {
+Result<ConfigSaved> save_config_in(const std::filesystem::path& directory, const SettingsForm& form,
+                                   FileSystem& files, ConfigRecord* record) {
   const auto file = directory / "config.toml";
-  const auto text = config_text(form);
-  Status result = success();
+  auto text = config_text(form);
+  Result<ConfigSaved> result = ConfigSaved{};
   if (const auto check = parse_config(text); !check) {
     result = Error{"the settings would not load again: " + check.error()};
   } else {
-    result = keep_if_unreadable(file);
-    if (result) result = write_file_atomically(file, text, files);
+    result = keep_what_a_save_replaces(file, record);
+    if (result) {
+      if (const auto written = write_file_atomically(file, text, files); !written) result = Error{written.error()};
+    }
   }
   if (result) {
+    if (record != nullptr) record->remember(std::move(text));
     log::info(log::kShelf, "Config saved", {{"config_path", path_text(file)}});
   } else {
     log::error(log::kShelf, "Failed to save config", {{"e", result.error()}});
   }
   return result;
 }
-
-Status save_config(const SettingsForm& form) { return save_config_in(program_dir(), form); }
 
 std::vector<std::string_view> split_lines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -213,73 +246,77 @@ std::vector<std::string_view> split_lines(std::string_view text) {
   return lines;
 }
 
-std::string patch_first_run_complete(std::string_view text) {
-  static constexpr std::string_view kKey = "first_run_complete";
-  static constexpr std::string_view kLine = "first_run_complete = true";
+namespace {
+
+// Sets a top-level key by rewriting every line that sets it; with none, `line`
+// goes before the first table header, where top-level keys belong.
+std::string set_top_level_line(std::string_view text, std::string_view key, std::string_view line) {
   auto lines = split_lines(text);
   bool replaced = false;
-  for (auto& line : lines) {
-    if (assigns(line, kKey)) {
-      line = kLine;
+  for (auto& each : lines) {
+    if (assigns(each, key)) {
+      each = line;
       replaced = true;
     }
   }
   // Only a line that sets the key counts: the name in a comment or in another key does not.
   if (replaced) return join_lines(lines);
-  // The key belongs to the top-level table, so it goes before the first table header.
-  for (const auto line : split_lines(text)) {
-    if (text::trim_start(line).starts_with('[')) {
-      const auto at = static_cast<std::size_t>(line.data() - text.data());
+  for (const auto each : split_lines(text)) {
+    if (text::trim_start(each).starts_with('[')) {
+      const auto at = static_cast<std::size_t>(each.data() - text.data());
       std::string out(text.substr(0, at));
-      out.append(kLine).append("\n").append(text.substr(at));
+      out.append(line).append("\n").append(text.substr(at));
       return out;
     }
   }
-  return std::string(text).append("\n").append(kLine).append("\n");
+  return std::string(text).append("\n").append(line).append("\n");
+}
+
+}  // namespace
+
+std::string patch_first_run_complete(std::string_view text) {
+  return set_top_level_line(text, "first_run_complete", "first_run_complete = true");
 }
 
 std::string patch_dock_position(std::string_view text, std::string_view edge) {
-  const auto replacement = "dock_position = " + toml_string(edge);
-  auto lines = split_lines(text);
-  for (auto& line : lines) {
-    if (assigns(line, "dock_position")) line = replacement;
-  }
-  return join_lines(lines);
+  return set_top_level_line(text, "dock_position", "dock_position = " + toml_string(edge));
 }
 
-Status persist_first_run_complete_in(const std::filesystem::path& directory, FileSystem& files) {
+namespace {
+
+// Reads config.toml, applies `patch` and writes the result when check_patch
+// allows it. A missing file is patched as an empty one, so the key is kept;
+// a file that exists but cannot be read (no access, not UTF-8) stays as it is.
+template <class Patch, class T>
+Status patch_config_file(const std::filesystem::path& directory, FileSystem& files, ConfigRecord* record,
+                         std::string_view key, T value, Patch patch) {
   const auto file = directory / "config.toml";
-  std::optional<std::string> text = read_utf8_file(file);
+  const std::optional<std::string> before = read_utf8_file(file);
   std::error_code ec;
-  if (!text && !std::filesystem::exists(file, ec) && !ec) text.emplace();
-  // A file that exists but cannot be read (no access, not UTF-8) is kept as it is.
-  Status result = Error{"cannot read " + path_text(file) + " as UTF-8 text"};
-  if (text) {
-    const auto patched = patch_first_run_complete(*text);
-    result = check_patch(*text, patched, "first_run_complete", true);
-    if (result) result = write_file_atomically(file, patched, files);
-  }
+  const bool missing = !before && !std::filesystem::exists(file, ec) && !ec;
+  if (!before && !missing) return Error{"cannot read " + path_text(file) + " as UTF-8 text"};
+  const std::string text = before.value_or(std::string());
+  auto patched = patch(text);
+  Status result = check_patch(text, patched, key, std::move(value));
+  if (result) result = write_file_atomically(file, patched, files);
+  if (result && record != nullptr) record->patched(before, std::move(patched));
+  return result;
+}
+
+}  // namespace
+
+Status persist_first_run_complete_in(const std::filesystem::path& directory, FileSystem& files, ConfigRecord* record) {
+  const Status result = patch_config_file(directory, files, record, "first_run_complete", true,
+                                          [](std::string_view text) { return patch_first_run_complete(text); });
   if (!result) log::error(log::kShelf, "Failed to persist first_run_complete", {{"e", result.error()}});
   return result;
 }
 
-Status persist_first_run_complete() { return persist_first_run_complete_in(program_dir()); }
-
-Status persist_dock_position_in(const std::filesystem::path& directory, std::string_view edge, FileSystem& files) {
-  const auto file = directory / "config.toml";
-  const auto text = read_utf8_file(file);
-  if (!text) {
-    // Without a file the defaults apply, and the edge is not worth a file of its own.
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec) && !ec) return success();
-    return Error{"cannot read " + path_text(file) + " as UTF-8 text"};
-  }
-  const auto patched = patch_dock_position(*text, edge);
-  auto result = check_patch(*text, patched, "dock_position", std::string(edge));
-  if (result) result = write_file_atomically(file, patched, files);
-  return result;
+Status persist_dock_position_in(const std::filesystem::path& directory, std::string_view edge, FileSystem& files,
+                                ConfigRecord* record) {
+  // Without a dock_position line the snap would be forgotten at the next start, so the patch adds one.
+  return patch_config_file(directory, files, record, "dock_position", std::string(edge),
+                           [edge](std::string_view text) { return patch_dock_position(text, edge); });
 }
-
-Status persist_dock_position(std::string_view edge) { return persist_dock_position_in(program_dir(), edge); }
 
 }  // namespace tessaron

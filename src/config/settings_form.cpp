@@ -31,9 +31,8 @@ SettingsForm make_settings_form(const AppConfig& config) {
   form.next_group = hotkey_text(config.hotkeys, "next_group");
   form.prev_group = hotkey_text(config.hotkeys, "prev_group");
   form.toggle_shelf = hotkey_text(config.hotkeys, "toggle_shelf");
-  for (std::size_t i = 0; i < form.switch_groups.size(); ++i) {
-    form.switch_groups[i] = hotkey_text(config.hotkeys, "switch_group_" + std::to_string(i));
-  }
+  form.kept_hotkeys = config.hotkeys;
+  for (const auto* shown : {"next_group", "prev_group", "toggle_shelf"}) form.kept_hotkeys.erase(shown);
   form.fullscreen_rules = joined(config.fullscreen_rules);
   form.auto_hide_edge_px = std::to_string(config.auto_hide_edge_px);
   form.animation_speed = fixed_decimals(config.animation_speed, 1);

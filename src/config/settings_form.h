@@ -3,7 +3,6 @@
 // as the texts the controls last produced; the writer turns them back into
 // config.toml lines.
 
-#include <array>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,7 +13,7 @@
 
 namespace tessaron {
 
-// switch_group_0 ... switch_group_8 have a text each in the form.
+// The starter file binds switch_group_0 ... switch_group_8.
 inline constexpr std::size_t kSwitchGroupSlots = 9;
 
 struct SettingsForm {
@@ -25,8 +24,9 @@ struct SettingsForm {
   std::string next_group;
   std::string prev_group;
   std::string toggle_shelf;
-  // Kept only so that Save writes them back; no control shows them.
-  std::array<std::string, kSwitchGroupSlots> switch_groups;
+  // Every other [hotkeys] line that was read (switch_group_N for any N, and
+  // keys this version does not know), kept only so that Save writes them back.
+  HotkeyTable kept_hotkeys;
   std::string fullscreen_rules;
   std::string auto_hide_edge_px;
   std::string animation_speed;
@@ -53,6 +53,8 @@ struct SettingsForm {
   // What start-up found wrong in the files, for the warning strip; a
   // successful Save clears config.toml's. Never written to the file.
   std::vector<FileProblem> problems;
+  // What the last Save had to say beside "Saved!", shown with the problems.
+  std::string notice;
   bool dirty = false;  // edits not yet saved
   bool saved = false;  // the last Save succeeded and nothing changed since
 

@@ -14,6 +14,13 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+struct Size {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+
+  friend bool operator==(const Size&, const Size&) = default;
+};
+
 struct Point {
   std::int32_t x = 0;
   std::int32_t y = 0;

@@ -20,26 +20,38 @@ bool DragController::on_grab_strip(std::int32_t window_top, std::int32_t cursor_
 void DragController::drag_started() {
   log::info(log::kDrag, "[drag] WM_ENTERSIZEMOVE \u2014 drag started");
   state_.set_dragging(true);
+  pressed_ = desktop_.cursor_position().value_or(Point{});
   track_monitor();
   if (!zones_created_) create_zones();
   show_zones();
 }
 
-void DragController::drag_moved() { track_monitor(); }
+void DragController::drag_moved() {
+  track_monitor();
+  const auto cursor = desktop_.cursor_position().value_or(Point{});
+  light_zone(zone_under(cursor, state_.current_monitor(), state_.zone_thickness()));
+}
 
 void DragController::drag_ended() {
   log::info(log::kDrag, "[drag] WM_EXITSIZEMOVE \u2014 drag ended");
   state_.set_dragging(false);
   hide_zones();
+  const auto pressed = std::exchange(pressed_, std::nullopt);
 
   const auto monitor = state_.current_monitor();
   const auto cursor = desktop_.cursor_position().value_or(Point{});
+  // A click on the grab strip enters the same move loop as a drag.
+  if (pressed && within_drag_box(*pressed, cursor, desktop_.drag_box())) {
+    log::info(log::kDrag, fmt::format("[drag] No snap \u2014 released at ({},{}), where it was pressed", cursor.x,
+                                      cursor.y));
+    return;
+  }
   const auto d = snap_distances(cursor, monitor);
   log::info(log::kDrag,
             fmt::format("[drag] cursor=({},{}), monitor=({},{},{},{}), dist: L={}, R={}, T={}, min={}", cursor.x,
                         cursor.y, monitor.x, monitor.y, monitor.width, monitor.height, d.left, d.right, d.top, d.min));
   const auto threshold = state_.snap_threshold();
-  const auto edge = choose_snap_edge(d, threshold);
+  const auto edge = choose_drop_edge(cursor, monitor, state_.zone_thickness(), threshold);
   if (!edge) {
     log::info(log::kDrag, fmt::format("[drag] No snap \u2014 min_dist {} > threshold {}", d.min, threshold));
     return;
@@ -94,9 +106,19 @@ void DragController::show_zones() {
 }
 
 void DragController::hide_zones() {
+  light_zone(std::nullopt);
   for (const auto zone : zones_) {
     if (zone != 0) desktop_.hide_snap_zone(zone);
   }
+}
+
+void DragController::light_zone(std::optional<DockPosition> under) {
+  if (under == lit_) return;
+  // zones_ is in DockPosition order: left, right, top.
+  const auto handle = [this](DockPosition edge) { return zones_[static_cast<std::size_t>(edge)]; };
+  if (lit_ && handle(*lit_) != 0) desktop_.light_snap_zone(handle(*lit_), false);
+  if (under && handle(*under) != 0) desktop_.light_snap_zone(handle(*under), true);
+  lit_ = under;
 }
 
 }  // namespace tessaron

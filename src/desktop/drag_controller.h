@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "core/geometry.h"
@@ -24,8 +25,10 @@ class DragController final : public DragHandler {
 
   bool on_grab_strip(std::int32_t window_top, std::int32_t cursor_y) const override;
   void drag_started() override;
+  // Lights the zone the shelf would land in.
   void drag_moved() override;
-  // Snaps to the nearest edge when the cursor is close enough.
+  // A drag that ended where it began changes nothing; any other snaps to the
+  // zone under the cursor, or to the nearest edge when it is close enough.
   void drag_ended() override;
 
   // The left, right and top zone windows; 0 where creation failed.
@@ -36,6 +39,8 @@ class DragController final : public DragHandler {
   void create_zones();
   void show_zones();
   void hide_zones();
+  // Lights `edge`'s zone alone, or none.
+  void light_zone(std::optional<DockPosition> edge);
 
   DragState& state_;
   DragDesktop& desktop_;
@@ -43,6 +48,10 @@ class DragController final : public DragHandler {
   // Created at the first drag and kept, hidden, between drags.
   bool zones_created_ = false;
   std::array<WindowHandle, 3> zones_{};
+  // Where the button went down; none for an end without a start.
+  std::optional<Point> pressed_;
+  // The zone drawn brighter, if any.
+  std::optional<DockPosition> lit_;
 };
 
 }  // namespace tessaron

@@ -1,6 +1,7 @@
 #include "desktop/drag_snap.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tessaron {
 namespace {
@@ -23,6 +24,33 @@ std::optional<DockPosition> choose_snap_edge(const SnapDistances& d, std::int32_
   if (d.left <= d.right && d.left <= d.top) return DockPosition::Left;
   if (d.right <= d.left && d.right <= d.top) return DockPosition::Right;
   return DockPosition::Top;
+}
+
+bool within_drag_box(Point pressed, Point released, Size box) {
+  // Twice the distance against the whole box, so an odd width loses nothing.
+  return 2 * distance(pressed.x, released.x) <= box.width && 2 * distance(pressed.y, released.y) <= box.height;
+}
+
+std::optional<DockPosition> zone_under(Point cursor, Rect monitor, std::int32_t zone_thickness) {
+  const auto zones = snap_zone_rects(monitor, zone_thickness);
+  const auto inside = [&cursor](const Rect& r) {
+    return std::int64_t{r.x} <= cursor.x && cursor.x < std::int64_t{r.x} + r.width && std::int64_t{r.y} <= cursor.y &&
+           cursor.y < std::int64_t{r.y} + r.height;
+  };
+  const SnapDistances d = snap_distances(cursor, monitor);
+  const std::int64_t infinite = std::numeric_limits<std::int64_t>::max();
+  // Each zone's distance, or none outside it; the nearest of those inside wins.
+  SnapDistances within{inside(zones[0]) ? d.left : infinite, inside(zones[1]) ? d.right : infinite,
+                       inside(zones[2]) ? d.top : infinite, 0};
+  within.min = std::min({within.left, within.right, within.top});
+  if (within.min == infinite) return std::nullopt;
+  return choose_snap_edge(within, std::numeric_limits<std::int32_t>::max());
+}
+
+std::optional<DockPosition> choose_drop_edge(Point cursor, Rect monitor, std::int32_t zone_thickness,
+                                             std::int32_t threshold) {
+  if (const auto zone = zone_under(cursor, monitor, zone_thickness)) return zone;
+  return choose_snap_edge(snap_distances(cursor, monitor), threshold);
 }
 
 std::int32_t snap_thickness(bool icon_only, std::int32_t shelf_width) { return icon_only ? 50 : shelf_width; }

@@ -26,11 +26,17 @@ bool is_excluded_process(std::string_view process_name) {
                              [&](std::string_view excluded) { return ascii_iequals(excluded, process_name); });
 }
 
+bool is_excluded_process(std::string_view process_name, std::span<const std::string> also_excluded) {
+  return is_excluded_process(process_name) ||
+         std::ranges::any_of(also_excluded,
+                             [&](std::string_view excluded) { return ascii_iequals(excluded, process_name); });
+}
+
 namespace {
 
 // The filter; with `asked`, every process whose name it needed is copied there.
 ScreenedWindow screen(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names, WindowHandle window,
-                      ProcessNameCache* asked) {
+                      std::span<const std::string> also_excluded, ProcessNameCache* asked) {
   // A top-level window's parent is the desktop, so IsWindowVisible and IsIconic
   // are just these two bits of its style: one query instead of three, for
   // every window of every poll. Minimised windows may report themselves
@@ -50,7 +56,7 @@ ScreenedWindow screen(WindowSystem& windows, ProcessSystem& processes, ProcessNa
   const std::string& name = cached->second;
   if (asked) asked->emplace(pid, name);
   if (name.empty()) return {WindowVerdict::UnknownProcess, {}};
-  if (is_excluded_process(name)) return {WindowVerdict::ExcludedProcess, {}};
+  if (is_excluded_process(name, also_excluded)) return {WindowVerdict::ExcludedProcess, {}};
 
   auto units = windows.title(window, kTitleCapacity);
   // A title cut at the capacity may end in the first half of a pair: that is
@@ -66,31 +72,34 @@ ScreenedWindow screen(WindowSystem& windows, ProcessSystem& processes, ProcessNa
 }  // namespace
 
 ScreenedWindow screen_window(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names,
-                             WindowHandle window) {
-  return screen(windows, processes, names, window, nullptr);
+                             WindowHandle window, std::span<const std::string> also_excluded) {
+  return screen(windows, processes, names, window, also_excluded, nullptr);
 }
 
-std::vector<WindowInfo> list_windows(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names) {
+std::vector<WindowInfo> list_windows(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names,
+                                     std::span<const std::string> also_excluded) {
   std::vector<WindowInfo> listed;
   ProcessNameCache asked;
   for (const WindowHandle window : windows.top_level_windows()) {
-    auto screened = screen(windows, processes, names, window, &asked);
+    auto screened = screen(windows, processes, names, window, also_excluded, &asked);
     if (screened.verdict == WindowVerdict::Listed) listed.push_back(std::move(screened.info));
   }
   names = std::move(asked);
   return listed;
 }
 
-WindowTracker create_tracker(WindowSystem& windows, ProcessSystem& processes) {
+WindowTracker create_tracker(WindowSystem& windows, ProcessSystem& processes,
+                             std::vector<std::string> excluded_processes) {
   ProcessNameCache one_off;
   WindowTracker tracker;
-  tracker.window_map = listing_map(list_windows(windows, processes, one_off));
+  tracker.excluded_processes = std::move(excluded_processes);
+  tracker.window_map = listing_map(list_windows(windows, processes, one_off, tracker.excluded_processes));
   return tracker;
 }
 
 std::vector<WindowChange> diff_windows(WindowTracker& tracker, WindowSystem& windows, ProcessSystem& processes,
                                        MonotonicInstant now) {
-  auto current = listing_map(list_windows(windows, processes, tracker.pid_names));
+  auto current = listing_map(list_windows(windows, processes, tracker.pid_names, tracker.excluded_processes));
   std::vector<WindowChange> changes;
 
   for (const auto& [hwnd, info] : tracker.window_map) {

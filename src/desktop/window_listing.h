@@ -2,6 +2,7 @@
 // The desktop's switchable top-level windows, and what changed between two listings.
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -51,6 +52,8 @@ inline constexpr std::array<std::string_view, 24> kExcludedProcesses = {
 };
 
 bool is_excluded_process(std::string_view process_name);
+// The same, or one of the person's `also_excluded`, compared the same way.
+bool is_excluded_process(std::string_view process_name, std::span<const std::string> also_excluded);
 
 // Why a window is or is not listed: the first test it fails, in test order.
 enum class WindowVerdict {
@@ -59,7 +62,7 @@ enum class WindowVerdict {
   ChildOrTool,      // WS_CHILD or WS_EX_TOOLWINDOW
   Cloaked,          // on another virtual desktop, or a suspended store app
   UnknownProcess,   // the owning process's name could not be resolved
-  ExcludedProcess,  // a system or shell executable
+  ExcludedProcess,  // a system or shell executable, or one the person excluded
   Untitled,         // no title text
 };
 
@@ -73,11 +76,12 @@ inline constexpr std::size_t kTitleCapacity = 512;
 
 // Runs the filter on one window; resolves and caches the owner's name on a cache miss.
 ScreenedWindow screen_window(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names,
-                             WindowHandle window);
+                             WindowHandle window, std::span<const std::string> also_excluded = {});
 
 // Every window that passes the filter, in the order the system reports them.
 // The cache keeps only the processes whose windows this listing asked about.
-std::vector<WindowInfo> list_windows(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names);
+std::vector<WindowInfo> list_windows(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names,
+                                     std::span<const std::string> also_excluded = {});
 
 // One difference between two listings.
 struct Removed {
@@ -96,8 +100,10 @@ struct Added {
 using WindowChange = std::variant<Removed, TitleChanged, Added>;
 
 // A tracker holding one listing of the desktop (made with a cache of its own,
-// thrown away afterwards), no groups and no active group.
-WindowTracker create_tracker(WindowSystem& windows, ProcessSystem& processes);
+// thrown away afterwards), no groups and no active group. Its listings leave
+// out `excluded_processes` from then on.
+WindowTracker create_tracker(WindowSystem& windows, ProcessSystem& processes,
+                             std::vector<std::string> excluded_processes = {});
 
 // Lists the windows with the tracker's process-name cache, compares them with
 // the tracker's previous listing and makes them the tracker's listing. Removed

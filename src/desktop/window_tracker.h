@@ -44,6 +44,9 @@ struct WindowTracker {
   std::unordered_map<WindowHandle, WindowInfo> window_map;
   std::unordered_map<WindowHandle, MonotonicInstant> change_times;
   std::unordered_map<ProcessId, std::string> pid_names;
+  // The person's own exclusions ("Excluded processes", fullscreen_rules),
+  // never listed, as the built-in ones.
+  std::vector<std::string> excluded_processes;
   std::unordered_map<GroupId, bool> unread;
   std::optional<GroupId> active_group;
   // Windows a switch asked to minimise and no later switch brought back. The

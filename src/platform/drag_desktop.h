@@ -18,6 +18,8 @@ class DragDesktop {
   virtual ~DragDesktop() = default;
 
   virtual std::optional<Point> cursor_position() = 0;
+  // How far the cursor may move from a press and still make a click (SM_CXDRAG x SM_CYDRAG).
+  virtual Size drag_box() = 0;
   // Full bounds (not the work area) of the monitor nearest `point`; nothing when they cannot be read.
   virtual std::optional<Rect> monitor_bounds_near(Point point) = 0;
   // A hidden, translucent, never-activated zone window at `bounds`, or the system's error text.
@@ -25,6 +27,8 @@ class DragDesktop {
   // Shows the zone topmost at `bounds` without activating it.
   virtual void show_snap_zone(WindowHandle zone, Rect bounds) = 0;
   virtual void hide_snap_zone(WindowHandle zone) = 0;
+  // Draws the zone brighter (lit) or as usual: lit while the shelf would land there.
+  virtual void light_snap_zone(WindowHandle zone, bool lit) = 0;
 };
 
 }  // namespace tessaron

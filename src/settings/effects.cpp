@@ -35,11 +35,12 @@ SettingsTask read_inputs(const SettingsState& state, Opening opening) {
 }
 
 SettingsTask write_config(const SettingsState& state, const SettingsForm& form) {
-  WriteConfig write{state.services.program_directory, form};
+  WriteConfig write{state.services.program_directory, form, state.services.config_record};
   return effect(write, [write] {
     // save_config_in logs "Config saved" or "Failed to save config".
-    const Status saved = save_config_in(write.directory, write.form);
-    return std::optional<SettingsMessage>(ConfigWritten{saved.ok(), write.form.auto_start});
+    const auto saved = save_config_in(write.directory, write.form, real_file_system(), write.record.get());
+    return std::optional<SettingsMessage>(
+        ConfigWritten{saved.ok(), write.form.auto_start, saved.ok() && saved->kept_edited_copy});
   });
 }
 

@@ -143,6 +143,8 @@ struct CloseClicked {
 struct ConfigWritten {
   bool ok = false;
   bool auto_start = false;
+  // The file had been edited since it was read and is kept as config.toml.bak.
+  bool kept_edited_copy = false;
   friend bool operator==(const ConfigWritten&, const ConfigWritten&) = default;
 };
 

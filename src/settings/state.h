@@ -27,6 +27,8 @@ using SettingsTask = ui::Task<SettingsMessage>;
 struct SettingsServices {
   // Where config.toml and "icon.png" are.
   std::filesystem::path program_directory = ".";
+  // What config.toml held when last read or written, so a Save keeps an edit made since.
+  std::shared_ptr<ConfigRecord> config_record;
   // Start-up's problems, which the window lists and a Save clears.
   std::shared_ptr<SharedState> shared;
   // The display monitors, for the monitor choice; none: the shelf's own

@@ -94,6 +94,7 @@ SettingsTask config_written(const SettingsState& state, SettingsForm& form, cons
   if (!written.ok) return {};  // the window keeps its edits and "Save *"
   form.dirty = false;
   form.saved = true;
+  form.notice = written.kept_edited_copy ? std::string(kKeptEditedCopy) : std::string();
   // The file now holds the form, which loads: what was wrong with it is gone.
   if (!std::ranges::any_of(form.problems, about_config)) return set_launch_at_startup(state, written.auto_start);
   std::erase_if(form.problems, about_config);

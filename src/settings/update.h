@@ -14,6 +14,10 @@
 
 namespace tessaron::settings {
 
+// The strip's line after a Save that kept a config.toml edited since it was read.
+inline constexpr std::string_view kKeptEditedCopy =
+    "config.toml had been edited since it was read: that version is kept as config.toml.bak.";
+
 // Edits are ignored while the window is closed.
 SettingsTask update(SettingsState& state, SettingsMessage message);
 

@@ -84,10 +84,10 @@ ShelfTask store_slot_bounds(const ShelfState& state, std::string key, Rect rect)
 }
 
 ShelfTask mark_first_run_complete(const ShelfState& state) {
-  MarkFirstRunComplete mark{state.services.program_directory};
+  MarkFirstRunComplete mark{state.services.program_directory, state.services.config_record};
   return effect(mark, [mark] {
     // Logs its own failure; the running shelf keeps the flag set either way.
-    (void)persist_first_run_complete_in(mark.directory);
+    (void)persist_first_run_complete_in(mark.directory, real_file_system(), mark.record.get());
     return no_answer();
   });
 }

@@ -35,6 +35,8 @@ struct ShelfServices {
   std::shared_ptr<DragState> drag;
   // Where config.toml is.
   std::filesystem::path program_directory = ".";
+  // What config.toml held when last read or written; none in tests that do not care.
+  std::shared_ptr<ConfigRecord> config_record;
 };
 
 struct ShelfState {
@@ -92,6 +94,8 @@ struct ShelfParams {
   AppConfig config;
   std::shared_ptr<SharedState> shared;
   std::uint32_t monitor_count = 0;
+  // config.toml as start-up read it, for every later writer of the file.
+  std::shared_ptr<ConfigRecord> config_record;
 };
 
 // The state at boot, for the shelf window `shelf_window`: nothing expanded,

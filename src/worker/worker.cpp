@@ -108,7 +108,7 @@ void Worker::start() {
   // The groups first: one listing of the desktop, filed into the groups that
   // groups.json remembers and new ones for the rest, so the shelf's first
   // snapshot already has every window.
-  tracker_ = create_tracker(desktop.windows, desktop.processes);
+  tracker_ = create_tracker(desktop.windows, desktop.processes, config.fullscreen_rules);
   seed_groups(tracker_, launch_.persisted_groups, services_.new_group_id);
   assign_initial_windows(tracker_, services_.new_group_id);
   log::info(log::kCore, "Initial groups built", {{"groups", tracker_.groups.size()}});

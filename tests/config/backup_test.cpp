@@ -56,6 +56,61 @@ TEST_F(BackupTest, SettingsSaveReplacesNothingWhenTheBackupCannotBeWritten) {
   EXPECT_TRUE(log_.contains("Failed to save config e="));
 }
 
+// The program read config.toml at start; between then and Save the file may
+// change by hand, by the program's own patches, or both.
+TEST_F(BackupTest, SettingsSaveKeepsAConfigEditedSinceItWasRead) {
+  const std::string at_start = "# mine\nshelf_width = 300\ndock_position = \"left\"\n";
+  const std::string hand_edit =
+      "# mine\nshelf_width = 320\ndock_position = \"left\"\n[hotkeys]\nswitch_group_12 = \"Ctrl+Alt+F12\"\n";
+  enum class Step { HandEdit, Snap, Welcome };
+  struct Case {
+    const char* name;
+    std::vector<Step> since_start;
+    bool kept;  // the file before Save is config.toml.bak
+  };
+  const Case cases[] = {
+      {"nothing changed", {}, false},
+      {"a hand edit after start", {Step::HandEdit}, true},
+      {"a snap patched it while the window was open", {Step::Snap}, false},
+      {"the welcome's patch and a snap", {Step::Welcome, Step::Snap}, false},
+      {"a hand edit, then a snap patched around it", {Step::HandEdit, Step::Snap}, true},
+      {"a snap, then a hand edit", {Step::Snap, Step::HandEdit}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir_ / "config.toml.bak");
+    write("config.toml", at_start);
+    ConfigRecord record;
+    std::ostringstream errors;
+    ProblemReport problems(errors);
+    const auto form = make_settings_form(load_config_from(dir_, problems, &record));
+    for (const auto step : c.since_start) {
+      switch (step) {
+        case Step::HandEdit: write("config.toml", hand_edit); break;
+        case Step::Snap: ASSERT_TRUE(persist_dock_position_in(dir_, "right", real_file_system(), &record)); break;
+        case Step::Welcome: ASSERT_TRUE(persist_first_run_complete_in(dir_, real_file_system(), &record)); break;
+      }
+    }
+    const auto before_save = read("config.toml");
+    log::Capture log;
+
+    const auto saved = save_config_in(dir_, form, real_file_system(), &record);
+
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    EXPECT_EQ(saved->kept_edited_copy, c.kept);
+    EXPECT_EQ(read("config.toml"), config_text(form));
+    EXPECT_EQ(exists("config.toml.bak"), c.kept);
+    if (c.kept) {
+      EXPECT_EQ(read("config.toml.bak"), before_save);
+      EXPECT_TRUE(log.contains("tessaron: Kept the edited config.toml as config.toml.bak"));
+    }
+    // What Save wrote is now what the program knows: saving again keeps nothing.
+    std::filesystem::remove(dir_ / "config.toml.bak");
+    ASSERT_TRUE(save_config_in(dir_, form, real_file_system(), &record).ok());
+    EXPECT_FALSE(exists("config.toml.bak"));
+  }
+}
+
 const std::vector<PersistedGroup> kAutomatic = {{"notepad.exe", {"notepad.exe"}}};
 const std::string kTrailingComma = "[\n  {\"name\": \"Work\", \"process_names\": [\"code.exe\",]}\n]";
 const std::string kWork = "[[\"Work\", [\"code.exe\"]]]";

@@ -94,8 +94,10 @@ TEST(SettingsFormFromConfig, CopiesHotkeysRulesAndRoundsNumbers) {
   EXPECT_EQ(form.next_group, "Ctrl+Alt+Down");
   EXPECT_EQ(form.prev_group, "");
   EXPECT_EQ(form.toggle_shelf, "Win+S");
-  const std::array<std::string, kSwitchGroupSlots> switches{"Ctrl+Alt+1", "", "", "", "", "", "", "", "Ctrl+Alt+9"};
-  EXPECT_EQ(form.switch_groups, switches);
+  // Every other binding is kept for Save, switch_group_9 too.
+  const HotkeyTable kept{{"switch_group_0", "Ctrl+Alt+1"}, {"switch_group_8", "Ctrl+Alt+9"},
+                         {"switch_group_9", "Ctrl+Alt+0"}};
+  EXPECT_EQ(form.kept_hotkeys, kept);
   EXPECT_EQ(form.card_opacity, "80");
   EXPECT_EQ(form.animation_speed, "1.2");
   EXPECT_EQ(form.border_radius, "8");
@@ -164,22 +166,28 @@ TEST(ConfigText, ExcludedProcessesAreSplitTrimmedAndQuoted) {
 TEST(ConfigText, HotkeysAreWrittenWhenSetAndSwitchSlotsKeepTheirNumbers) {
   auto form = make_settings_form(AppConfig{});
   form.prev_group = "Ctrl+Alt+Up";
-  form.switch_groups[2] = "Ctrl+Alt+3";
+  form.kept_hotkeys["switch_group_2"] = "Ctrl+Alt+3";
   EXPECT_EQ(hotkey_section(config_text(form)),
             "prev_group = \"Ctrl+Alt+Up\"\n"
             "switch_group_2 = \"Ctrl+Alt+3\"\n");
 
   form.next_group = "Ctrl+Alt+Down";
   form.toggle_shelf = "Win+\"";
-  form.switch_groups[0] = "Ctrl+Alt+1";
-  form.switch_groups[8] = "Ctrl+Alt+9";
+  form.kept_hotkeys["switch_group_0"] = "Ctrl+Alt+1";
+  form.kept_hotkeys["switch_group_12"] = "Ctrl+Alt+F12";
+  form.kept_hotkeys["switch_group_8"] = "Ctrl+Alt+9";
+  form.kept_hotkeys["later_action"] = "Ctrl+Alt+L";  // a key from a later version, kept as it was
+  form.kept_hotkeys["my \"own\" key"] = "Ctrl+Alt+M";  // not a bare key: quoted
   EXPECT_EQ(hotkey_section(config_text(form)),
             "next_group = \"Ctrl+Alt+Down\"\n"
             "prev_group = \"Ctrl+Alt+Up\"\n"
             "toggle_shelf = \"Win+\\\"\"\n"
             "switch_group_0 = \"Ctrl+Alt+1\"\n"
             "switch_group_2 = \"Ctrl+Alt+3\"\n"
-            "switch_group_8 = \"Ctrl+Alt+9\"\n");
+            "switch_group_8 = \"Ctrl+Alt+9\"\n"
+            "switch_group_12 = \"Ctrl+Alt+F12\"\n"
+            "later_action = \"Ctrl+Alt+L\"\n"
+            "\"my \\\"own\\\" key\" = \"Ctrl+Alt+M\"\n");
 }
 
 TEST(TomlString, EscapesWhatBasicStringsMustEscape) {
@@ -257,8 +265,7 @@ TEST(ConfigText, FormOfAnyConfigurationLoadsBackToTheSameSettings) {
   auto expected = config;
   expected.first_run_complete = true;        // always written as true
   expected.transparent_background = false;   // never written
-  expected.hotkeys.erase("switch_group_9");  // only the twelve known entries survive
-  expected.hotkeys.erase("bogus");
+  // Every hotkey line survives, switch_group_9 and the unknown "bogus" too.
   EXPECT_EQ(*loaded, expected);
 }
 
@@ -344,7 +351,7 @@ TEST(PatchFirstRunComplete, ReplacesTheLineOrAddsItToTheTopLevelTable) {
   for (const auto& c : cases) EXPECT_EQ(patch_first_run_complete(c.before), c.after) << c.before;
 }
 
-TEST(PatchDockPosition, ReplacesEveryDockLineAndAddsNone) {
+TEST(PatchDockPosition, ReplacesEveryDockLineOrAddsOne) {
   struct Case {
     std::string before;
     std::string edge;
@@ -353,9 +360,13 @@ TEST(PatchDockPosition, ReplacesEveryDockLineAndAddsNone) {
   const Case cases[] = {
       {"# notes\ndock_position = \"left\"\ntheme = 1\n", "top", "# notes\ndock_position = \"top\"\ntheme = 1"},
       {"\t  dock_position='right'\r\n", "left", "dock_position = \"left\""},
-      {"a = 1\r\nb = 2\r\n", "right", "a = 1\nb = 2"},
-      {"", "top", ""},
-      {"dock_position_before_drag = \"top\"\n", "left", "dock_position_before_drag = \"top\""},
+      // Without a line the key is added where top-level keys belong, so a snap is kept.
+      {"a = 1\r\nb = 2\r\n", "right", "a = 1\r\nb = 2\r\n\ndock_position = \"right\"\n"},
+      {"", "top", "\ndock_position = \"top\"\n"},
+      {"dock_position_before_drag = \"top\"\n", "left",
+       "dock_position_before_drag = \"top\"\n\ndock_position = \"left\"\n"},
+      {"width = 1\n[hotkeys]\nnext_group = \"Ctrl+N\"\n", "top",
+       "width = 1\ndock_position = \"top\"\n[hotkeys]\nnext_group = \"Ctrl+N\"\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(patch_dock_position(c.before, c.edge), c.after) << c.before;
 }
@@ -397,13 +408,13 @@ TEST_F(ConfigFilesTest, FirstRunPatchLogsAWriteFailure) {
   EXPECT_TRUE(log_.contains("tessaron::shelf: Failed to persist first_run_complete e="));
 }
 
-TEST_F(ConfigFilesTest, DockPatchRewritesTheLineAndNeverCreatesAFile) {
+TEST_F(ConfigFilesTest, DockPatchRewritesTheLineAndStartsAMissingFile) {
   EXPECT_TRUE(persist_dock_position_in(dir_, "top").ok());
-  EXPECT_EQ(file_count(), 0u);
+  std::ostringstream errors;
+  EXPECT_EQ(load_config_from(dir_, errors).dock_position, "top");
 
   write("config.toml", kDefaultFile);
   EXPECT_TRUE(persist_dock_position_in(dir_, "right").ok());
-  std::ostringstream errors;
   EXPECT_EQ(load_config_from(dir_, errors).dock_position, "right");
   EXPECT_EQ(read("config.toml"), patch_dock_position(kDefaultFile, "right"));
   EXPECT_EQ(file_count(), 1u);

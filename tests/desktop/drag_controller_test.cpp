@@ -105,8 +105,8 @@ TEST(DragSnap, TheReleasePointDecidesTheSnapAndTheEdgeIsPersisted) {
       {"near the top, spanning the monitor's width", kPrimary, false, Point{960, 3}, true,
        PendingSnap{DockPosition::Top, kPrimary, {0, 0, 1920, 200}},
        {"tessaron::platform::drag: [drag] Snapping to 'top' at (0,0) size 1920x200"}},
-      {"far from every edge", kPrimary, false, Point{21, 500}, true, std::nullopt,
-       {"tessaron::platform::drag: [drag] No snap \u2014 min_dist 21 > threshold 20"}},
+      {"beyond the zone and the threshold", kPrimary, false, Point{41, 500}, true, std::nullopt,
+       {"tessaron::platform::drag: [drag] No snap \u2014 min_dist 41 > threshold 20"}},
       {"icon-only, fifty thick", large, true, Point{2555, 700}, true,
        PendingSnap{DockPosition::Right, large, {2510, 0, 50, 1440}},
        {"tessaron::platform::drag: [drag] Snapping to 'right' at (2510,0) size 50x1440"}},
@@ -129,6 +129,7 @@ TEST(DragSnap, TheReleasePointDecidesTheSnapAndTheEdgeIsPersisted) {
                           persisted.emplace_back(edge);
                           return success();
                         }};
+    desktop.move_cursor(Point{960, 540});  // pressed mid-screen
     if (c.started) drag.drag_started();
     desktop.move_cursor(c.release);
     if (c.started) drag.drag_moved();
@@ -147,6 +148,69 @@ TEST(DragSnap, TheReleasePointDecidesTheSnapAndTheEdgeIsPersisted) {
     EXPECT_EQ(persisted, expected);
     EXPECT_FALSE(capture.contains("Failed to persist"));
   }
+}
+
+// Where the shelf lands is what the person sees: the zone under the cursor
+// (40 thick here, against a threshold of 20); a click lands nowhere.
+TEST_F(DragControllerTest, TheDropDecidesByTheZoneUnderTheCursorAndAClickChangesNothing) {
+  struct Case {
+    const char* name;
+    Point pressed;
+    Point released;
+    std::optional<DockPosition> edge;
+  };
+  const Case cases[] = {
+      {"a click on the grab strip", {100, 8}, {100, 8}, std::nullopt},
+      {"a tremor within the drag box", {100, 8}, {102, 6}, std::nullopt},
+      {"just beyond the drag box, in the top zone", {100, 8}, {103, 8}, DockPosition::Top},
+      {"in the left zone, beyond the threshold", {960, 540}, {30, 500}, DockPosition::Left},
+      {"in the right zone", {100, 8}, {1890, 500}, DockPosition::Right},
+      {"in the top zone", {100, 8}, {960, 35}, DockPosition::Top},
+      {"top-left corner, nearer the left edge", {960, 540}, {10, 30}, DockPosition::Left},
+      {"top-left corner, nearer the top edge", {960, 540}, {30, 10}, DockPosition::Top},
+      {"top-right corner, nearer the right edge", {960, 540}, {1915, 30}, DockPosition::Right},
+      {"in no zone and far from every edge", {100, 8}, {960, 540}, std::nullopt},
+      {"off the monitor, within the threshold", {100, 8}, {-10, 500}, DockPosition::Left},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    persisted.clear();
+    desktop.move_cursor(c.pressed);
+    drag.drag_started();
+    desktop.move_cursor(c.released);
+    drag.drag_moved();
+    drag.drag_ended();
+    const auto snap = state.take_pending_snap();
+    EXPECT_EQ(snap ? std::optional(snap->dock) : std::nullopt, c.edge);
+    EXPECT_EQ(persisted.size(), c.edge ? 1u : 0u);
+  }
+  EXPECT_TRUE(capture.contains("[drag] No snap \u2014 released at (100,8), where it was pressed"));
+}
+
+TEST_F(DragControllerTest, OnlyTheZoneUnderTheCursorIsLit) {
+  const auto lit = [this] {
+    std::vector<bool> all;
+    for (const auto& zone : zone_list()) all.push_back(zone.lit);
+    return all;  // left, right, top
+  };
+  desktop.move_cursor(Point{100, 8});
+  drag.drag_started();
+  // Nothing is lit before the shelf moves: a click lands nowhere.
+  EXPECT_EQ(lit(), (std::vector<bool>{false, false, false}));
+  desktop.move_cursor(Point{500, 20});
+  drag.drag_moved();
+  EXPECT_EQ(lit(), (std::vector<bool>{false, false, true}));
+  desktop.move_cursor(Point{960, 540});
+  drag.drag_moved();
+  EXPECT_EQ(lit(), (std::vector<bool>{false, false, false}));
+  desktop.move_cursor(Point{1900, 30});
+  drag.drag_moved();
+  EXPECT_EQ(lit(), (std::vector<bool>{false, true, false}));
+  desktop.move_cursor(Point{1900, 500});
+  drag.drag_moved();
+  EXPECT_EQ(lit(), (std::vector<bool>{false, true, false}));
+  drag.drag_ended();
+  EXPECT_EQ(lit(), (std::vector<bool>{false, false, false}));
 }
 
 TEST_F(DragControllerTest, AnEdgeThatCannotBePersistedIsReportedAndTheSnapStands) {

@@ -27,6 +27,7 @@ TEST(DragState, TheConfigurationAndTheTargetMonitorShapeTheDrag) {
   desktop.fail_monitor_queries(true);  // the drag stays on the monitor it was given
   DragController drag{state, desktop, {}};
   const auto release_at = [&](Point release) {
+    desktop.move_cursor(Point{2500, 5});  // pressed on the grab strip
     drag.drag_started();
     desktop.move_cursor(release);
     drag.drag_moved();

@@ -70,6 +70,12 @@ TEST_F(WindowListing, FilterVerdictsInTestOrder) {
     ProcessNameCache fresh;
     const auto screened = screen_window(desktop, desktop, fresh, handle);
     EXPECT_EQ(screened.verdict, c.verdict) << c.what;
+    // The person's exclusions act as the built-in ones, in the same place among the tests.
+    ProcessNameCache again;
+    const std::vector<std::string> excluded{"Notepad.EXE"};
+    const auto person = screen_window(desktop, desktop, again, handle, excluded);
+    const bool reaches_the_name_test = c.verdict == WindowVerdict::Listed || c.verdict == WindowVerdict::Untitled;
+    EXPECT_EQ(person.verdict, reaches_the_name_test ? WindowVerdict::ExcludedProcess : c.verdict) << c.what;
     if (c.verdict == WindowVerdict::Listed) {
       EXPECT_EQ(screened.info, (WindowInfo{"Untitled - Notepad", "notepad.exe", handle, kNotepad})) << c.what;
     }

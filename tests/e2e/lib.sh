@@ -1,6 +1,6 @@
 # shellcheck shell=bash disable=SC2034  # the step variables are read by the scripts
 # Helpers for the runs of the real program under Wine (sourced by
-# tests/e2e/run.sh, tests/e2e/files.sh and tools/soak.sh): the set-up they
+# tests/e2e/run.sh, tests/e2e/files.sh, tools/soak.sh and tools/run.sh): the set-up they
 # share (a display and a Wine prefix of their own, program folders, the start
 # and end of tessaron.exe), bounded waits, window queries through
 # tessaron-probe, the log, screenshots, pointer and keys, the tray menu, and
@@ -235,6 +235,19 @@ screenshot() {
   [[ $number =~ ^[0-9]($|[a-z]) ]] && number=0$number
   path="$OUT/$number-$1.png"
   import -window root "$path" 2>/dev/null && echo "$path"
+}
+
+# got_it_button_in SHOT: sets BUTTON_X and BUTTON_Y to the middle of the
+# welcome card's "Got it!" button in the screenshot SHOT: the only patch of
+# its blue in the shelf's area.
+got_it_button_in() {
+  local box
+  box=$(convert "$1" -crop 200x1080+0+0 +repage -fuzz 8% -fill black +opaque '#5C8AFF' -format '%@' info: 2>/dev/null)
+  SEEN="no patch of the button's blue in the shelf's area (trim box '$box')"
+  [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+  local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+  ((w >= 20 && w < 200 && h >= 10 && h < 60)) || return 1
+  BUTTON_X=$((x + w / 2)) BUTTON_Y=$((y + h / 2))
 }
 
 # --- Windows, through tessaron-probe -----------------------------------------

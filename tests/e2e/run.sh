@@ -63,16 +63,10 @@ step_shelf_window() {
   say "screenshot: $(screenshot shelf)"
 }
 
-# The "Got it!" button: the only patch of its blue in the shelf's area.
 got_it_button() {
-  local shot box
+  local shot
   shot=$(screenshot welcome) || return 1
-  box=$(convert "$shot" -crop 200x1080+0+0 +repage -fuzz 8% -fill black +opaque '#5C8AFF' -format '%@' info: 2>/dev/null)
-  SEEN="no patch of the button's blue in the shelf's area (trim box '$box')"
-  [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
-  local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
-  ((w >= 20 && w < 200 && h >= 10 && h < 60)) || return 1
-  BUTTON_X=$((x + w / 2)) BUTTON_Y=$((y + h / 2))
+  got_it_button_in "$shot"
 }
 
 config_has() {
@@ -259,6 +253,26 @@ step_open_config() {
   expect 5 "the shelf still running" shelf_stays
 }
 
+# A click on the grab strip enters the system's move loop as a drag does, and
+# must leave the shelf and config.toml as they were.
+step_strip_click() {
+  need_program || return 1
+  local before
+  before=$(md5sum <"$FIRST/config.toml")
+  log_mark
+  click_at 100 8
+  expect 10 "the click on the strip in the log" log_since_has "where it was pressed" || return 1
+  expect 5 "the shelf still at (0, 0), 200 x 1080" window_rect_is "$SHELF" "0 0 200 1080" || return 1
+  [[ "$(md5sum <"$FIRST/config.toml")" == "$before" ]] || {
+    fail "config.toml unchanged" "$(grep -F dock_position "$FIRST/config.toml")"
+    return 1
+  }
+  if log_since_has "via snap"; then
+    fail "no snap" "$(log_since | grep -F "via snap")"
+    return 1
+  fi
+}
+
 step_drag() {
   need_program || return 1
   log_mark
@@ -310,6 +324,7 @@ step_auto_hide() {
   make_program_folder "$SECOND"
   set_config_key "$SECOND/config.toml" auto_hide true
   set_config_key "$SECOND/config.toml" first_run_complete true
+  set_config_key "$SECOND/config.toml" fullscreen_rules '["notepad.exe"]'
   xdotool mousemove 1000 540
   start_tessaron "$SECOND"
   wait_while 30 program_running window_count_is "$SHELF" 1 || { fail "a window titled \"$SHELF\""; return 1; }
@@ -320,6 +335,21 @@ step_auto_hide() {
   say "screenshot: $(screenshot peeking)"
   xdotool mousemove 1000 540
   expect 10 "the shelf slid out to x = -200 with the pointer away" window_x_is "$SHELF" -200
+}
+
+# The second program runs with notepad.exe among the excluded processes
+# ("Excluded processes" in the settings window): its groups, written at Quit,
+# hold regedit and no notepad.
+step_excluded() {
+  need_program || return 1
+  quit_through_tray || return 1
+  wait "$TESSARON_PID"
+  SEEN="groups.json: $(head -c 300 "$SECOND/groups.json" 2>/dev/null)"
+  grep -q 'regedit.exe' "$SECOND/groups.json" 2>/dev/null || { fail "a regedit group" "$SEEN"; return 1; }
+  if grep -qi 'notepad.exe' "$SECOND/groups.json"; then
+    fail "no notepad group" "$SEEN"
+    return 1
+  fi
 }
 
 # shellcheck source=tests/e2e/settings_steps.sh
@@ -349,11 +379,13 @@ run_step 4 "clicks on the regedit card, the notepad card and its header" step_gr
 run_step 5 "Alt+F4 leaves the shelf open" step_alt_f4
 run_step 6 "the toggle_shelf hotkey hides and shows the shelf" step_hotkey
 run_step 7 "the tray's \"Open Config\" opens the settings window" step_open_config
+run_step 8a "a click on the grab strip leaves the shelf and config.toml as they were" step_strip_click
 run_step 8 "a drag from the grip to the right edge docks the shelf right" step_drag
 run_step 10 "a second start from the same folder ends at once" step_second_start
 run_step 11 "the tray's \"Quit Tessaron\" ends the program and writes groups.json" step_quit
 for file in tessaron.log config.toml; do cp "$FIRST/$file" "$OUT/first-$file" 2>/dev/null; done
 run_step 9 "auto_hide: hidden at start, slides in at the left edge and out again" step_auto_hide
+run_step 9a "an excluded notepad.exe gets no group" step_excluded
 for file in tessaron.log config.toml; do cp "$SECOND/$file" "$OUT/second-$file" 2>/dev/null; done
 run_step 12 "the settings window: Top, a recorded hotkey, Save, Launch at startup, and the hotkey after a restart" step_settings
 for file in tessaron.log config.toml; do cp "$THIRD/$file" "$OUT/third-$file" 2>/dev/null; done

@@ -49,6 +49,8 @@ step_settings() {
   sleep 1
   settings_origin
   say "settings content at ($SETTINGS_X, $SETTINGS_Y)"
+  # An edit by hand while the program runs, which the first Save must keep.
+  printf '# edited by hand while Tessaron runs\n' >>"$THIRD/config.toml"
   # Appearance starts open: close it, open Position & Snapping and choose "Top".
   settings_click 240 102
   settings_click 240 194
@@ -74,6 +76,9 @@ step_settings() {
   expect 10 'toggle_shelf = "Ctrl+Alt+K" in config.toml' config_has 'toggle_shelf = "Ctrl+Alt+K"' "$THIRD/config.toml" ||
     return 1
   expect 5 'dock_position = "top" in config.toml' config_has 'dock_position = "top"' "$THIRD/config.toml" || return 1
+  expect 5 "the hand edit kept in config.toml.bak" config_has '# edited by hand while Tessaron runs' \
+    "$THIRD/config.toml.bak" || return 1
+  expect 5 "the kept copy in the log" log_has "Kept the edited config.toml as config.toml.bak" || return 1
   # Behavior: "Launch at startup" on and saved sets the Run entry; off and saved removes it.
   settings_click 240 240
   settings_click 240 148
@@ -92,6 +97,14 @@ step_settings() {
   start_tessaron "$THIRD"
   wait_while 60 program_running shelf_ready || { fail "a window titled \"$SHELF\" and the hotkeys registered again"; return 1; }
   expect 10 "the shelf at the top again" window_y_is "$SHELF" 0 || return 1
+  # The first click on a card of a shelf that was never active expands it.
+  local card x y w h
+  expect 10 "the cards measured" cards_measured || return 1
+  read -r card x y w h <<<"$(collapsed_cards | head -n 1)"
+  log_mark
+  click_at $((x + w / 2)) $((y + h / 2))
+  expect 10 "the first click expanding card $card" log_since_has "[expand] GroupClicked id=$card" || return 1
+  expect 10 "the shelf at the top, expanded" window_y_is "$SHELF" 0 || return 1
   click_at 600 600
   xdotool key ctrl+alt+k
   expect 10 "the shelf hidden (y < 0) after Ctrl+Alt+K" window_y_below "$SHELF" 0 || return 1

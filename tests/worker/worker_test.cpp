@@ -94,6 +94,22 @@ TEST_F(WorkerTest, ANewWindowIsCapturedAndSentAtTheNextPoll) {
   EXPECT_TRUE(worker->captures().contains(added));
 }
 
+// "Excluded processes" in the settings window: those windows are never grouped.
+TEST_F(WorkerTest, ExcludedProcessesHaveNoGroupFromStartOn) {
+  config.fullscreen_rules = {"NOTEPAD.exe"};  // compared as the built-in exclusions are
+  open_shelf();
+  start();
+  poll();
+  desktop.add_app_window(kNotepad, "second.txt - Notepad");
+  desktop.add_app_window(kEditor, "more.txt - Editor");
+  const auto messages = poll();
+  ASSERT_EQ(messages.size(), 1u);
+  const auto& groups = std::get<UpdateGroups>(messages[0]).groups;
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0].process_names, std::vector<std::string>{"editor.exe"});
+  EXPECT_EQ(groups[0].window_count, 2u);
+}
+
 TEST_F(WorkerTest, CapturesRefreshAfterTheConfiguredInterval) {
   config.thumbnail_refresh_ms = 5000;
   config.poll_interval_ms = 500;

@@ -8,13 +8,15 @@
 
 namespace tessaron {
 
-ShelfDrag::ShelfDrag(WindowHandle shelf, DragState& state, std::filesystem::path program_dir)
+ShelfDrag::ShelfDrag(WindowHandle shelf, DragState& state, std::filesystem::path program_dir,
+                     std::shared_ptr<ConfigRecord> record)
     : shelf_(shelf),
       state_(state),
-      controller_(state, desktop_, [directory = std::move(program_dir)](std::string_view edge) {
-        // Synchronous, inside the move loop's last message; the file is small.
-        return persist_dock_position_in(directory, edge);
-      }) {}
+      controller_(state, desktop_,
+                  [directory = std::move(program_dir), record = std::move(record)](std::string_view edge) {
+                    // Synchronous, inside the move loop's last message; the file is small.
+                    return persist_dock_position_in(directory, edge, real_file_system(), record.get());
+                  }) {}
 
 ShelfDrag::~ShelfDrag() {
   if (installed_) remove_drag_procedure(shelf_);
@@ -25,8 +27,9 @@ bool ShelfDrag::install() {
   return installed_;
 }
 
-std::unique_ptr<ShelfDrag> attach_shelf_drag(WindowHandle shelf, DragState& state, std::filesystem::path program_dir) {
-  auto drag = std::make_unique<ShelfDrag>(shelf, state, std::move(program_dir));
+std::unique_ptr<ShelfDrag> attach_shelf_drag(WindowHandle shelf, DragState& state, std::filesystem::path program_dir,
+                                             std::shared_ptr<ConfigRecord> record) {
+  auto drag = std::make_unique<ShelfDrag>(shelf, state, std::move(program_dir), std::move(record));
   if (!drag->install()) return nullptr;
   log::info(log::kCore, "Drag subclass installed");
   return drag;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "config/config_record.h"
 #include "core/records.h"
 #include "desktop/drag_controller.h"
 #include "desktop/drag_state.h"
@@ -16,7 +17,8 @@ namespace tessaron {
 // Owns what the shelf window's drag procedure calls; taking it down removes the procedure.
 class ShelfDrag {
  public:
-  ShelfDrag(WindowHandle shelf, DragState& state, std::filesystem::path program_dir);
+  ShelfDrag(WindowHandle shelf, DragState& state, std::filesystem::path program_dir,
+            std::shared_ptr<ConfigRecord> record);
   ShelfDrag(const ShelfDrag&) = delete;
   ShelfDrag& operator=(const ShelfDrag&) = delete;
   ~ShelfDrag();
@@ -24,7 +26,8 @@ class ShelfDrag {
   DragController& controller() { return controller_; }
 
  private:
-  friend std::unique_ptr<ShelfDrag> attach_shelf_drag(WindowHandle, DragState&, std::filesystem::path);
+  friend std::unique_ptr<ShelfDrag> attach_shelf_drag(WindowHandle, DragState&, std::filesystem::path,
+                                                      std::shared_ptr<ConfigRecord>);
   bool install();
 
   WindowHandle shelf_;
@@ -35,8 +38,10 @@ class ShelfDrag {
 };
 
 // Installs the drag procedure on `shelf` (logging "Drag subclass installed"
-// when it took); a snapped edge is written to config.toml in `program_dir`.
-// Nothing when the window cannot be subclassed. Call on the shelf window's thread.
-std::unique_ptr<ShelfDrag> attach_shelf_drag(WindowHandle shelf, DragState& state, std::filesystem::path program_dir);
+// when it took); a snapped edge is written to config.toml in `program_dir`
+// and told to `record`. Nothing when the window cannot be subclassed. Call on
+// the shelf window's thread.
+std::unique_ptr<ShelfDrag> attach_shelf_drag(WindowHandle shelf, DragState& state, std::filesystem::path program_dir,
+                                             std::shared_ptr<ConfigRecord> record);
 
 }  // namespace tessaron

@@ -22,8 +22,10 @@ Status run_shelf(shelf::ShelfParams params, std::shared_ptr<DragState> drag_stat
   shelf_services.clock = &host.clock();
   shelf_services.program_directory = directory;
   shelf_services.drag = drag_state;
+  shelf_services.config_record = params.config_record;
   settings::SettingsServices settings_services;
   settings_services.program_directory = directory;
+  settings_services.config_record = params.config_record;
   settings_services.shared = params.shared;
   settings_services.monitors = std::make_shared<Win32MonitorSystem>();
   settings_services.facts = settings::program_facts(directory);
@@ -33,13 +35,16 @@ Status run_shelf(shelf::ShelfParams params, std::shared_ptr<DragState> drag_stat
       return win32::set_launch_at_startup(enabled, program);
     };
   }
+  const auto record = params.config_record;
   app::Boot booted = app::boot(std::move(params), std::move(shelf_services), std::move(settings_services));
   ui::Runtime<app::ProgramState, app::ProgramMessage> runtime(host, app::program(), std::move(booted.state),
                                                               std::move(booted.task));
   // The grab strip drags the window; the procedure must run on the window's own thread.
   std::unique_ptr<ShelfDrag> drag;
   const auto window = host.native_handle(runtime.state().shelf.shelf_window);
-  if (window && drag_state) drag = attach_shelf_drag(static_cast<WindowHandle>(*window), *drag_state, directory);
+  if (window && drag_state) {
+    drag = attach_shelf_drag(static_cast<WindowHandle>(*window), *drag_state, directory, record);
+  }
   return host.run();
 }
 

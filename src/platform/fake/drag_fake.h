@@ -17,13 +17,17 @@ class FakeDragDesktop final : public DragDesktop {
     Rect bounds;
     bool visible = false;
     int times_shown = 0;
+    bool lit = false;
   };
 
   std::optional<Point> cursor_position() override { return cursor_; }
+  // The system's default drag rectangle.
+  Size drag_box() override { return {4, 4}; }
   std::optional<Rect> monitor_bounds_near(Point point) override;
   Result<WindowHandle> create_snap_zone(Rect bounds) override;
   void show_snap_zone(WindowHandle zone, Rect bounds) override;
   void hide_snap_zone(WindowHandle zone) override;
+  void light_snap_zone(WindowHandle zone, bool lit) override { zones_.at(zone).lit = lit; }
 
   void move_cursor(std::optional<Point> cursor) { cursor_ = cursor; }
   // Monitors in the order they are searched; the nearest one to a point wins.

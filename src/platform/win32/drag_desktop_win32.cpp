@@ -14,6 +14,7 @@ namespace {
 
 constexpr wchar_t kZoneClass[] = L"TessaronSnap";
 constexpr BYTE kZoneAlpha = 140;
+constexpr BYTE kLitZoneAlpha = 230;  // the zone the shelf would land in
 constexpr COLORREF kZoneColour = RGB(74, 158, 255);  // #4A9EFF
 
 using win32::from_hwnd;
@@ -63,5 +64,11 @@ void Win32DragDesktop::show_snap_zone(WindowHandle zone, Rect bounds) {
 }
 
 void Win32DragDesktop::hide_snap_zone(WindowHandle zone) { ShowWindow(to_hwnd(zone), SW_HIDE); }
+
+Size Win32DragDesktop::drag_box() { return {GetSystemMetrics(SM_CXDRAG), GetSystemMetrics(SM_CYDRAG)}; }
+
+void Win32DragDesktop::light_snap_zone(WindowHandle zone, bool lit) {
+  SetLayeredWindowAttributes(to_hwnd(zone), 0, lit ? kLitZoneAlpha : kZoneAlpha, LWA_ALPHA);
+}
 
 }  // namespace tessaron

@@ -19,6 +19,8 @@ class Win32DragDesktop final : public DragDesktop {
   Result<WindowHandle> create_snap_zone(Rect bounds) override;
   void show_snap_zone(WindowHandle zone, Rect bounds) override;
   void hide_snap_zone(WindowHandle zone) override;
+  Size drag_box() override;
+  void light_snap_zone(WindowHandle zone, bool lit) override;
 
  private:
   Win32CursorSource cursor_;

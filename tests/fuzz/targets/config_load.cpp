@@ -1,6 +1,7 @@
 // Any text as config.toml. Whatever loads, the settings window's form built
 // from it is written back (config_text) as text that loads too, keeps every
-// whole-number, flag and hotkey setting, and is a fixed point: writing the
+// whole-number, flag and hotkey setting (every [hotkeys] line, known or not),
+// and is a fixed point: writing the
 // reloaded settings again loads to the same settings.
 #include <cmath>
 #include <string>
@@ -11,10 +12,6 @@
 #include "fuzz_target.h"
 
 namespace {
-
-constexpr const char* kFormHotkeys[] = {"next_group",     "prev_group",     "toggle_shelf",   "switch_group_0",
-                                        "switch_group_1", "switch_group_2", "switch_group_3", "switch_group_4",
-                                        "switch_group_5", "switch_group_6", "switch_group_7", "switch_group_8"};
 
 bool same_float(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
@@ -60,12 +57,10 @@ TESSARON_FUZZ_TARGET(config_load) {
               after.show_window_count == before.show_window_count && after.show_unread_dots == before.show_unread_dots,
           "a flag changed");
   require(after.first_run_complete, "the written file does not mark the first run complete");
-  tessaron::HotkeyTable kept;
-  for (const char* action : kFormHotkeys) {
-    const auto found = before.hotkeys.find(action);
-    if (found != before.hotkeys.end() && !found->second.empty()) kept.insert(*found);
-  }
-  require(after.hotkeys == kept, "a hotkey the form holds changed");
+  // Every binding survives, whatever its key; an empty one means none.
+  tessaron::HotkeyTable kept = before.hotkeys;
+  std::erase_if(kept, [](const auto& binding) { return binding.second.empty(); });
+  require(after.hotkeys == kept, "a hotkey changed");
 
   const auto again = tessaron::parse_config(tessaron::config_text(tessaron::make_settings_form(after)));
   require(again.ok() && same_settings(*again, after), "writing the reloaded settings changes them again");
