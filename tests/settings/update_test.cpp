@@ -249,6 +249,26 @@ TEST_F(SettingsUpdate, ASuccessfulSaveClearsTheConfigProblemsButNotTheOthers) {
       << "nothing left to forget";
 }
 
+TEST_F(SettingsUpdate, SaveOverAFileEditedSinceItWasReadKeepsItAndSaysSo) {
+  SettingsState state = open_state();
+  state.services.config_record = std::make_shared<ConfigRecord>();
+  state.services.config_record->remember(std::nullopt);  // start-up found no file
+  const std::string hand_edit = "# written by hand after start\nshelf_width = 260\n";
+  std::ofstream(dir_ / "config.toml") << hand_edit;
+
+  const auto answers = run_effects(update(state, SaveClicked{}));
+  ASSERT_EQ(answers, (std::vector<SettingsMessage>{ConfigWritten{true, false, true}}));
+  update(state, answers[0]);
+  EXPECT_EQ(read_file(dir_ / "config.toml.bak"), hand_edit);
+  EXPECT_EQ(form(state).notice, kKeptEditedCopy);
+
+  // The program wrote the file itself since: the next Save keeps nothing and says nothing.
+  const auto again = run_effects(update(state, SaveClicked{}));
+  ASSERT_EQ(again, (std::vector<SettingsMessage>{ConfigWritten{true, false, false}}));
+  update(state, again[0]);
+  EXPECT_EQ(form(state).notice, "");
+}
+
 TEST_F(SettingsUpdate, AFailedSaveKeepsTheEditsUnsaved) {
   SettingsState state = open_state();
   state.services.program_directory = dir_ / "missing" / "folder";
