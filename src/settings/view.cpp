@@ -203,13 +203,14 @@ SettingsElement settings_view(const SettingsForm& form, std::uint32_t monitor_co
   };
   // Start-up's problems, in the spanning note's orange, right under the subtitle.
   for (auto& line : settings_problem_lines(form.problems)) content.push(ui::text(std::move(line)).size(11).color(kOrange));
-  if (!form.notice.empty()) content.push(ui::text(form.notice).size(11).color(kOrange));
   add(0, [&] { return appearance(form); });
   add(1, [&] { return behavior(form); });
   add(2, [&] { return position(form, monitor_count); });
   add(3, [&] { return hotkeys(form); });
   add(4, [&] { return advanced(form); });
   content.push(save_and_close(form));
+  // Right under the button just pressed, so nothing the pointer may reach next moves.
+  if (!form.notice.empty()) content.push(ui::text(form.notice).size(11).color(kOrange));
   content.push(footer(facts));
   auto scroll = ui::scrollable<Msg>(content)
                     .vertical()

@@ -16,9 +16,6 @@ ui::WindowSettings shelf_window_settings(const AppConfig& config, Rect monitor, 
   s.shown_in_taskbar = false;
   s.shadow = false;
   s.close_on_request = false;
-  // The shelf takes no keyboard input: the person's typing stays in their own
-  // window, and a first click on the shelf is a click, not an activation.
-  s.activates = false;
   return s;
 }
 

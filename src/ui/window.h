@@ -61,9 +61,6 @@ struct WindowSettings {
   bool shadow = false;  // of an undecorated window
   // False: the close button and Alt+F4 do nothing; only the program closes it.
   bool close_on_request = true;
-  // False: a click never makes the window active, so it takes no keyboard
-  // focus and the click is never spent on activation.
-  bool activates = true;
 };
 
 }  // namespace tessaron::ui

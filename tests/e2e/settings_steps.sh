@@ -98,11 +98,13 @@ step_settings() {
   wait_while 60 program_running shelf_ready || { fail "a window titled \"$SHELF\" and the hotkeys registered again"; return 1; }
   expect 10 "the shelf at the top again" window_y_is "$SHELF" 0 || return 1
   # The first click on a card of a shelf that was never active expands it.
-  local card x y w h
+  local card x y w h left
   expect 10 "the cards measured" cards_measured || return 1
   read -r card x y w h <<<"$(collapsed_cards | head -n 1)"
+  # The slots are measured inside the shelf, a strip centred at the top.
+  left=$(window_lines "$SHELF" | head -n 1 | cut -d' ' -f2)
   log_mark
-  click_at $((x + w / 2)) $((y + h / 2))
+  click_at $((left + x + w / 2)) $((y + h / 2))
   expect 10 "the first click expanding card $card" log_since_has "[expand] GroupClicked id=$card" || return 1
   expect 10 "the shelf at the top, expanded" window_y_is "$SHELF" 0 || return 1
   click_at 600 600

@@ -47,7 +47,7 @@ Status run_stand_in_shelf(shelf::ShelfParams params, std::shared_ptr<DragState> 
   // As the program's shelf does, right after its window opens.
   std::unique_ptr<ShelfDrag> drag;
   if (drag_state) {
-    drag = attach_shelf_drag(win32::from_hwnd(window.get()), *drag_state, program_dir());
+    drag = attach_shelf_drag(win32::from_hwnd(window.get()), *drag_state, program_dir(), params.config_record);
   }
 
   const ULONGLONG deadline = seconds ? GetTickCount64() + ULONGLONG{*seconds} * 1000 : 0;

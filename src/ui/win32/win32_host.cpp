@@ -301,10 +301,6 @@ struct Win32Host::Impl final : WindowBackend {
         w.tracking_leave = false;
         deliver(id, CursorLeft{});
         return 0;
-      case WM_MOUSEACTIVATE:
-        // WS_EX_NOACTIVATE alone still lets the system activate a clicked window.
-        if (!w.settings.activates) return MA_NOACTIVATE;
-        break;
       case WM_LBUTTONDOWN:
         w.button_down = true;
         SetCapture(hwnd);

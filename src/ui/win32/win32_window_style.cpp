@@ -22,7 +22,6 @@ Styles styles_for(const WindowSettings& s, bool layered) {
   if (s.level == WindowLevel::AlwaysOnTop) st.ex_style |= WS_EX_TOPMOST;
   if (layered) st.ex_style |= WS_EX_LAYERED;
   if (s.accepts_file_drops) st.ex_style |= WS_EX_ACCEPTFILES;
-  if (!s.activates) st.ex_style |= WS_EX_NOACTIVATE;
   return st;
 }
 

@@ -57,7 +57,7 @@ TEST_F(Win32ConfigFiles, SavedSettingsLoadBackAndPatchesReplaceTheFile) {
   config.hotkeys = {{"next_group", "Ctrl+Alt+Down"}};
   ASSERT_TRUE(save_config_in(dir_, make_settings_form(config)).ok());
   ASSERT_TRUE(save_config_in(dir_, make_settings_form(config)).ok());  // over an existing file
-  persist_dock_position_in(dir_, "top");
+  ASSERT_TRUE(persist_dock_position_in(dir_, "top").ok());
   ASSERT_TRUE(persist_first_run_complete_in(dir_).ok());
 
   std::ostringstream errors;

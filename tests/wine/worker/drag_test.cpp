@@ -88,7 +88,7 @@ LRESULT hit_test(HWND hwnd, int x, int y) { return SendMessageW(hwnd, WM_NCHITTE
 class Win32Drag : public ::testing::Test {
  protected:
   void SetUp() override {
-    drag = attach_shelf_drag(handle_of(shelf.hwnd()), state, program_dir());
+    drag = attach_shelf_drag(handle_of(shelf.hwnd()), state, program_dir(), nullptr);
     ASSERT_NE(drag, nullptr);
   }
   LRESULT hit_test(int x, int y) { return tessaron::hit_test(shelf.hwnd(), x, y); }
@@ -134,7 +134,7 @@ TEST_F(Win32Drag, MoveLoopShowsZonesAndSnapsToTheNearEdge) {
   const auto config = program_dir() / "config.toml";
   ASSERT_TRUE(
       write_file_atomically(config, "shelf_width = 200\r\ndock_position = \"left\"\r\nauto_hide = false\r\n").ok());
-  ASSERT_TRUE(SetCursorPos(1910, 500));
+  ASSERT_TRUE(SetCursorPos(100, 8));  // on the grab strip
   SendMessageW(shelf.hwnd(), WM_ENTERSIZEMOVE, 0, 0);
   EXPECT_TRUE(state.dragging());
   const auto zones = zone_windows();
@@ -164,6 +164,16 @@ TEST_F(Win32Drag, MoveLoopShowsZonesAndSnapsToTheNearEdge) {
   EXPECT_TRUE(capture.contains("[drag] WM_ENTERSIZEMOVE \u2014 drag started"));
   EXPECT_TRUE(capture.contains("[drag] Showed snap zone 1 at (1880,0) 40x1080"));
 
+  // Over the right zone, it alone is drawn brighter.
+  ASSERT_TRUE(SetCursorPos(1910, 500));
+  RECT moving = window_rect(shelf.hwnd());
+  SendMessageW(shelf.hwnd(), WM_MOVING, 0, reinterpret_cast<LPARAM>(&moving));
+  for (HWND zone : zones) {
+    BYTE alpha = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(zone, nullptr, &alpha, nullptr));
+    EXPECT_EQ(alpha, window_rect(zone).left == 1880 ? 230 : 140);
+  }
+
   SendMessageW(shelf.hwnd(), WM_EXITSIZEMOVE, 0, 0);
   EXPECT_FALSE(state.dragging());
   for (HWND zone : zones) EXPECT_FALSE(IsWindowVisible(zone));
@@ -173,13 +183,19 @@ TEST_F(Win32Drag, MoveLoopShowsZonesAndSnapsToTheNearEdge) {
   // The new edge is remembered in config.toml beside the program, the other lines kept.
   EXPECT_EQ(read_utf8_file(config), "shelf_width = 200\ndock_position = \"right\"\nauto_hide = false");
 
-  // The next drag reuses the same three windows.
-  ASSERT_TRUE(SetCursorPos(900, 500));
+  // The next drag reuses the same three windows; one let go far from every edge snaps nowhere.
+  ASSERT_TRUE(SetCursorPos(100, 8));
   SendMessageW(shelf.hwnd(), WM_ENTERSIZEMOVE, 0, 0);
   EXPECT_EQ(zone_windows(), zones);
+  ASSERT_TRUE(SetCursorPos(900, 500));
   SendMessageW(shelf.hwnd(), WM_EXITSIZEMOVE, 0, 0);
   EXPECT_EQ(state.take_pending_snap(), std::nullopt);
   EXPECT_TRUE(capture.contains("[drag] No snap \u2014 min_dist 500 > threshold 20"));
+  // A click on the strip enters the same move loop, and changes nothing.
+  SendMessageW(shelf.hwnd(), WM_ENTERSIZEMOVE, 0, 0);
+  SendMessageW(shelf.hwnd(), WM_EXITSIZEMOVE, 0, 0);
+  EXPECT_EQ(state.take_pending_snap(), std::nullopt);
+  EXPECT_TRUE(capture.contains("[drag] No snap \u2014 released at (900,500), where it was pressed"));
   EXPECT_EQ(load_config_from(program_dir(), std::cerr).dock_position, "right");
   std::filesystem::remove(config);
 }
@@ -243,7 +259,7 @@ TEST(Win32DragProcedure, NoWindowInstallsNothing) {
   EXPECT_TRUE(capture.contains("[drag] Installing subclass on hwnd=0, monitor=(0,0,1920,1080)"));
   EXPECT_TRUE(capture.contains("[drag] Subclass installed, result=0"));
   DragState state(test_settings());
-  EXPECT_EQ(attach_shelf_drag(0, state, program_dir()), nullptr);
+  EXPECT_EQ(attach_shelf_drag(0, state, program_dir(), nullptr), nullptr);
   EXPECT_FALSE(capture.contains("Drag subclass installed"));
 }
 
