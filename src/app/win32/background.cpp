@@ -29,7 +29,8 @@ void run_background_worker_showing_on(WorkerLaunch launch, HANDLE show_request) 
   services.waker = &waker;
   // The worker has added the hotkeys' problems by the time it starts the tray.
   services.start_tray = [shared = launch.shared] {
-    return start_tray(shared->problems.load().value_or(std::vector<FileProblem>{}));
+    return start_tray(shared->problems.load().value_or(std::vector<FileProblem>{}),
+                      [shared] { return shared->shelf_shown.load(); });
   };
   run_worker(std::move(launch), std::move(services));
 
