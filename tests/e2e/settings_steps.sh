@@ -67,13 +67,13 @@ step_settings() {
   settings_click 240 240
   log_mark
   settings_click 413 357
-  expect 10 "the hotkeys given up while the row records" log_since_has "Hotkeys released while one is recorded" ||
-    return 1
   xdotool key ctrl+alt+Right
-  expect 10 "the hotkeys taken back after the capture" log_since_has "Hotkeys registered again registered=" || return 1
+  sleep 0.7
   settings_click 65 452
   expect 10 'toggle_shelf = "Ctrl+Alt+Right" in config.toml' \
     config_has 'toggle_shelf = "Ctrl+Alt+Right"' "$THIRD/config.toml" || return 1
+  expect 5 "the hotkeys given up while the row recorded, and taken back" \
+    log_in_order "Hotkeys released while one is recorded" "Hotkeys registered again registered=" || return 1
   # Then Ctrl+Alt+K over it; K alone is not a combination.
   settings_click 413 357
   xdotool key k
