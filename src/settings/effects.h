@@ -1,8 +1,9 @@
 #pragma once
 // What the settings window asks of the world outside its state: the read it
 // opens with, the write of config.toml, the entry that starts the program
-// with Windows, the problems a Save clears and what the worker is told. Each travels as a value in a
-// ui::Perform, so tests read what the update asked for without running it.
+// with Windows, the problems a Save clears and what the worker is told. Each
+// travels as a value in a ui::Perform, so tests read what the update asked
+// for without running it.
 
 #include <filesystem>
 #include <variant>

@@ -28,7 +28,6 @@ CursorSignal cursor_signal(Point cursor, Rect monitor, DockPosition dock, std::i
 class RevealHold {
  public:
   void hold() { held_ = true; }
-  bool held() const { return held_; }
   // The signal the shelf gets for the cursor's `signal`.
   CursorSignal pass(CursorSignal signal) {
     if (signal != CursorSignal::Hide) held_ = false;

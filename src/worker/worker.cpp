@@ -361,8 +361,8 @@ void Worker::run_cursor_test() {
   const auto monitor = shared.monitor.load();
   if (!monitor) return;
   const auto reach = cursor_reach(shared.icon_only.load(), static_cast<std::int32_t>(config.shelf_width));
-  const auto signal = reveal_hold_.pass(cursor_signal(cursor, *monitor, shared.dock.load(),
-                                                       static_cast<std::int32_t>(config.auto_hide_edge_px), reach));
+  const auto signal = reveal_hold_.pass(
+      cursor_signal(cursor, *monitor, shared.dock.load(), static_cast<std::int32_t>(config.auto_hide_edge_px), reach));
   if (signal == CursorSignal::Peek) send(Peek{});
   if (signal == CursorSignal::Hide) send(Hide{});
 }

@@ -36,8 +36,7 @@ TEST(TrayMenu, EachItemGivesItsCommandAndNothingElseDoes) {
 
 TEST(TrayMenu, ARightClickOpensTheMenuOnceAndOtherMouseActivityNever) {
   // What the icon reports, in the classic scheme, for what the person does.
-  constexpr std::uint32_t move = 0x0200, left_down = 0x0201, left_up = 0x0202, right_down = 0x0204,
-                          right_up = 0x0205;
+  constexpr std::uint32_t move = 0x0200, left_down = 0x0201, left_up = 0x0202, right_down = 0x0204, right_up = 0x0205;
   struct Case {
     const char* what;
     std::vector<std::uint32_t> reported;

@@ -251,7 +251,7 @@ TEST_F(WorkerTest, TheHotkeysAreGivenUpWhileTheSettingsWindowRecordsOne) {
   EXPECT_TRUE(capture.contains("tessaron: Hotkeys registered again registered=2"));
 }
 
-TEST_F(WorkerTest, AHotkeyTakenWhileOneWasRecordedIsAProblemLikeAtStart) {
+TEST_F(WorkerTest, AHotkeyAnotherProgramTookDuringARecordingIsAProblemAsAtStart) {
   config.hotkeys = {{"toggle_shelf", "Ctrl+Alt+H"}};
   open_shelf();
   start();

@@ -182,7 +182,9 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
     return;
   }
   // A program run as administrator hears the broadcast of the person's shell only when it lets it in.
-  if (state.taskbar_created != 0) ChangeWindowMessageFilterEx(window.get(), state.taskbar_created, MSGFLT_ALLOW, nullptr);
+  if (state.taskbar_created != 0) {
+    ChangeWindowMessageFilterEx(window.get(), state.taskbar_created, MSGFLT_ALLOW, nullptr);
+  }
 
   TrayIcon icon;
   load_tray_icon(icon_file, icon);
