@@ -24,6 +24,8 @@ static_assert(sizeof(NOTIFYICONDATAW) == 976 || sizeof(void*) == 4, "the full NO
 
 constexpr wchar_t kTrayClass[] = L"TessaronTray";
 constexpr UINT kIconId = 1;
+// How long the end of the process waits for the tray's thread to remove the icon.
+constexpr UINT kEndTrayTimeoutMs = 5000;
 
 static_assert(kRightButtonUp == WM_RBUTTONUP, "the tray menu's notification is the system's");
 
@@ -85,13 +87,6 @@ void show_menu(HWND hwnd, const std::vector<TrayMenuItem>& items) {
   PostMessageW(hwnd, WM_NULL, 0, 0);
 }
 
-void take_command(HWND hwnd, TrayCommand command) {
-  // The process ends soon after Quit reaches the worker, with no time for the
-  // loop's own removal; an icon left behind stays in the tray until hovered.
-  if (command == TrayCommand::Quit) remove_icon(hwnd);
-  tray_thread->commands.send(command);
-}
-
 LRESULT CALLBACK tray_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (tray_thread != nullptr && tray_thread->taskbar_created != 0 && message == tray_thread->taskbar_created) {
     // A new shell (after a crash or an update) starts with an empty tray.
@@ -113,10 +108,13 @@ LRESULT CALLBACK tray_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
       return 0;
     case WM_COMMAND:
       if (tray_thread != nullptr) {
-        if (const auto command = tray_command(LOWORD(wparam))) take_command(hwnd, *command);
+        if (const auto command = tray_command(LOWORD(wparam))) tray_thread->commands.send(*command);
       }
       return 0;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_DESTROY:
+      remove_icon(hwnd);
+      PostQuitMessage(0);
+      return 0;
     default: return DefWindowProcW(hwnd, message, wparam, lparam);
   }
 }
@@ -207,8 +205,6 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-
-  remove_icon(window.get());
   tray_thread = nullptr;
 }
 
@@ -233,6 +229,20 @@ std::optional<Receiver<TrayCommand>> start_tray(const std::optional<std::filesys
     }
     if (received.status == ReceiveStatus::Disconnected) return std::nullopt;
   }
+}
+
+void end_tray() {
+  // Found again rather than remembered, so the tray keeps no process-wide state.
+  std::vector<HWND> trays;
+  HWND window = nullptr;
+  while ((window = FindWindowExW(nullptr, window, kTrayClass, nullptr)) != nullptr) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == GetCurrentProcessId()) trays.push_back(window);
+  }
+  // Its WM_DESTROY removes the icon before the answer comes back; a tray
+  // thread that does not answer does not hold up the end of the process.
+  for (HWND tray : trays) SendMessageTimeoutW(tray, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, kEndTrayTimeoutMs, nullptr);
 }
 
 std::optional<Receiver<TrayCommand>> start_tray(const std::vector<FileProblem>& problems, ShelfShown shelf_shown) {

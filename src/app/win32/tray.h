@@ -26,8 +26,7 @@ using ShelfShown = std::function<bool()>;
 // problems, the icon shows them once in a balloon; a balloon that cannot be
 // shown is logged and changes nothing else. The window is top-level, though
 // never shown, so that it hears the shell's "TaskbarCreated" broadcast and adds
-// the icon again after the shell restarts. Quit removes the icon before it
-// sends the command that ends the process.
+// the icon again after the shell restarts.
 std::optional<Receiver<TrayCommand>> start_tray(const std::vector<FileProblem>& problems = {},
                                                 ShelfShown shelf_shown = {});
 
@@ -35,5 +34,12 @@ std::optional<Receiver<TrayCommand>> start_tray(const std::vector<FileProblem>& 
 std::optional<Receiver<TrayCommand>> start_tray(const std::optional<std::filesystem::path>& icon_file,
                                                 const std::vector<FileProblem>& problems = {},
                                                 ShelfShown shelf_shown = {});
+
+// Removes the icon of this process's tray and closes its window; returns once
+// both are done, or after a few seconds when the tray's thread does not
+// answer. For the end of the process at Quit, which comes too soon for the
+// tray's own removal: an icon left behind stays in the notification area
+// until the pointer passes over it.
+void end_tray();
 
 }  // namespace tessaron

@@ -277,17 +277,16 @@ TEST(Win32Tray, TheIconComesBackWhenARestartedShellAnnouncesItself) {
   close_tray(*commands);
 }
 
-// Quit ends the process at once, before the tray's loop could remove the icon.
-TEST(Win32Tray, QuitRemovesTheIconBeforeItsCommandLeaves) {
+// The process ends right after Quit, too soon for the tray's loop to remove the icon.
+TEST(Win32Tray, EndingTheTrayRemovesTheIconBeforeItReturns) {
   auto commands = start_tray(std::nullopt);
   ASSERT_TRUE(commands.has_value());
   HWND tray = find_tray_window();
   ASSERT_NE(tray, nullptr);
   ASSERT_TRUE(icon_present(tray));
-  PostMessageW(tray, WM_COMMAND, 1003, 0);
-  ASSERT_EQ(next_command(*commands), TrayCommand::Quit);
+  end_tray();
   EXPECT_FALSE(icon_present(tray));
-  EXPECT_TRUE(IsWindow(tray)) << "the window itself goes with the process";
+  EXPECT_FALSE(IsWindow(tray));
   close_tray(*commands);
 }
 
