@@ -9,7 +9,7 @@
 
 namespace tessaron {
 
-// Requests from the shelf to the worker.
+// Requests from the shelf and the settings window to the worker.
 struct SwitchToGroup {
   GroupId id;
   friend bool operator==(const SwitchToGroup&, const SwitchToGroup&) = default;
@@ -18,7 +18,14 @@ struct ActivateWindow {
   WindowHandle hwnd = 0;
   friend bool operator==(const ActivateWindow&, const ActivateWindow&) = default;
 };
-using WorkerCommand = std::variant<SwitchToGroup, ActivateWindow>;
+// From the settings window: a hotkey row records (or has stopped). The worker
+// gives up its own hotkeys meanwhile, so that a combination it holds reaches
+// the window instead of switching groups.
+struct HotkeyRecording {
+  bool recording = false;
+  friend bool operator==(const HotkeyRecording&, const HotkeyRecording&) = default;
+};
+using WorkerCommand = std::variant<SwitchToGroup, ActivateWindow, HotkeyRecording>;
 
 // The six messages the worker sends to the shelf's inbox.
 struct UpdateGroups {
@@ -38,7 +45,8 @@ struct Hide {
   friend bool operator==(const Hide&, const Hide&) = default;
 };
 // Another start from the program's folder asked for the shelf: shown as the
-// tray's Toggle Shelf shows a hidden one; a shown shelf stays as it is.
+// tray's Toggle Shelf shows a hidden one, slid in when auto-hide has slid it
+// out; a shelf in view stays as it is.
 struct ShowShelf {
   friend bool operator==(const ShowShelf&, const ShowShelf&) = default;
 };

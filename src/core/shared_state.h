@@ -36,6 +36,9 @@ struct SharedState {
   std::atomic<bool> auto_hide{false};
   std::atomic<DockPosition> dock{DockPosition::Left};
   std::atomic<bool> icon_only{false};
+  // False while Toggle Shelf (or its hotkey) has the shelf put away; the
+  // tray's menu shows it as the check mark of "Toggle Shelf".
+  std::atomic<bool> shelf_shown{true};
   SharedCell<Rect> monitor{Rect{0, 0, 1920, 1080}};
   // The shelf window, handed over by the shelf once it has opened.
   SharedCell<std::optional<WindowHandle>> shelf_window;

@@ -2,21 +2,23 @@
 
 namespace tessaron {
 
-std::vector<TrayMenuItem> TrayMenuState::items() const {
+std::vector<TrayMenuItem> tray_menu_items(bool shelf_shown) {
   return {
-      {kToggleShelfItem, u"Toggle Shelf", false, shown_}, {0, u"", true, false},
-      {kOpenConfigItem, u"Open Config", false, false},    {0, u"", true, false},
+      {kToggleShelfItem, u"Toggle Shelf", false, shelf_shown}, {0, u"", true, false},
+      {kOpenConfigItem, u"Open Config", false, false},         {0, u"", true, false},
       {kQuitItem, u"Quit Tessaron", false, false},
   };
 }
 
-std::optional<TrayCommand> TrayMenuState::choose(std::uint32_t id) {
+std::optional<TrayCommand> tray_command(std::uint32_t id) {
   switch (id) {
-    case kToggleShelfItem: shown_ = !shown_; return TrayCommand::ToggleShelf;
+    case kToggleShelfItem: return TrayCommand::ToggleShelf;
     case kOpenConfigItem: return TrayCommand::OpenConfig;
     case kQuitItem: return TrayCommand::Quit;
     default: return std::nullopt;
   }
 }
+
+bool opens_tray_menu(std::uint32_t mouse_message) { return mouse_message == kRightButtonUp; }
 
 }  // namespace tessaron

@@ -1,5 +1,6 @@
 #pragma once
-// The tray icon's menu and the commands it sends to the worker.
+// The tray icon's menu, the commands it sends to the worker, and which of the
+// icon's notifications open it.
 
 #include <cstdint>
 #include <optional>
@@ -24,18 +25,20 @@ struct TrayMenuItem {
   friend bool operator==(const TrayMenuItem&, const TrayMenuItem&) = default;
 };
 
-// What the tray thread remembers between menus: whether "Toggle Shelf" carries a
-// check mark. It flips each time the item is chosen and follows nothing else.
-class TrayMenuState {
- public:
-  // The five entries, top to bottom.
-  std::vector<TrayMenuItem> items() const;
-  // The command for a chosen item id, flipping the mark for "Toggle Shelf"; nothing for other ids.
-  std::optional<TrayCommand> choose(std::uint32_t id);
-  bool shown() const { return shown_; }
+// The five entries, top to bottom. "Toggle Shelf" carries its check mark
+// while the shelf is in view, however it got there (the menu, the hotkey,
+// another start).
+std::vector<TrayMenuItem> tray_menu_items(bool shelf_shown);
 
- private:
-  bool shown_ = true;
-};
+// The command for a chosen item id; nothing for other ids.
+std::optional<TrayCommand> tray_command(std::uint32_t id);
+
+// The system's WM_RBUTTONUP, which the icon reports in the classic
+// notification scheme when the right button comes up over it.
+inline constexpr std::uint32_t kRightButtonUp = 0x0205;
+
+// Whether the mouse message the icon reports opens the menu: once per right
+// click, when the button comes up, as the shell's own menus open.
+bool opens_tray_menu(std::uint32_t mouse_message);
 
 }  // namespace tessaron

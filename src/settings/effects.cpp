@@ -61,4 +61,11 @@ SettingsTask forget_config_problems(const SettingsState& state) {
   });
 }
 
+SettingsTask tell_worker(const SettingsState& state, WorkerCommand command) {
+  return effect(TellWorker{command}, [sender = state.services.worker_commands, command] {
+    if (sender) sender->send(command);
+    return no_answer();
+  });
+}
+
 }  // namespace tessaron::settings

@@ -1,8 +1,9 @@
 #pragma once
 // What the settings window asks of the world outside its state: the read it
 // opens with, the write of config.toml, the entry that starts the program
-// with Windows and the problems a Save clears. Each travels as a value in a
-// ui::Perform, so tests read what the update asked for without running it.
+// with Windows, the problems a Save clears and what the worker is told. Each
+// travels as a value in a ui::Perform, so tests read what the update asked
+// for without running it.
 
 #include <filesystem>
 #include <variant>
@@ -34,7 +35,13 @@ struct ForgetConfigProblems {
   friend bool operator==(const ForgetConfigProblems&, const ForgetConfigProblems&) = default;
 };
 
-using SettingsEffect = std::variant<ReadInputs, WriteConfig, SetLaunchAtStartup, ForgetConfigProblems>;
+// A command on the worker's channel; a worker that is gone does not hear it.
+struct TellWorker {
+  WorkerCommand command;
+  friend bool operator==(const TellWorker&, const TellWorker&) = default;
+};
+
+using SettingsEffect = std::variant<ReadInputs, WriteConfig, SetLaunchAtStartup, ForgetConfigProblems, TellWorker>;
 
 // A problem with config.toml, which a Save replaces.
 bool about_config(const FileProblem& problem);
@@ -43,5 +50,6 @@ SettingsTask read_inputs(const SettingsState& state, Opening opening);
 SettingsTask write_config(const SettingsState& state, const SettingsForm& form);
 SettingsTask set_launch_at_startup(const SettingsState& state, bool enabled);
 SettingsTask forget_config_problems(const SettingsState& state);
+SettingsTask tell_worker(const SettingsState& state, WorkerCommand command);
 
 }  // namespace tessaron::settings

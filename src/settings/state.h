@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "config/settings_form.h"
+#include "core/channel.h"
+#include "core/messages.h"
 #include "core/records.h"
 #include "core/result.h"
 #include "core/shared_state.h"
@@ -39,6 +41,8 @@ struct SettingsServices {
   std::function<Status(bool enabled)> launch_at_startup;
   // The version line and the logo, read once when the program starts.
   ProgramFacts facts;
+  // The worker, told while a hotkey row records; none: no one is told.
+  std::optional<Sender<WorkerCommand>> worker_commands;
 };
 
 // The open window.

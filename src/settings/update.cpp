@@ -261,7 +261,11 @@ std::optional<std::string> hotkey_text(const ui::Key& key, const ui::Modifiers& 
   return combo + name;
 }
 
-SettingsTask update(SettingsState& state, SettingsMessage message) {
+namespace {
+
+bool records_a_hotkey(const SettingsState& state) { return state.window && state.window->form.recording; }
+
+SettingsTask window_update(SettingsState& state, SettingsMessage message) {
   if (auto* open = std::get_if<OpenRequested>(&message)) return open_requested(state, std::move(open->opening));
   if (auto* read = std::get_if<InputsRead>(&message)) return inputs_read(state, std::move(*read));
   if (const auto* closed = std::get_if<WindowClosed>(&message)) {
@@ -272,6 +276,17 @@ SettingsTask update(SettingsState& state, SettingsMessage message) {
   if (std::holds_alternative<AskShelf>(message)) return {};
   if (!state.window) return {};
   return form_update(state, std::move(message));
+}
+
+}  // namespace
+
+SettingsTask update(SettingsState& state, SettingsMessage message) {
+  const bool recorded = records_a_hotkey(state);
+  SettingsTask task = window_update(state, std::move(message));
+  // However a recording starts or ends (Record, a capture, Cancel, the window
+  // closed), the worker hears it; moving to another row changes nothing there.
+  if (records_a_hotkey(state) != recorded) task.append(tell_worker(state, HotkeyRecording{!recorded}));
+  return task;
 }
 
 }  // namespace tessaron::settings

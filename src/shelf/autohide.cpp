@@ -26,7 +26,7 @@ void slide(ShelfState& state, const char* what, ui::Point fallback, ui::Point ta
 }  // namespace
 
 ShelfTask start_peek(ShelfState& state) {
-  if (state.revealed) return {};
+  if (state.revealed || !state.visible) return {};
   state.revealed = true;
   const ShelfGeometry g = state.geometry();
   slide(state, "PEEK", hidden_position(g), shown_position(g), kPeekBaseMs, kEasePeek);

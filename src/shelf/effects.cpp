@@ -68,6 +68,13 @@ ShelfTask store_icon_only(const ShelfState& state) {
                            })});
 }
 
+ShelfTask store_shelf_shown(const ShelfState& state) {
+  return effect(StoreShelfShown{state.visible}, [shared = state.shared, shown = state.visible] {
+    if (shared) shared->shelf_shown.store(shown);
+    return no_answer();
+  });
+}
+
 ShelfTask store_shelf_window(const ShelfState& state, WindowHandle handle) {
   return effect(StoreShelfWindow{handle}, [shared = state.shared, handle] {
     if (shared) shared->shelf_window.store(handle);

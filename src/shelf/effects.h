@@ -48,6 +48,11 @@ struct StoreIconOnly {
   bool on = false;
   friend bool operator==(const StoreIconOnly&, const StoreIconOnly&) = default;
 };
+// Whether Toggle Shelf has the shelf in view, for the tray's check mark.
+struct StoreShelfShown {
+  bool shown = true;
+  friend bool operator==(const StoreShelfShown&, const StoreShelfShown&) = default;
+};
 // The drag module's icon-only flag, which sizes the bar after a snap.
 struct SetDragIconOnly {
   bool on = false;
@@ -94,6 +99,7 @@ ShelfTask store_monitor(const ShelfState& state);
 ShelfTask store_auto_hide(const ShelfState& state);
 // The worker's flag and the drag module's.
 ShelfTask store_icon_only(const ShelfState& state);
+ShelfTask store_shelf_shown(const ShelfState& state);
 ShelfTask store_shelf_window(const ShelfState& state, WindowHandle handle);
 ShelfTask store_slot_bounds(const ShelfState& state, std::string key, Rect rect);
 ShelfTask mark_first_run_complete(const ShelfState& state);

@@ -58,9 +58,11 @@ struct ShelfState {
   Rect monitor;
   float monitor_height = 0;
   std::uint32_t monitor_count = 0;
+  // False while Toggle Shelf (or its hotkey) has put the shelf away, auto-hide or not.
   bool visible = true;
   bool expanded = false;
   GroupId expanded_group;  // meaningful only while expanded
+  // Under auto-hide: slid into view (by the cursor at the edge or a request to show it).
   bool revealed = true;
   bool show_welcome = false;
   DockPosition dock = DockPosition::Left;

@@ -115,16 +115,27 @@ ShelfTask update_groups(ShelfState& state, GroupsSnapshot groups) {
   return ShelfTask::batch({resize_window(state, size), move_window(state, at)});
 }
 
+// Toggle Shelf and its hotkey. Hidden means hidden, under auto-hide too: the
+// cursor at the edge does not peek a shelf put away, and one brought back is
+// revealed, since the person asked to see it (the worker keeps it in view
+// until the cursor has been to it).
 ShelfTask toggle_visibility(ShelfState& state) {
-  const bool was_visible = state.visible;
   state.visible = !state.visible;
+  if (state.config.auto_hide) state.revealed = state.visible;
+  // A slide still running would carry the window off the place the toggle gives it.
+  state.anim_x = {};
+  state.anim_y = {};
   const ShelfGeometry g = state.geometry();
-  return move_window(state, was_visible ? hidden_position(g) : shown_position(g));
+  return ShelfTask::batch(
+      {move_window(state, state.visible ? shown_position(g) : hidden_position(g)), store_shelf_shown(state)});
 }
 
+// Another start asked for the shelf: one put away comes back as Toggle Shelf
+// brings it, one that auto-hide slid out slides in as a peek would, and one
+// in view stays.
 ShelfTask show_shelf(ShelfState& state) {
-  if (state.visible) return {};
-  return toggle_visibility(state);
+  if (!state.visible) return toggle_visibility(state);
+  return start_peek(state);
 }
 
 // The bar at `width`, to try a width out; the configuration keeps its own.
@@ -151,8 +162,11 @@ void handle_inbox(ShelfState& state, std::vector<InboxMessage>& messages, std::v
           if constexpr (std::is_same_v<T, UpdateGroups>) {
             tasks.push_back(update_groups(state, std::move(m.groups)));
           } else if constexpr (std::is_same_v<T, ToggleVisibility>) {
+            // A person's request outweighs the cursor's verdicts before it.
+            last_slide = Slide::None;
             tasks.push_back(toggle_visibility(state));
           } else if constexpr (std::is_same_v<T, ShowShelf>) {
+            last_slide = Slide::None;
             tasks.push_back(show_shelf(state));
           } else if constexpr (std::is_same_v<T, OpenSettings>) {
             tasks.push_back(ShelfTask::done(SettingsRequested{}));

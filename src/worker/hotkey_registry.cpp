@@ -1,6 +1,7 @@
 #include "worker/hotkey_registry.h"
 
 #include <iostream>
+#include <utility>
 
 #include "core/log_format.h"
 
@@ -10,11 +11,6 @@ HotkeyRegistry::~HotkeyRegistry() { unregister_all(); }
 
 std::size_t HotkeyRegistry::register_table(const HotkeyTable& table, ProblemReport& problems) {
   // Every entry is read before the first registration, so the bad ones are reported first.
-  struct Entry {
-    const std::string& action_text;
-    const std::string& combo_text;
-    HotkeyBinding binding;
-  };
   std::vector<Entry> entries;
   for (const auto& [action_text, combo_text] : table) {
     if (const auto binding = parse_binding(action_text, combo_text, problems)) {
@@ -22,21 +18,24 @@ std::size_t HotkeyRegistry::register_table(const HotkeyTable& table, ProblemRepo
     }
   }
   std::size_t registered = 0;
-  for (const auto& [action_text, combo_text, binding] : entries) {
-    // An id is spent whether or not the system accepts it.
-    const auto id = next_id_++;
-    if (host_.register_hotkey(id, binding.modifiers, binding.key)) {
-      bindings_.insert_or_assign(id, binding);
-      ++registered;
-    } else {
-      problems.add(hotkey_problem(
-          action_text,
-          "hotkey " + action_text + " = " + text::debug_quoted(combo_text) +
-              " could not be registered; another program may be using it",
-          "[tessaron/hotkeys] Failed to register hotkey id=" + std::to_string(id) + " (combo in use by another app?)"));
-    }
-  }
+  for (const auto& entry : entries) registered += take(entry, problems) ? 1 : 0;
   return registered;
+}
+
+bool HotkeyRegistry::take(const Entry& entry, ProblemReport& problems) {
+  // An id is spent whether or not the system accepts it.
+  const auto id = next_id_++;
+  if (host_.register_hotkey(id, entry.binding.modifiers, entry.binding.key)) {
+    bindings_.insert_or_assign(id, entry.binding);
+    entries_.insert_or_assign(id, entry);
+    return true;
+  }
+  problems.add(hotkey_problem(
+      entry.action_text,
+      "hotkey " + entry.action_text + " = " + text::debug_quoted(entry.combo_text) +
+          " could not be registered; another program may be using it",
+      "[tessaron/hotkeys] Failed to register hotkey id=" + std::to_string(id) + " (combo in use by another app?)"));
+  return false;
 }
 
 std::size_t HotkeyRegistry::register_table(const HotkeyTable& table, std::ostream& errors) {
@@ -44,7 +43,8 @@ std::size_t HotkeyRegistry::register_table(const HotkeyTable& table, std::ostrea
   return register_table(table, problems);
 }
 
-void HotkeyRegistry::dispatch(GroupSwitcher& groups, const Sender<InboxMessage>& shelf, bool auto_hide) {
+std::size_t HotkeyRegistry::dispatch(GroupSwitcher& groups, const Sender<InboxMessage>& shelf) {
+  std::size_t toggles = 0;
   while (const auto id = host_.take_hotkey_message()) {
     if (const auto found = bindings_.find(*id); found != bindings_.end()) {
       const auto& action = found->second.action;
@@ -53,17 +53,33 @@ void HotkeyRegistry::dispatch(GroupSwitcher& groups, const Sender<InboxMessage>&
         case HotkeyAction::Kind::NextGroup: groups.switch_next_group(); break;
         case HotkeyAction::Kind::PrevGroup: groups.switch_previous_group(); break;
         case HotkeyAction::Kind::ToggleShelf:
-          if (!auto_hide) shelf.send(ToggleVisibility{});
+          shelf.send(ToggleVisibility{});
+          ++toggles;
           break;
       }
     }
     host_.pass_on_taken_message();
   }
+  return toggles;
 }
 
 void HotkeyRegistry::unregister_all() {
   for (const auto& [id, binding] : bindings_) host_.unregister_hotkey(id);
   bindings_.clear();
+  entries_.clear();
+}
+
+std::size_t HotkeyRegistry::release() {
+  if (released()) return 0;
+  for (auto& [id, entry] : entries_) released_.push_back(std::move(entry));
+  unregister_all();
+  return released_.size();
+}
+
+std::size_t HotkeyRegistry::take_back(ProblemReport& problems) {
+  std::size_t registered = 0;
+  for (const auto& entry : std::exchange(released_, {})) registered += take(entry, problems) ? 1 : 0;
+  return registered;
 }
 
 }  // namespace tessaron

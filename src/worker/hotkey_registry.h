@@ -1,11 +1,15 @@
 #pragma once
 // The worker's global hotkeys: registered once from the configuration's table,
-// then drained from the worker thread's queue on every poll.
+// then drained from the worker thread's queue on every poll. They are given up
+// while the settings window records a combination, which would otherwise reach
+// the worker instead of the window, and taken back afterwards.
 
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "config/app_config.h"
 #include "config/hotkeys.h"
@@ -49,15 +53,37 @@ class HotkeyRegistry {
   std::size_t register_table(const HotkeyTable& table, std::ostream& errors);
 
   // Handles every hotkey message waiting in the thread's queue, without waiting
-  // for more. The toggle does nothing while auto-hide is on.
-  void dispatch(GroupSwitcher& groups, const Sender<InboxMessage>& shelf, bool auto_hide);
+  // for more. Returns how many of them asked the shelf to toggle.
+  std::size_t dispatch(GroupSwitcher& groups, const Sender<InboxMessage>& shelf);
 
   // Releases every registration; ids are not reused afterwards.
   void unregister_all();
 
+  // Releases every registration but remembers it, until take_back; a second
+  // release before that changes nothing. Returns how many were released.
+  std::size_t release();
+  bool released() const { return !released_.empty(); }
+  // Registers what release gave up again, under new ids; a combination that
+  // another program took meanwhile is reported as at start. Returns how many
+  // were registered.
+  std::size_t take_back(ProblemReport& problems);
+
  private:
+  // A good entry of the table, as the configuration spells it.
+  struct Entry {
+    std::string action_text;
+    std::string combo_text;
+    HotkeyBinding binding;
+  };
+  // Registers the entry under the next id (spent either way); reports a refusal.
+  bool take(const Entry& entry, ProblemReport& problems);
+
   HotkeyHost& host_;
   std::map<std::int32_t, HotkeyBinding> bindings_;
+  // The entries behind bindings_, by the same ids.
+  std::map<std::int32_t, Entry> entries_;
+  // What release gave up, in id order.
+  std::vector<Entry> released_;
   std::int32_t next_id_ = 1;
 };
 

@@ -118,12 +118,7 @@ void Worker::start() {
   // goes to standard error like start-up's other problems with the files.
   ProblemReport problems(std::cerr);
   const auto registered = hotkeys_.register_table(config.hotkeys, problems);
-  // Shown with start-up's own problems in the tray's balloon and the settings window.
-  if (!problems.problems().empty()) {
-    shared.problems.modify([&](std::vector<FileProblem>& all) {
-      all.insert(all.end(), problems.problems().begin(), problems.problems().end());
-    });
-  }
+  share_hotkey_problems(problems);
   log::info(log::kCore, "Hotkeys registered", {{"registered", registered}});
 
   // The tray after the hotkeys, so its balloon can show their problems too.
@@ -263,15 +258,40 @@ void Worker::take_input() {
 
 bool Worker::pump_hotkeys(bool auto_hide) {
   TrackerGroupSwitcher switcher(tracker_, services_.desktop.activation);
-  hotkeys_.dispatch(switcher, launch_.shelf, auto_hide);
+  const auto toggles = hotkeys_.dispatch(switcher, launch_.shelf);
+  if (toggles > 0 && auto_hide) reveal_hold_.hold();
   return switcher.switched();
 }
 
 bool Worker::take_commands(bool auto_hide) {
   drain_tray_commands(auto_hide);
   if (ended_) return false;
-  if (launch_.show_requested()) send(ShowShelf{});
+  if (launch_.show_requested()) {
+    send(ShowShelf{});
+    if (auto_hide) reveal_hold_.hold();
+  }
   return drain_worker_commands();
+}
+
+void Worker::share_hotkey_problems(const ProblemReport& problems) {
+  // Shown with start-up's own problems in the tray's balloon and the settings window.
+  if (problems.problems().empty()) return;
+  launch_.shared->problems.modify([&](std::vector<FileProblem>& all) {
+    all.insert(all.end(), problems.problems().begin(), problems.problems().end());
+  });
+}
+
+void Worker::hotkey_recording(bool recording) {
+  if (recording) {
+    const auto released = hotkeys_.release();
+    log::info(log::kCore, "Hotkeys released while one is recorded", {{"released", released}});
+    return;
+  }
+  if (!hotkeys_.released()) return;
+  ProblemReport problems(std::cerr);
+  const auto registered = hotkeys_.take_back(problems);
+  share_hotkey_problems(problems);
+  log::info(log::kCore, "Hotkeys registered again", {{"registered", registered}});
 }
 
 void Worker::schedule_event_listing() {
@@ -305,7 +325,8 @@ void Worker::drain_tray_commands(bool auto_hide) {
     if (received.status != ReceiveStatus::Item) return;
     switch (*received.item) {
       case TrayCommand::ToggleShelf:
-        if (!auto_hide) send(ToggleVisibility{});
+        send(ToggleVisibility{});
+        if (auto_hide) reveal_hold_.hold();
         break;
       case TrayCommand::OpenConfig: send(OpenSettings{}); break;
       case TrayCommand::Quit: quit(); return;
@@ -325,6 +346,7 @@ bool Worker::drain_worker_commands() {
                      switched = true;
                    },
                    [&](const ActivateWindow& request) { activate_window(activation, request.hwnd); },
+                   [&](const HotkeyRecording& request) { hotkey_recording(request.recording); },
                },
                *received.item);
   }
@@ -339,8 +361,8 @@ void Worker::run_cursor_test() {
   const auto monitor = shared.monitor.load();
   if (!monitor) return;
   const auto reach = cursor_reach(shared.icon_only.load(), static_cast<std::int32_t>(config.shelf_width));
-  const auto signal = cursor_signal(cursor, *monitor, shared.dock.load(),
-                                    static_cast<std::int32_t>(config.auto_hide_edge_px), reach);
+  const auto signal = reveal_hold_.pass(
+      cursor_signal(cursor, *monitor, shared.dock.load(), static_cast<std::int32_t>(config.auto_hide_edge_px), reach));
   if (signal == CursorSignal::Peek) send(Peek{});
   if (signal == CursorSignal::Hide) send(Hide{});
 }

@@ -24,6 +24,7 @@
 #include "platform/desktop_platform.h"
 #include "platform/hotkey_host.h"
 #include "platform/worker_waker.h"
+#include "worker/cursor_signal.h"
 #include "worker/hotkey_registry.h"
 #include "worker/thumbnail_manager.h"
 #include "worker/worker_clock.h"
@@ -104,6 +105,11 @@ class Worker {
   bool take_commands(bool auto_hide);
   void drain_tray_commands(bool auto_hide);
   bool drain_worker_commands();
+  // The hotkeys' problems (bad entries, refused registrations) join start-up's.
+  void share_hotkey_problems(const ProblemReport& problems);
+  // The settings window records a combination (true) or has stopped (false):
+  // the worker's own hotkeys are given up meanwhile, so the keys reach it.
+  void hotkey_recording(bool recording);
   // The waker's window events: a listing soon after, coalesced and spaced.
   void schedule_event_listing();
   void event_listing();
@@ -149,6 +155,8 @@ class Worker {
   std::string last_expanded_line_;
   std::string last_updating_line_;
   bool previous_fullscreen_ = false;
+  // Keeps a shelf shown on request in view until the cursor has been to it.
+  RevealHold reveal_hold_;
   std::uint64_t poll_count_ = 0;
   bool ended_ = false;
 };

@@ -19,6 +19,9 @@ build_dir=$(cd "${1:-$root/build/windows-cross}" && pwd)
 source "$root/tests/e2e/lib.sh"
 begin_wine_run "$0" "$build_dir"
 fresh_output "$root/build/e2e"
+# Plays the shell's restart for the tray step (built with the Win32 tests).
+SHELL_RESTART=$build_dir/wine-tests/shell_restart.exe
+[[ -f "$SHELL_RESTART" ]] || { echo "missing $SHELL_RESTART: build the Windows programs first (make windows)" >&2; exit 2; }
 
 # --- The program folder --------------------------------------------------------
 
@@ -273,6 +276,41 @@ step_strip_click() {
   fi
 }
 
+# --- The tray after the shell restarts --------------------------------------------
+# Wine's tray host does not come back once it has ended, so shell_restart.exe
+# plays the restart: the icon is forgotten, as by a shell that ended, then
+# "TaskbarCreated" is broadcast to the top-level windows, as a new shell does.
+
+tray_area_empty() {
+  SEEN="a visible 'Wine System Tray' window: $(xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null)"
+  [[ -z "$(xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null)" ]]
+}
+menu_closed() {
+  menu_shown && { SEEN="the tray menu still shown"; return 1; }
+  return 0
+}
+
+step_shell_restart() {
+  need_program || return 1
+  say "$(wine "$SHELL_RESTART" forget 2>&1 | tr -d '\r')"
+  expect 10 "the tray empty once the shell has forgotten the icon" tray_area_empty || return 1
+  log_mark
+  say "$(wine "$SHELL_RESTART" announce 2>&1 | tr -d '\r')"
+  expect 10 "the icon added again" log_since_has "Tray icon added again after the shell restarted" || return 1
+  expect 10 "the tray shown again, with the icon" tray_window_placed || return 1
+  say "screenshot: $(screenshot icon-back)"
+  # A right click opens the menu, and a click elsewhere closes it.
+  click_at $((TRAY_X + 10)) $((TRAY_Y + 10)) 3
+  expect 10 "the tray menu after a right click on the icon" menu_shown || return 1
+  click_at 1000 150
+  expect 10 "the menu closed by a click elsewhere" menu_closed || return 1
+  # Its items still reach the program.
+  tray_menu "Toggle Shelf" || return 1
+  expect 10 "the shelf put away (x < 0) by Toggle Shelf" window_x_below "$SHELF" 0 || return 1
+  tray_menu "Toggle Shelf" || return 1
+  expect 10 "the shelf back at x = 0 by Toggle Shelf again" window_x_is "$SHELF" 0
+}
+
 step_drag() {
   need_program || return 1
   log_mark
@@ -308,6 +346,7 @@ step_quit() {
   need_program || return 1
   [[ ! -e "$FIRST/groups.json" ]] || { fail "no groups.json before quitting" "$(ls "$FIRST")"; return 1; }
   quit_through_tray || return 1
+  expect 10 "no icon left in the tray" tray_area_empty || return 1
   local code
   wait "$TESSARON_PID"
   code=$?
@@ -334,7 +373,35 @@ step_auto_hide() {
   expect 10 "the shelf slid in to x = 0 with the pointer at the left edge" window_x_is "$SHELF" 0 || return 1
   say "screenshot: $(screenshot peeking)"
   xdotool mousemove 1000 540
-  expect 10 "the shelf slid out to x = -200 with the pointer away" window_x_is "$SHELF" -200
+  expect 10 "the shelf slid out to x = -200 with the pointer away" window_x_is "$SHELF" -200 || return 1
+  # A second start brings the slid-out shelf into view, and the pointer, far
+  # away, does not send it off again until it has been to the shelf.
+  (cd "$SECOND" && timeout 15 wine "$SECOND/tessaron.exe" >>"$OUT/tessaron-output.txt" 2>&1)
+  expect 10 "the shelf slid in to x = 0 after a second start" window_x_is "$SHELF" 0 || return 1
+  stays_for 3 "the shelf still at x = 0 with the pointer away" window_x_is "$SHELF" 0 || return 1
+  xdotool mousemove 100 540
+  sleep 1
+  xdotool mousemove 1000 540
+  expect 10 "the shelf slid out once the pointer has been to it and left" window_x_is "$SHELF" -200 || return 1
+  # Toggle Shelf puts it away for good: the left edge no longer peeks it.
+  tray_menu "Toggle Shelf" || return 1
+  xdotool mousemove 0 540
+  stays_for 3 "the shelf still out of view with the pointer at the left edge" window_x_is "$SHELF" -200 || return 1
+  say "screenshot: $(screenshot put-away)"
+  tray_menu "Toggle Shelf" || return 1
+  expect 10 "the shelf shown at x = 0 by Toggle Shelf again" window_x_is "$SHELF" 0
+}
+
+# stays_for SECONDS "what is expected" COMMAND [ARGUMENTS...]: COMMAND holds on
+# every look for SECONDS (nothing to wait for when nothing should happen).
+stays_for() {
+  local seconds=$1 expected=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  while ((SECONDS < deadline)); do
+    "$@" || { fail "$expected"; return 1; }
+    sleep 0.3
+  done
 }
 
 # The second program runs with notepad.exe among the excluded processes
@@ -379,15 +446,16 @@ run_step 4 "clicks on the regedit card, the notepad card and its header" step_gr
 run_step 5 "Alt+F4 leaves the shelf open" step_alt_f4
 run_step 6 "the toggle_shelf hotkey hides and shows the shelf" step_hotkey
 run_step 7 "the tray's \"Open Config\" opens the settings window" step_open_config
+run_step 7a "the tray icon comes back after the shell's \"TaskbarCreated\" and its menu still works" step_shell_restart
 run_step 8a "a click on the grab strip leaves the shelf and config.toml as they were" step_strip_click
 run_step 8 "a drag from the grip to the right edge docks the shelf right" step_drag
 run_step 10 "a second start from the same folder ends at once" step_second_start
 run_step 11 "the tray's \"Quit Tessaron\" ends the program and writes groups.json" step_quit
 for file in tessaron.log config.toml; do cp "$FIRST/$file" "$OUT/first-$file" 2>/dev/null; done
-run_step 9 "auto_hide: hidden at start, slides in at the left edge and out again" step_auto_hide
+run_step 9 "auto_hide: hidden at start, slides in at the left edge and out again, a second start and Toggle Shelf" step_auto_hide
 run_step 9a "an excluded notepad.exe gets no group" step_excluded
 for file in tessaron.log config.toml; do cp "$SECOND/$file" "$OUT/second-$file" 2>/dev/null; done
-run_step 12 "the settings window: Top, a recorded hotkey, Save, Launch at startup, and the hotkey after a restart" step_settings
+run_step 12 "the settings window: Top, recorded hotkeys (one the program holds), Save, Launch at startup, and the hotkey after a restart" step_settings
 for file in tessaron.log config.toml; do cp "$THIRD/$file" "$OUT/third-$file" 2>/dev/null; done
 
 finish_steps "End-to-end test"

@@ -190,6 +190,58 @@ TEST_F(SettingsUpdate, ACaptureFillsTheRecordingRowAndEndsTheRecording) {
   }
 }
 
+// The worker gives up its hotkeys while a row records, or a combination it
+// holds would never reach the window; it must hear every way a recording ends.
+TEST_F(SettingsUpdate, TheWorkerHearsWhenARecordingStartsAndWhenItEnds) {
+  using Make = std::function<SettingsMessage(const SettingsState&)>;
+  const auto message = [](SettingsMessage m) -> Make { return [m](const SettingsState&) { return m; }; };
+  const Make close_box = [](const SettingsState& s) { return SettingsMessage(WindowClosed{s.window->id}); };
+  const TellWorker starts{HotkeyRecording{true}};
+  const TellWorker ends{HotkeyRecording{false}};
+  struct Step {
+    Make make;
+    std::vector<TellWorker> told;
+  };
+  const struct {
+    const char* how;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"a capture", {{message(RecordHotkey{"next"}), {starts}}, {message(HotkeyCaptured{"Ctrl+Alt+Right"}), {ends}}}},
+      {"Cancel", {{message(RecordHotkey{"toggle"}), {starts}}, {message(RecordHotkey{""}), {ends}}}},
+      {"another row, then a capture",
+       {{message(RecordHotkey{"next"}), {starts}},
+        {message(RecordHotkey{"prev"}), {}},
+        {message(HotkeyCaptured{"Ctrl+P"}), {ends}}}},
+      {"Close", {{message(RecordHotkey{"next"}), {starts}}, {message(CloseClicked{}), {ends}}}},
+      {"the window's close box", {{message(RecordHotkey{"next"}), {starts}}, {close_box, {ends}}}},
+      {"no recording at all", {{message(ToggleSection{"Hotkeys"}), {}}, {message(HotkeyCaptured{"Ctrl+K"}), {}}}},
+  };
+  for (const auto& c : cases) {
+    SettingsState state = open_state();
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const SettingsTask task = update(state, c.steps[i].make(state));
+      std::vector<TellWorker> told;
+      for (const auto& effect : effects(task)) {
+        if (const auto* tell = std::get_if<TellWorker>(&effect)) told.push_back(*tell);
+      }
+      EXPECT_EQ(told, c.steps[i].told) << c.how << ", step " << i;
+    }
+  }
+}
+
+TEST_F(SettingsUpdate, WhatTheWorkerIsToldGoesOnItsChannel) {
+  SettingsState state = open_state();
+  auto [sender, receiver] = make_channel<WorkerCommand>();
+  state.services.worker_commands = sender;
+  run_effects(update(state, RecordHotkey{"next"}));
+  run_effects(update(state, RecordHotkey{""}));
+  std::vector<WorkerCommand> received;
+  for (auto r = receiver.try_receive(); r.status == ReceiveStatus::Item; r = receiver.try_receive()) {
+    received.push_back(*r.item);
+  }
+  EXPECT_EQ(received, (std::vector<WorkerCommand>{HotkeyRecording{true}, HotkeyRecording{false}}));
+}
+
 TEST_F(SettingsUpdate, SectionsOpenAndCloseWithoutMarkingTheFormUnsaved) {
   SettingsState state = open_state();
   EXPECT_EQ(form(state).expanded_sections, std::set<std::string>{"Appearance"});

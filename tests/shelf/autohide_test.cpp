@@ -4,6 +4,8 @@
 
 #include "core/log.h"
 #include "float_compare.h"
+#include "shelf/effects.h"
+#include "shelf/redock.h"
 #include "shelf/update.h"
 #include "shelf_fixture.h"
 
@@ -11,6 +13,7 @@ namespace tessaron::shelf {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::moves;
 using testing::same;
 using testing::shelf_lines;
 
@@ -141,6 +144,64 @@ TEST_F(AutoHide, OnlyTheLastSignalOfATickCounts) {
 
   update(state, TickInputs{{Hide{}, Peek{}}, std::nullopt, std::nullopt});
   EXPECT_TRUE(state.revealed);
+}
+
+// --- Toggle Shelf and another start's request under auto-hide ---------------------
+
+TEST_F(AutoHide, ToggleShelfPutsTheShelfAwayPastTheCursorsPeeksUntilToggledBack) {
+  ShelfState state = hidden_left();
+  deliver(state, Peek{});
+  advance(100ms);  // halfway in
+  const ShelfTask away = deliver(state, ToggleVisibility{});
+  EXPECT_FALSE(state.visible);
+  EXPECT_FALSE(state.revealed);
+  ASSERT_EQ(moves(away).size(), 1u);
+  EXPECT_TRUE(same(moves(away)[0], {-200, 0})) << "out at once, the peek's slide stopped";
+  EXPECT_EQ(ui::effects_of<StoreShelfShown>(away), std::vector<StoreShelfShown>{{false}}) << "the tray's mark";
+
+  log::Capture capture;
+  for (const InboxMessage& signal : {InboxMessage(Peek{}), InboxMessage(Peek{}), InboxMessage(Hide{})}) {
+    const ShelfTask task = deliver(state, signal);
+    advance(300ms);
+    EXPECT_TRUE(moves(task).empty());
+    EXPECT_EQ(testing::count_of<ui::ChangeLevel>(task), 0u);
+  }
+  EXPECT_FALSE(state.revealed);
+  EXPECT_TRUE(shelf_lines(capture.messages(), "[autohide]").empty()) << "no peek at the edge";
+
+  const ShelfTask back = deliver(state, ToggleVisibility{});
+  EXPECT_TRUE(state.visible);
+  EXPECT_TRUE(state.revealed) << "shown, not merely allowed to peek";
+  ASSERT_EQ(moves(back).size(), 1u);
+  EXPECT_TRUE(same(moves(back)[0], {0, 0}));
+  EXPECT_EQ(ui::effects_of<StoreShelfShown>(back), std::vector<StoreShelfShown>{{true}});
+  deliver(state, Hide{});
+  EXPECT_FALSE(state.revealed) << "auto-hide goes on as before";
+}
+
+TEST_F(AutoHide, AnotherStartsRequestBringsTheShelfIntoViewWhereverItWas) {
+  const struct {
+    const char* where;
+    std::vector<InboxMessage> before;  // what put the shelf out of view
+    std::vector<InboxMessage> tick;    // what the tick with the request drains
+  } cases[] = {
+      {"slid out by auto-hide", {}, {ShowShelf{}}},
+      {"slid out, the cursor's older Hide drained with the request", {}, {Hide{}, ShowShelf{}}},
+      {"put away by Toggle Shelf", {ToggleVisibility{}}, {ShowShelf{}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    ShelfState state = hidden_left();
+    for (const auto& message : c.before) deliver(state, message);
+    ASSERT_EQ(resting_rect(state).x, -200);
+    ShelfTask task = update(state, TickInputs{c.tick, std::nullopt, std::nullopt});
+    advance(500ms);
+    task.append(testing::settle(state, Tick{}));
+    ASSERT_FALSE(moves(task).empty());
+    EXPECT_TRUE(same(moves(task).back(), {0, 0}));
+    EXPECT_TRUE(state.visible && state.revealed) << "and it stays: a tick moves it no more";
+    EXPECT_TRUE(moves(testing::settle(state, Tick{})).empty());
+  }
 }
 
 }  // namespace

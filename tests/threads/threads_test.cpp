@@ -124,12 +124,12 @@ TEST(ProgramThreads, WorkerShelfAndTrayRunSideBySideUntilQuit) {
     });
   }
 
-  std::thread tray_thread([sender = tray_sender]() mutable {
-    TrayMenuState menu;
+  std::thread tray_thread([sender = tray_sender, shared]() mutable {
     for (int i = 0; i < 20; ++i) {
-      for (const auto& item : menu.items()) {
+      // The check mark as the real tray reads it, from the shelf's thread.
+      for (const auto& item : tray_menu_items(shared->shelf_shown.load())) {
         if (item.text == u"Toggle Shelf") {
-          if (const auto command = menu.choose(item.id)) sender.send(*command);
+          if (const auto command = tray_command(item.id)) sender.send(*command);
         }
       }
       std::this_thread::sleep_for(3ms);

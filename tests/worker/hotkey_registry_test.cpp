@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -109,21 +110,11 @@ TEST_F(HotkeyRegistryTest, DispatchPerformsEachPendingHotkeyInOrder) {
                   {"toggle_shelf", "Ctrl+Alt+H"}});
   // ids in table order: next 1, prev 2, switch_group_12 3, toggle 4
   for (const std::int32_t id : {3, 1, 1, 2, 4, 99}) host.press(id);
-  registry->dispatch(switcher, channel.first, false);
+  EXPECT_EQ(registry->dispatch(switcher, channel.first), 1u) << "one toggle";
   EXPECT_EQ(switcher.calls, (std::vector<std::string>{"index 12", "next", "next", "previous"}));
   EXPECT_EQ(drain(channel.second), (std::vector<InboxMessage>{ToggleVisibility{}}));
   EXPECT_EQ(host.pending(), 0u);
   EXPECT_EQ(host.passed_on(), 6);  // every message, known or not, goes on
-}
-
-TEST_F(HotkeyRegistryTest, ToggleDoesNothingWhileAutoHideIsOn) {
-  register_table({{"toggle_shelf", "Ctrl+Alt+H"}});
-  host.press(1);
-  host.press(1);
-  registry->dispatch(switcher, channel.first, true);
-  EXPECT_TRUE(drain(channel.second).empty());
-  EXPECT_TRUE(switcher.calls.empty());
-  EXPECT_EQ(host.passed_on(), 2);
 }
 
 TEST_F(HotkeyRegistryTest, ToggleToAClosedShelfIsDroppedQuietly) {
@@ -131,12 +122,12 @@ TEST_F(HotkeyRegistryTest, ToggleToAClosedShelfIsDroppedQuietly) {
   auto [shelf, inbox] = make_channel<InboxMessage>();
   { auto gone = std::move(inbox); }
   host.press(1);
-  registry->dispatch(switcher, shelf, false);
+  registry->dispatch(switcher, shelf);
   EXPECT_EQ(host.passed_on(), 1);
 }
 
 TEST_F(HotkeyRegistryTest, NothingPendingReturnsAtOnce) {
-  registry->dispatch(switcher, channel.first, false);
+  EXPECT_EQ(registry->dispatch(switcher, channel.first), 0u);
   EXPECT_EQ(host.passed_on(), 0);
 }
 
@@ -149,6 +140,43 @@ TEST_F(HotkeyRegistryTest, UnregisterAllReleasesEveryIdButKeepsCounting) {
   EXPECT_EQ(registry->next_id(), 4);
   register_table({{"next_group", "Ctrl+N"}});
   EXPECT_TRUE(registry->bindings().contains(4));
+}
+
+TEST_F(HotkeyRegistryTest, ReleasedHotkeysAreDeadUntilTakenBackUnderNewIds) {
+  host.take_elsewhere({2, 'Q'});
+  register_table({{"next_group", "Ctrl+N"}, {"prev_group", "Ctrl+Q"}, {"toggle_shelf", "Ctrl+T"}});
+  EXPECT_EQ(registry->release(), 2u);
+  EXPECT_TRUE(registry->released());
+  EXPECT_TRUE(host.registered().empty()) << "the combinations are free for the recorder";
+  EXPECT_EQ(host.unregistered(), (std::vector<std::int32_t>{1, 3}));
+  // A press the system queued before the release does nothing.
+  host.press(1);
+  EXPECT_EQ(registry->dispatch(switcher, channel.first), 0u);
+  EXPECT_TRUE(switcher.calls.empty());
+  EXPECT_EQ(registry->release(), 0u) << "released already";
+
+  ProblemReport problems(errors);
+  EXPECT_EQ(registry->take_back(problems), 2u);
+  EXPECT_FALSE(registry->released());
+  EXPECT_EQ(host.registered(), (std::map<std::int32_t, FakeHotkeyHost::Combination>{{4, {2, 'N'}}, {5, {2, 'T'}}}));
+  host.press(4);
+  host.press(5);
+  EXPECT_EQ(registry->dispatch(switcher, channel.first), 1u);
+  EXPECT_EQ(switcher.calls, std::vector<std::string>{"next"});
+  EXPECT_EQ(errors.str(), "[tessaron/hotkeys] Failed to register hotkey id=2 (combo in use by another app?)\n")
+      << "only start-up's refusal: the refused one is not tried again";
+}
+
+TEST_F(HotkeyRegistryTest, ACombinationTakenWhileReleasedIsReportedAsAtStart) {
+  register_table({{"next_group", "Ctrl+N"}, {"toggle_shelf", "Ctrl+T"}});
+  registry->release();
+  host.take_elsewhere({2, 'T'});
+  ProblemReport problems(errors);
+  EXPECT_EQ(registry->take_back(problems), 1u);
+  EXPECT_EQ(errors.str(), "[tessaron/hotkeys] Failed to register hotkey id=4 (combo in use by another app?)\n");
+  ASSERT_EQ(problems.problems().size(), 1u);
+  EXPECT_EQ(problems.problems()[0].entry, "toggle_shelf");
+  EXPECT_EQ(registry->take_back(problems), 0u) << "nothing is held back any more";
 }
 
 TEST_F(HotkeyRegistryTest, DiscardingTheRegistryReleasesItsHotkeys) {

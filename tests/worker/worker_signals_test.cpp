@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "worker_fixture.h"
 
 namespace tessaron::worker_test {
@@ -68,22 +71,51 @@ TEST_F(WorkerTest, CursorTestRunsOnlyWithAutoHide) {
   EXPECT_EQ(signals(), std::vector<std::string>{"Hide"});
 }
 
-TEST_F(WorkerTest, ToggleHotkeyAndTrayToggleAreIgnoredWhileAutoHideIsOn) {
+TEST_F(WorkerTest, TheToggleHotkeyAndTheTraysToggleReachTheShelfWithAutoHideOnOrOff) {
   config.hotkeys = {{"toggle_shelf", "Ctrl+Alt+H"}};
-  cursor.move_to({100, 500});
+  cursor.move_to({100, 500});  // over the shelf: the cursor test says nothing
   open_shelf();
   start();
   poll();
-  hotkeys.press(1);
-  tray->send(TrayCommand::ToggleShelf);
-  EXPECT_EQ(poll_kinds(), (std::vector<std::string>{"ToggleVisibility", "ToggleVisibility"}));
-  EXPECT_EQ(hotkeys.passed_on(), 1);
-
-  shared->auto_hide.store(true);
-  hotkeys.press(1);
-  tray->send(TrayCommand::ToggleShelf);
-  EXPECT_TRUE(poll().empty());
+  for (const bool auto_hide : {false, true}) {
+    shared->auto_hide.store(auto_hide);
+    hotkeys.press(1);
+    tray->send(TrayCommand::ToggleShelf);
+    EXPECT_EQ(poll_kinds(), (std::vector<std::string>{"ToggleVisibility", "ToggleVisibility"})) << auto_hide;
+  }
   EXPECT_EQ(hotkeys.passed_on(), 2);
+}
+
+// Under auto-hide a shelf shown on request would be sent off again by the
+// cursor, far away at that moment, at the very next poll.
+TEST_F(WorkerTest, AShelfShownOnRequestStaysUntilTheCursorHasBeenToIt) {
+  config.hotkeys = {{"toggle_shelf", "Ctrl+Alt+H"}};
+  bool another_start = false;
+  show_requested = [&] { return std::exchange(another_start, false); };
+  const struct {
+    const char* request;
+    std::function<void()> ask;
+    std::string signal;
+  } cases[] = {
+      {"another start", [&] { another_start = true; }, "ShowShelf"},
+      {"the tray's Toggle Shelf", [&] { tray->send(TrayCommand::ToggleShelf); }, "ToggleVisibility"},
+      {"the toggle hotkey", [&] { hotkeys.press(1); }, "ToggleVisibility"},
+  };
+  shared->auto_hide.store(true);
+  open_shelf();
+  start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.request);
+    cursor.move_to({900, 500});
+    EXPECT_EQ(signals(), std::vector<std::string>{"Hide"}) << "far away: the shelf slides out";
+    c.ask();
+    EXPECT_EQ(signals(), std::vector<std::string>{c.signal}) << "no Hide with the request";
+    EXPECT_TRUE(signals().empty()) << "nor later, while the cursor stays away";
+    cursor.move_to({150, 500});  // within reach, on the shelf
+    EXPECT_TRUE(signals().empty());
+    cursor.move_to({900, 500});
+    EXPECT_EQ(signals(), std::vector<std::string>{"Hide"}) << "it has been there: leaving hides again";
+  }
 }
 
 TEST_F(WorkerTest, AHotkeySwitchIsSentWithThePollsSnapshot) {

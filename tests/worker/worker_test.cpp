@@ -242,6 +242,47 @@ TEST_F(WorkerTest, ShelfCommandsSwitchGroupsAndActivateWindows) {
   EXPECT_EQ(calls.back(), (DesktopCall{DesktopAction::SetForeground, first_window}));
 }
 
+// Otherwise a combination the worker holds never reaches the recorder: it
+// switches groups instead, and the row keeps waiting.
+TEST_F(WorkerTest, TheHotkeysAreGivenUpWhileTheSettingsWindowRecordsOne) {
+  config.hotkeys = {{"next_group", "Ctrl+Alt+Right"}, {"toggle_shelf", "Ctrl+Alt+H"}};
+  open_shelf();
+  start();
+  poll();
+  const auto first = worker->tracker().active_group;
+  commands->send(HotkeyRecording{true});
+  poll();
+  EXPECT_TRUE(hotkeys.registered().empty());
+  hotkeys.press(1);  // queued by the system before the release
+  EXPECT_TRUE(poll().empty());
+  EXPECT_EQ(worker->tracker().active_group, first);
+
+  commands->send(HotkeyRecording{false});
+  poll();
+  EXPECT_EQ(hotkeys.registered().size(), 2u);
+  hotkeys.press(3);  // next_group, registered again under a new id
+  poll();
+  EXPECT_NE(worker->tracker().active_group, first);
+  EXPECT_TRUE(capture.contains("tessaron: Hotkeys released while one is recorded released=2"));
+  EXPECT_TRUE(capture.contains("tessaron: Hotkeys registered again registered=2"));
+}
+
+TEST_F(WorkerTest, AHotkeyAnotherProgramTookDuringARecordingIsAProblemAsAtStart) {
+  config.hotkeys = {{"toggle_shelf", "Ctrl+Alt+H"}};
+  open_shelf();
+  start();
+  commands->send(HotkeyRecording{true});
+  poll();
+  hotkeys.take_elsewhere({3, 'H'});  // another program, meanwhile
+  commands->send(HotkeyRecording{false});
+  poll();
+  EXPECT_TRUE(hotkeys.registered().empty());
+  const auto problems = shared->problems.load().value_or(std::vector<FileProblem>{});
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].entry, "toggle_shelf");
+  EXPECT_TRUE(capture.contains("tessaron: Hotkeys registered again registered=0"));
+}
+
 TEST(WorkerDiagnostics, APictureHasPixelsPastAHundredNonZeroBytes) {
   EXPECT_FALSE(has_pixels(RgbaImage(5, 5, std::vector<std::uint8_t>(100, 1))));
   EXPECT_FALSE(has_pixels(RgbaImage(5, 5, std::vector<std::uint8_t>(100, 0))));

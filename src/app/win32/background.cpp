@@ -4,6 +4,8 @@
 // After windows.h.
 #include <objbase.h>
 
+#include <cstdlib>
+
 #include "app/win32/thread_name.h"
 #include "app/win32/tray.h"
 #include "platform/win32/compositor_dwm.h"
@@ -29,7 +31,13 @@ void run_background_worker_showing_on(WorkerLaunch launch, HANDLE show_request) 
   services.waker = &waker;
   // The worker has added the hotkeys' problems by the time it starts the tray.
   services.start_tray = [shared = launch.shared] {
-    return start_tray(shared->problems.load().value_or(std::vector<FileProblem>{}));
+    return start_tray(shared->problems.load().value_or(std::vector<FileProblem>{}),
+                      [shared] { return shared->shelf_shown.load(); });
+  };
+  // Quit has saved the groups by now; the tray's icon goes before the process.
+  services.exit_process = [](int code) {
+    end_tray();
+    std::_Exit(code);
   };
   run_worker(std::move(launch), std::move(services));
 

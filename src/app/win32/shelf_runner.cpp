@@ -29,6 +29,8 @@ Status run_shelf(shelf::ShelfParams params, std::shared_ptr<DragState> drag_stat
   settings_services.shared = params.shared;
   settings_services.monitors = std::make_shared<Win32MonitorSystem>();
   settings_services.facts = settings::program_facts(directory);
+  // The recorder's rows tell the worker to give up its hotkeys while they record.
+  settings_services.worker_commands = params.worker_commands;
   // The Run entry names this very executable, wherever the person keeps it.
   if (const auto program = executable_path()) {
     settings_services.launch_at_startup = [program = *program](bool enabled) {

@@ -24,11 +24,19 @@ static_assert(sizeof(NOTIFYICONDATAW) == 976 || sizeof(void*) == 4, "the full NO
 
 constexpr wchar_t kTrayClass[] = L"TessaronTray";
 constexpr UINT kIconId = 1;
+// How long the end of the process waits for the tray's thread to remove the icon.
+constexpr UINT kEndTrayTimeoutMs = 5000;
+
+static_assert(kRightButtonUp == WM_RBUTTONUP, "the tray menu's notification is the system's");
 
 // Per-thread state of the tray thread; the window procedure runs only there.
 struct TrayThreadState {
   Sender<TrayCommand> commands;
-  TrayMenuState menu;
+  ShelfShown shelf_shown;
+  // What the icon was added with, to add it again after the shell restarts.
+  NOTIFYICONDATAW icon{};
+  // The shell's broadcast when it starts; 0 when it could not be registered.
+  UINT taskbar_created = 0;
 };
 thread_local TrayThreadState* tray_thread = nullptr;
 
@@ -38,10 +46,31 @@ struct TrayIcon {
   HICON shown = nullptr;
 };
 
-void show_menu(HWND hwnd, const TrayMenuState& state) {
+// The icon with its tooltip, in the classic notification scheme.
+bool add_icon(const NOTIFYICONDATAW& icon) {
+  NOTIFYICONDATAW data = icon;
+  if (!Shell_NotifyIconW(NIM_ADD, &data)) return false;
+  NOTIFYICONDATAW version{};
+  version.cbSize = sizeof(version);
+  version.hWnd = icon.hWnd;
+  version.uID = icon.uID;
+  version.uVersion = 0;  // classic scheme
+  Shell_NotifyIconW(NIM_SETVERSION, &version);
+  return true;
+}
+
+void remove_icon(HWND window) {
+  NOTIFYICONDATAW removal{};
+  removal.cbSize = sizeof(removal);
+  removal.hWnd = window;
+  removal.uID = kIconId;
+  Shell_NotifyIconW(NIM_DELETE, &removal);
+}
+
+void show_menu(HWND hwnd, const std::vector<TrayMenuItem>& items) {
   const win32::UniqueMenu menu(CreatePopupMenu());
   if (!menu) return;
-  for (const auto& item : state.items()) {
+  for (const auto& item : items) {
     if (item.separator) {
       AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
     } else {
@@ -49,7 +78,8 @@ void show_menu(HWND hwnd, const TrayMenuState& state) {
       AppendMenuW(menu.get(), MF_STRING | (item.checked ? MF_CHECKED : 0), item.id, text.c_str());
     }
   }
-  // The menu closes when the user clicks elsewhere only if its owner is in the foreground.
+  // The menu closes when the user clicks elsewhere only if its owner is in
+  // the foreground, which a message-only window can never be.
   SetForegroundWindow(hwnd);
   POINT cursor{};
   GetCursorPos(&cursor);
@@ -58,20 +88,33 @@ void show_menu(HWND hwnd, const TrayMenuState& state) {
 }
 
 LRESULT CALLBACK tray_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case kTrayCallbackMessage: {
-      // Classic notification scheme: lParam carries the mouse message.
-      const auto mouse = LOWORD(lparam);
-      if ((mouse == WM_RBUTTONDOWN || mouse == WM_RBUTTONUP) && tray_thread != nullptr)
-        show_menu(hwnd, tray_thread->menu);
-      return 0;
+  if (tray_thread != nullptr && tray_thread->taskbar_created != 0 && message == tray_thread->taskbar_created) {
+    // A new shell (after a crash or an update) starts with an empty tray.
+    if (add_icon(tray_thread->icon)) {
+      log::info(log::kCore, "Tray icon added again after the shell restarted");
+    } else {
+      log::warn(log::kCore, "Failed to add the tray icon again after the shell restarted",
+                {{"error", static_cast<std::uint64_t>(GetLastError())}});
     }
-    case WM_COMMAND:
-      if (tray_thread != nullptr) {
-        if (const auto command = tray_thread->menu.choose(LOWORD(wparam))) tray_thread->commands.send(*command);
+    return 0;
+  }
+  switch (message) {
+    case kTrayCallbackMessage:
+      // Classic notification scheme: lParam carries the mouse message.
+      if (tray_thread != nullptr && opens_tray_menu(LOWORD(lparam))) {
+        const bool shown = !tray_thread->shelf_shown || tray_thread->shelf_shown();
+        show_menu(hwnd, tray_menu_items(shown));
       }
       return 0;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_COMMAND:
+      if (tray_thread != nullptr) {
+        if (const auto command = tray_command(LOWORD(wparam))) tray_thread->commands.send(*command);
+      }
+      return 0;
+    case WM_DESTROY:
+      remove_icon(hwnd);
+      PostQuitMessage(0);
+      return 0;
     default: return DefWindowProcW(hwnd, message, wparam, lparam);
   }
 }
@@ -112,29 +155,38 @@ void show_problem_balloon(HWND window, const std::vector<FileProblem>& problems)
 }
 
 void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
-                     std::optional<std::filesystem::path> icon_file, std::vector<FileProblem> problems) {
+                     std::optional<std::filesystem::path> icon_file, std::vector<FileProblem> problems,
+                     ShelfShown shelf_shown) {
   win32::name_this_thread(L"tessaron-tray");
-  TrayThreadState state{std::move(commands), {}};
+  TrayThreadState state{std::move(commands), std::move(shelf_shown)};
+  state.taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
   tray_thread = &state;
 
   WNDCLASSEXW tray_class{};
   tray_class.cbSize = sizeof(tray_class);
   tray_class.lpfnWndProc = tray_procedure;
+  tray_class.hInstance = GetModuleHandleW(nullptr);
   tray_class.lpszClassName = kTrayClass;
   RegisterClassExW(&tray_class);  // a failure shows up as a failed creation
 
-  const win32::UniqueWindow window(
-      CreateWindowExW(0, kTrayClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+  // Top-level, since broadcasts pass message-only windows by, and never shown:
+  // a tool window, so that not even a stray show gives it a taskbar button.
+  const win32::UniqueWindow window(CreateWindowExW(WS_EX_TOOLWINDOW, kTrayClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                                   nullptr, GetModuleHandleW(nullptr), nullptr));
   if (!window) {
     if (!problems.empty()) log::warn(log::kCore, "Failed to show the tray balloon: there is no tray window");
     report.send(0);
     tray_thread = nullptr;
     return;
   }
+  // A program run as administrator hears the broadcast of the person's shell only when it lets it in.
+  if (state.taskbar_created != 0) {
+    ChangeWindowMessageFilterEx(window.get(), state.taskbar_created, MSGFLT_ALLOW, nullptr);
+  }
 
   TrayIcon icon;
   load_tray_icon(icon_file, icon);
-  NOTIFYICONDATAW data{};
+  NOTIFYICONDATAW& data = state.icon;
   data.cbSize = sizeof(data);
   data.hWnd = window.get();
   data.uID = kIconId;
@@ -142,14 +194,7 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
   data.uCallbackMessage = kTrayCallbackMessage;
   data.hIcon = icon.shown;
   wcscpy_s(data.szTip, L"Tessaron");
-  Shell_NotifyIconW(NIM_ADD, &data);
-
-  NOTIFYICONDATAW version{};
-  version.cbSize = sizeof(version);
-  version.hWnd = window.get();
-  version.uID = kIconId;
-  version.uVersion = 0;  // classic scheme
-  Shell_NotifyIconW(NIM_SETVERSION, &version);
+  add_icon(data);
 
   report.send(win32::from_hwnd(window.get()));
   // After the report, so a slow notification area never holds up the worker.
@@ -160,23 +205,18 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-
-  NOTIFYICONDATAW removal{};
-  removal.cbSize = sizeof(removal);
-  removal.hWnd = window.get();
-  removal.uID = kIconId;
-  Shell_NotifyIconW(NIM_DELETE, &removal);
   tray_thread = nullptr;
 }
 
 }  // namespace
 
 std::optional<Receiver<TrayCommand>> start_tray(const std::optional<std::filesystem::path>& icon_file,
-                                                const std::vector<FileProblem>& problems) {
+                                                const std::vector<FileProblem>& problems, ShelfShown shelf_shown) {
   auto [commands, receiver] = make_channel<TrayCommand>();
   auto [report, reported] = make_channel<WindowHandle>();
   try {
-    std::thread(run_tray_thread, std::move(commands), std::move(report), icon_file, problems).detach();
+    std::thread(run_tray_thread, std::move(commands), std::move(report), icon_file, problems, std::move(shelf_shown))
+        .detach();
   } catch (const std::system_error&) {
     if (!problems.empty()) log::warn(log::kCore, "Failed to show the tray balloon: the tray did not start");
     return std::nullopt;
@@ -191,11 +231,25 @@ std::optional<Receiver<TrayCommand>> start_tray(const std::optional<std::filesys
   }
 }
 
-std::optional<Receiver<TrayCommand>> start_tray(const std::vector<FileProblem>& problems) {
+void end_tray() {
+  // Found again rather than remembered, so the tray keeps no process-wide state.
+  std::vector<HWND> trays;
+  HWND window = nullptr;
+  while ((window = FindWindowExW(nullptr, window, kTrayClass, nullptr)) != nullptr) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == GetCurrentProcessId()) trays.push_back(window);
+  }
+  // Its WM_DESTROY removes the icon before the answer comes back; a tray
+  // thread that does not answer does not hold up the end of the process.
+  for (HWND tray : trays) SendMessageTimeoutW(tray, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, kEndTrayTimeoutMs, nullptr);
+}
+
+std::optional<Receiver<TrayCommand>> start_tray(const std::vector<FileProblem>& problems, ShelfShown shelf_shown) {
   const auto exe = executable_path();
   std::optional<std::filesystem::path> icon_file;
   if (exe) icon_file = exe->parent_path() / "icon.ico";
-  return start_tray(icon_file, problems);
+  return start_tray(icon_file, problems, std::move(shelf_shown));
 }
 
 }  // namespace tessaron

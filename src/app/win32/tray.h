@@ -1,8 +1,9 @@
 #pragma once
 // The notification-area icon, on its own thread "tessaron-tray" with a hidden
-// message-only window; its menu's commands arrive on the returned channel.
+// top-level window; its menu's commands arrive on the returned channel.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,15 +16,30 @@ namespace tessaron {
 // The icon's callback message to the tray window.
 inline constexpr unsigned kTrayCallbackMessage = 0x8001;  // WM_APP + 1
 
+// Whether the shelf is in view, read on the tray's thread each time the menu
+// opens; empty: always.
+using ShelfShown = std::function<bool()>;
+
 // Starts the tray with "icon.ico" from the program's directory (or the default
 // application icon) and waits until its window exists. Nothing when the window
 // cannot be created; the program then runs without a tray. When start-up found
 // problems, the icon shows them once in a balloon; a balloon that cannot be
-// shown is logged and changes nothing else.
-std::optional<Receiver<TrayCommand>> start_tray(const std::vector<FileProblem>& problems = {});
+// shown is logged and changes nothing else. The window is top-level, though
+// never shown, so that it hears the shell's "TaskbarCreated" broadcast and adds
+// the icon again after the shell restarts.
+std::optional<Receiver<TrayCommand>> start_tray(const std::vector<FileProblem>& problems = {},
+                                                ShelfShown shelf_shown = {});
 
 // The same with an explicit icon file; nothing or a missing file gives the default icon.
 std::optional<Receiver<TrayCommand>> start_tray(const std::optional<std::filesystem::path>& icon_file,
-                                                const std::vector<FileProblem>& problems = {});
+                                                const std::vector<FileProblem>& problems = {},
+                                                ShelfShown shelf_shown = {});
+
+// Removes the icon of this process's tray and closes its window; returns once
+// both are done, or after a few seconds when the tray's thread does not
+// answer. For the end of the process at Quit, which comes too soon for the
+// tray's own removal: an icon left behind stays in the notification area
+// until the pointer passes over it.
+void end_tray();
 
 }  // namespace tessaron

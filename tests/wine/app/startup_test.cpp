@@ -360,7 +360,7 @@ TEST_F(ProgramRun, AProgramThatStopsAnsweringHoldsUpNeitherThePollsNorQuit) {
   EXPECT_TRUE(waits_for([&] { return capture_lines() >= first + 5; })) << read_file(folder_ / L"tessaron.log");
 
   HWND tray = nullptr;
-  while ((tray = FindWindowExW(HWND_MESSAGE, tray, L"TessaronTray", nullptr)) != nullptr) {
+  while ((tray = FindWindowExW(nullptr, tray, L"TessaronTray", nullptr)) != nullptr) {
     DWORD owner = 0;
     GetWindowThreadProcessId(tray, &owner);
     if (owner == process.dwProcessId) break;

@@ -60,7 +60,7 @@ TEST(Win32Hotkeys, PumpTakesOnlyHotkeyMessages) {
   PostThreadMessageW(thread, WM_APP + 9, 0, 0);
   PostThreadMessageW(thread, WM_HOTKEY, 1, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_F7));
   PostThreadMessageW(thread, WM_HOTKEY, 42, 0);  // not ours
-  registry.dispatch(switcher, shelf, false);
+  registry.dispatch(switcher, shelf);
   EXPECT_EQ(switcher.calls, (std::vector<std::string>{"index 3", "next"}));
 
   // The other message is still waiting, and no hotkey message is left.

@@ -1,10 +1,11 @@
-// The tray thread, its message-only window and its menu, against the real system.
+// The tray thread, its hidden window and its menu, against the real system.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -23,7 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-HWND find_tray_window() { return FindWindowExW(HWND_MESSAGE, nullptr, L"TessaronTray", nullptr); }
+HWND find_tray_window() { return FindWindowW(L"TessaronTray", nullptr); }
 
 std::optional<TrayCommand> next_command(Receiver<TrayCommand>& commands) {
   auto received = commands.receive_for(5s);
@@ -177,8 +178,15 @@ TEST(Win32Tray, UnreadableIconFileFallsBackToTheDefaultIcon) {
   std::filesystem::remove(bogus);
 }
 
-TEST(Win32Tray, RightClickShowsTheMenuWithTheToggleChecked) {
-  auto commands = start_tray(std::nullopt);
+// Dismisses a shown menu as a click elsewhere would.
+void dismiss_menu(HWND tray, HWND popup) {
+  PostMessageW(tray, WM_CANCELMODE, 0, 0);
+  for (int i = 0; i < 100 && IsWindowVisible(popup); ++i) std::this_thread::sleep_for(20ms);
+}
+
+TEST(Win32Tray, RightClickShowsTheMenuWithTheToggleCheckedWhileTheShelfIsShown) {
+  std::atomic<bool> shelf_shown{true};
+  auto commands = start_tray(std::nullopt, {}, [&] { return shelf_shown.load(); });
   ASSERT_TRUE(commands.has_value());
   HWND tray = find_tray_window();
   ASSERT_NE(tray, nullptr);
@@ -199,13 +207,14 @@ TEST(Win32Tray, RightClickShowsTheMenuWithTheToggleChecked) {
     EXPECT_NE(GetMenuState(menu, 3, MF_BYPOSITION) & MF_SEPARATOR, 0u);
     EXPECT_EQ(item_text(menu, 4), L"Quit Tessaron");
     EXPECT_EQ(GetMenuItemID(menu, 4), 1003u);
-    // Dismiss it as a click elsewhere would.
-    PostMessageW(tray, WM_CANCELMODE, 0, 0);
-    for (int i = 0; i < 100 && IsWindowVisible(popup); ++i) std::this_thread::sleep_for(20ms);
+    dismiss_menu(tray, popup);
   };
   inspect(true);
+  // The mark is the shelf's: choosing the item alone does not change it.
   PostMessageW(tray, WM_COMMAND, 1001, 0);
   EXPECT_EQ(next_command(*commands), TrayCommand::ToggleShelf);
+  inspect(true);
+  shelf_shown = false;  // put away, by the hotkey say
   inspect(false);
 
   // A left click shows nothing.
@@ -213,6 +222,71 @@ TEST(Win32Tray, RightClickShowsTheMenuWithTheToggleChecked) {
   std::this_thread::sleep_for(200ms);
   HWND popup = FindWindowW(L"#32768", nullptr);
   EXPECT_TRUE(popup == nullptr || !IsWindowVisible(popup));
+  close_tray(*commands);
+}
+
+TEST(Win32Tray, TheMenuWaitsForTheRightButtonsRelease) {
+  auto commands = start_tray(std::nullopt);
+  ASSERT_TRUE(commands.has_value());
+  HWND tray = find_tray_window();
+  ASSERT_NE(tray, nullptr);
+  // Handled by the time this returns; a menu opened on the press would hold
+  // the tray's thread in its loop, and this would run into the time limit.
+  DWORD_PTR answer = 0;
+  EXPECT_NE(SendMessageTimeoutW(tray, kTrayCallbackMessage, 1, WM_RBUTTONDOWN, SMTO_NORMAL, 3000, &answer), 0);
+  HWND popup = FindWindowW(L"#32768", nullptr);
+  EXPECT_TRUE(popup == nullptr || !IsWindowVisible(popup));
+  if (popup != nullptr) dismiss_menu(tray, popup);
+
+  PostMessageW(tray, kTrayCallbackMessage, 1, WM_RBUTTONUP);
+  popup = wait_for_popup_menu();
+  EXPECT_NE(popup, nullptr);
+  if (popup != nullptr) dismiss_menu(tray, popup);
+  close_tray(*commands);
+}
+
+// A shell that restarts (after a crash or an update) has forgotten every icon
+// and says so to every top-level window with its "TaskbarCreated" broadcast.
+TEST(Win32Tray, TheIconComesBackWhenARestartedShellAnnouncesItself) {
+  log::Capture log;
+  auto commands = start_tray(std::nullopt);
+  ASSERT_TRUE(commands.has_value());
+  HWND tray = find_tray_window();
+  ASSERT_NE(tray, nullptr);
+  NOTIFYICONDATAW forgotten{};
+  forgotten.cbSize = sizeof(forgotten);
+  forgotten.hWnd = tray;
+  forgotten.uID = 1;
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &forgotten));
+  ASSERT_FALSE(icon_present(tray));
+
+  const UINT taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
+  ASSERT_NE(taskbar_created, 0u);
+  // Returns once every top-level window has handled it.
+  SendMessageTimeoutW(HWND_BROADCAST, taskbar_created, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  EXPECT_TRUE(icon_present(tray));
+  EXPECT_EQ(log.messages(), std::vector<std::string>{"tessaron: Tray icon added again after the shell restarted"});
+
+  // And its menu still works.
+  PostMessageW(tray, kTrayCallbackMessage, 1, WM_RBUTTONUP);
+  HWND popup = wait_for_popup_menu();
+  ASSERT_NE(popup, nullptr);
+  dismiss_menu(tray, popup);
+  PostMessageW(tray, WM_COMMAND, 1002, 0);
+  EXPECT_EQ(next_command(*commands), TrayCommand::OpenConfig);
+  close_tray(*commands);
+}
+
+// The process ends right after Quit, too soon for the tray's loop to remove the icon.
+TEST(Win32Tray, EndingTheTrayRemovesTheIconBeforeItReturns) {
+  auto commands = start_tray(std::nullopt);
+  ASSERT_TRUE(commands.has_value());
+  HWND tray = find_tray_window();
+  ASSERT_NE(tray, nullptr);
+  ASSERT_TRUE(icon_present(tray));
+  end_tray();
+  EXPECT_FALSE(icon_present(tray));
+  EXPECT_FALSE(IsWindow(tray));
   close_tray(*commands);
 }
 

@@ -35,7 +35,7 @@ std::filesystem::path this_program() {
 // The tray window of process `pid`, when it exists.
 HWND tray_window_of(DWORD pid) {
   HWND after = nullptr;
-  while ((after = FindWindowExW(HWND_MESSAGE, after, L"TessaronTray", nullptr)) != nullptr) {
+  while ((after = FindWindowExW(nullptr, after, L"TessaronTray", nullptr)) != nullptr) {
     DWORD owner = 0;
     GetWindowThreadProcessId(after, &owner);
     if (owner == pid) return after;
