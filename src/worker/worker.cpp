@@ -152,6 +152,8 @@ void Worker::start() {
   // No thumbnails and no pictures yet: the first poll captures every window.
   thumbnails_.emplace(services_.compositor);
   captures_.clear();
+  attempts_.clear();
+  passed_once_ = false;
   last_capture_ = services_.clock.now();
 }
 
@@ -201,24 +203,31 @@ void Worker::poll() {
     const TimedStep step(profile, "full-screen test");
     run_fullscreen_rule(auto_hide);
   }
+  // Counted before the thumbnails, whose lines are sampled with the snapshots'.
+  ++poll_count_;
+  const bool expansion = expansion_changed();
+  // The thumbnails first, from the rectangles the shelf measured, so this
+  // poll's captures and snapshot know which windows are painted live; while
+  // the shelf is dragged they would trail behind it, so they wait until it lands.
+  if (shelf_window_ && !dragging()) {
+    const TimedStep step(profile, "thumbnail upkeep");
+    dirty_ = update_thumbnails(expansion) || dirty_;
+  }
   // A snapshot goes out when something changed, and every eighth poll anyway,
   // so the shelf's "seconds ago" figures move on.
-  ++poll_count_;
   const bool eighth = poll_count_ % 8 == 0;
   const bool send_due = dirty_ || eighth;
-  const bool expansion = expansion_changed();
+  // Which windows need a picture is asked every poll, so a resize is caught
+  // at once; a pass runs when one does, or when the pass is due anyway.
+  const auto candidates = capture_candidates();
+  const auto due = windows_needing_capture(candidates, attempts_, services_.clock.now(),
+                                           milliseconds(launch_.config.thumbnail_refresh_ms));
   // A capture pass is always followed by a snapshot carrying its pictures.
-  if (capture_due(changed, expansion)) {
-    capture_pass();
+  if (!due.empty() || capture_due(changed, expansion)) {
+    capture_pass(candidates, due);
     send_snapshot();
   } else if (send_due) {
     send_snapshot();
-  }
-  // The thumbnails last, from the rectangles the shelf measured; while the
-  // shelf is dragged they would trail behind it, so they wait until it lands.
-  if (shelf_window_ && !dragging()) {
-    const TimedStep step(profile, "thumbnail upkeep");
-    update_thumbnails(expansion);
   }
   // The pause before the next poll is the caller's.
   dirty_ = false;
@@ -371,24 +380,44 @@ bool Worker::expansion_changed() {
 }
 
 bool Worker::capture_due(bool changed, bool expansion_changed) {
-  if (captures_.empty() || changed || expansion_changed) return true;
+  if (!passed_once_ || changed || expansion_changed) return true;
   const auto elapsed = std::chrono::duration_cast<milliseconds>(services_.clock.now() - last_capture_);
   return elapsed.count() >= 0 && static_cast<std::uint64_t>(elapsed.count()) >= launch_.config.thumbnail_refresh_ms;
 }
 
-void Worker::capture_pass() {
-  const TimedStep whole_pass(services_.profile, "capture pass");
-  last_capture_ = services_.clock.now();
-  auto& desktop = services_.desktop;
-  std::vector<WindowHandle> due;
+std::vector<CaptureCandidate> Worker::capture_candidates() {
+  const TimedStep step(services_.profile, "capture choice");
+  auto& windows = services_.desktop.windows;
+  std::vector<CaptureCandidate> candidates;
   for (const auto& group : tracker_.groups) {
     for (const auto& window : group.windows) {
+      CaptureCandidate candidate{window.hwnd, window.title};
+      candidate.live = std::binary_search(live_.begin(), live_.end(), window.hwnd);
       // A minimised window paints only a caption-sized strip far off-screen;
-      // its last picture is the better one.
-      if (!desktop.windows.is_minimized(window.hwnd)) due.push_back(window.hwnd);
+      // its last picture is the better one. The listing read it this poll.
+      const auto listed = tracker_.window_map.find(window.hwnd);
+      candidate.minimised = listed != tracker_.window_map.end() && listed->second.minimised;
+      // Only a window that may need a picture is asked for its size.
+      if (!candidate.live && !candidate.minimised) candidate.rect = windows.window_rect(window.hwnd);
+      candidates.push_back(std::move(candidate));
     }
   }
-  auto pass = capture_windows(desktop.windows, desktop.capture, due, thumbnail_width_, services_.profile);
+  return candidates;
+}
+
+void Worker::capture_pass(const std::vector<CaptureCandidate>& candidates, const std::vector<WindowHandle>& due) {
+  const TimedStep whole_pass(services_.profile, "capture pass");
+  const auto now = services_.clock.now();
+  last_capture_ = now;
+  passed_once_ = true;
+  auto& desktop = services_.desktop;
+  for (const auto& candidate : candidates) {
+    if (std::find(due.begin(), due.end(), candidate.window) != due.end()) {
+      attempts_.insert_or_assign(candidate.window, attempt_of(candidate, now));
+    }
+  }
+  auto pass = capture_windows(desktop.windows, desktop.capture, due, thumbnail_width_, services_.profile,
+                              ScreenFallback{shelf_window_});
   // A window that failed keeps its older picture, if any.
   const std::size_t captured = pass.pictures.size();
   const std::size_t failed = pass.failed;
@@ -396,6 +425,7 @@ void Worker::capture_pass() {
   // Pictures of windows that are gone are never shown again; a reused handle
   // must not show the old window's picture, and the cache must not grow forever.
   std::erase_if(captures_, [&](const auto& entry) { return !tracker_.window_map.contains(entry.first); });
+  std::erase_if(attempts_, [&](const auto& entry) { return !tracker_.window_map.contains(entry.first); });
   const auto with_pixels =
       std::count_if(captures_.begin(), captures_.end(), [](const auto& entry) { return has_pixels(entry.second); });
   log::info(log::kCore, fmt::format("[capture] captured={}, failed={}, cache={}, with_pixels={}", captured, failed,
@@ -405,6 +435,9 @@ void Worker::capture_pass() {
 void Worker::send_snapshot(SnapshotLine line) {
   const TimedStep step(services_.profile, "snapshot");
   auto snapshot = build_snapshot(tracker_, icons_, services_.desktop.processes, captures_, services_.clock.now());
+  for (auto& group : snapshot) {
+    for (auto& entry : group.windows) entry.live_thumbnail = std::binary_search(live_.begin(), live_.end(), entry.hwnd);
+  }
   if (line == SnapshotLine::Sampled && poll_count_ % 8 == 0) {
     std::size_t windows = 0;
     std::size_t with_thumbnails = 0;
@@ -419,7 +452,7 @@ void Worker::send_snapshot(SnapshotLine line) {
   send(UpdateGroups{std::move(snapshot)});
 }
 
-void Worker::update_thumbnails(bool expansion_changed) {
+bool Worker::update_thumbnails(bool expansion_changed) {
   // Copies only: no lock is held while the compositor is called.
   const SlotBounds bounds = launch_.shared->bounds.load().value_or(SlotBounds{});
   const auto expanded = launch_.shared->expanded.load().value_or(std::nullopt);
@@ -462,6 +495,10 @@ void Worker::update_thumbnails(bool expansion_changed) {
     log::info(log::kCore, "[bg-thumb] Forcing DWM flush after expansion change");
     services_.compositor.refresh_frame(*shelf_window_);
   }
+  auto live = thumbnails_->live_sources();
+  if (live == live_) return false;
+  live_ = std::move(live);
+  return true;
 }
 
 void Worker::log_when_changed(std::string& last, std::string line) {

@@ -24,6 +24,7 @@
 #include "platform/desktop_platform.h"
 #include "platform/hotkey_host.h"
 #include "platform/worker_waker.h"
+#include "worker/capture_choice.h"
 #include "worker/hotkey_registry.h"
 #include "worker/thumbnail_manager.h"
 #include "worker/worker_clock.h"
@@ -111,11 +112,16 @@ class Worker {
   void run_fullscreen_rule(bool auto_hide);
   bool expansion_changed();
   bool capture_due(bool changed, bool expansion_changed);
-  void capture_pass();
+  // The groups' windows as the poll's listing found them, whether the
+  // compositor paints them live, and the rectangle of the rest.
+  std::vector<CaptureCandidate> capture_candidates();
+  // Captures what needs a picture among the candidates, and logs the pass.
+  void capture_pass(const std::vector<CaptureCandidate>& candidates, const std::vector<WindowHandle>& due);
   // The "[update]" line is sampled with the polls; snapshots between polls send quietly.
   enum class SnapshotLine : std::uint8_t { Sampled, Quiet };
   void send_snapshot(SnapshotLine line = SnapshotLine::Sampled);
-  void update_thumbnails(bool expansion_changed);
+  // True when the set of windows with a live thumbnail changed.
+  bool update_thumbnails(bool expansion_changed);
   // A "[bg-thumb]" line, written only when it differs from the last one of its kind.
   void log_when_changed(std::string& last, std::string line);
   void quit();
@@ -132,9 +138,14 @@ class Worker {
   std::optional<WindowHandle> shelf_window_;
   std::optional<ThumbnailManager> thumbnails_;
   CaptureCache captures_;
+  // The last capture attempt of each window, which decides the next one.
+  CaptureAttempts attempts_;
+  // The windows the compositor paints live, as the last snapshot told the shelf.
+  std::vector<WindowHandle> live_;
   // The configured width, clamped to what a picture may be.
   std::uint32_t thumbnail_width_;
   MonotonicInstant last_capture_{};
+  bool passed_once_ = false;
   // The expansion the previous poll saw.
   std::optional<GroupId> last_expanded_;
   bool dirty_ = true;
