@@ -113,7 +113,9 @@ class LayoutEngine {
     if (iw > 0 && ih > 0) {
       if (n.width.is_shrink() && n.height.is_shrink()) {
         const float scale = std::min({1.0f, l.max.width / iw, l.max.height / ih});
-        s = {std::max(l.min.width, iw * scale), std::max(l.min.height, ih * scale)};
+        // Clamped both ways: the scale's rounding must not take the image past its limits.
+        s = {std::clamp(iw * scale, l.min.width, std::max(l.min.width, l.max.width)),
+             std::clamp(ih * scale, l.min.height, std::max(l.min.height, l.max.height))};
       } else if (n.width.is_shrink()) {
         s.width = std::clamp(s.height * iw / ih, l.min.width, std::max(l.min.width, l.max.width));
       } else if (n.height.is_shrink()) {

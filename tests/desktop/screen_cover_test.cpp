@@ -39,7 +39,7 @@ TEST(Overlaps, SharedPixelsOnlyAndNoOverflowFarAway) {
   EXPECT_FALSE(overlaps({0, 0, 10, 10}, {10, 0, 10, 10}));
   EXPECT_FALSE(overlaps({0, 0, 10, 10}, {0, 0, 0, 10}));
   EXPECT_FALSE(overlaps({2147483000, 0, 2000, 10}, {-10, 0, 5, 10}));
-  EXPECT_TRUE(overlaps({2147483000, 0, 600, 10}, {2147483600, 5, 40, 10}));
+  EXPECT_TRUE(overlaps({2147483000, 0, 600, 10}, {2147483500, 5, 40, 10}));
 }
 
 class Cover : public ::testing::Test {

@@ -71,7 +71,8 @@ TEST_F(WindowListing, FilterVerdictsInTestOrder) {
     const auto screened = screen_window(desktop, desktop, fresh, handle);
     EXPECT_EQ(screened.verdict, c.verdict) << c.what;
     if (c.verdict == WindowVerdict::Listed) {
-      EXPECT_EQ(screened.info, (WindowInfo{"Untitled - Notepad", "notepad.exe", handle, kNotepad})) << c.what;
+      EXPECT_EQ(screened.info, (WindowInfo{"Untitled - Notepad", "notepad.exe", handle, kNotepad, window.minimized}))
+          << c.what;
     }
   }
 }

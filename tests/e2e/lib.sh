@@ -456,6 +456,39 @@ pixel() {
 # distinct_colours PNG WIDTHxHEIGHT+X+Y: how many colours a region holds.
 distinct_colours() { convert "$1" -crop "$2" +repage -format '%k' info:; }
 
+# colour_share PNG WIDTHxHEIGHT+X+Y COLOUR FUZZ: the percentage (0 to 100) of a
+# region's pixels within FUZZ (say 8%) of COLOUR.
+colour_share() {
+  convert "$1" -crop "$2" +repage -alpha off -fuzz "$4" -transparent "$3" -alpha extract -negate \
+    -format '%[fx:int(100*mean+0.5)]' info:
+}
+
+# place_apart: the notepads in one column, regedit beside them and a
+# Minesweeper below it, clear of a left shelf's strip and of each other, so
+# that no window lies over another and each card's picture can be copied from
+# the screen. Wine follows the X windows' new places.
+place_apart() {
+  local ids id i=0
+  mapfile -t ids < <(xdotool search --onlyvisible --name '^Untitled - Notepad$')
+  for id in "${ids[@]}"; do
+    xdotool windowsize "$id" 560 420 windowmove "$id" 260 $((60 + 500 * i))
+    i=$((i + 1))
+  done
+  id=$(xdotool search --onlyvisible --name '^Registry Editor$' | head -n 1)
+  if [[ -n "$id" ]]; then xdotool windowsize "$id" 820 640 windowmove "$id" 900 60; fi
+  id=$(xdotool search --onlyvisible --name '^Minesweeper$' | head -n 1)
+  if [[ -n "$id" ]]; then xdotool windowmove "$id" 1000 760; fi
+  return 0
+}
+
+# pictures_taken N: the last capture line holds at least N pictures with pixels.
+pictures_taken() {
+  local line
+  line=$(grep -F "[capture]" "$LOG" 2>/dev/null | tail -n 1)
+  SEEN=${line:-no capture line}
+  [[ "$line" =~ with_pixels=([0-9]+) ]] && ((BASH_REMATCH[1] >= $1))
+}
+
 # Two notepads and a regedit, started one by one so their windows come in a
 # known order, then GROUP_LABELS: the groups the shelf will show, in its order
 # (the probe files windows as the program does). Exits when one cannot start.

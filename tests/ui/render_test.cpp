@@ -192,8 +192,8 @@ TEST(Render, ImagesTakeARadiusAndAnOpacity) {
   EXPECT_EQ(c.rgba(10, 10), (Rgba8{0, 0, 255, 128}));
   EXPECT_EQ(c.rgba(0, 0).a, 0);
   EXPECT_EQ(c.rgba(19, 19).a, 0);
-  EXPECT_GT(c.rgba(2, 2).a, 0);
-  EXPECT_LT(c.rgba(2, 2).a, 128);
+  EXPECT_GT(c.rgba(1, 1).a, 0);
+  EXPECT_LT(c.rgba(1, 1).a, 128);
   // The edges away from the corners are whole.
   EXPECT_EQ(c.rgba(0, 10).a, 128);
   EXPECT_EQ(c.rgba(10, 19).a, 128);

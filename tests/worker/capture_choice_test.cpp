@@ -16,7 +16,13 @@ constexpr ProcessId kSheets = 400;
 // live, and five sheets, whose registrations it refuses. Each window paints
 // its own colour, and none lies over another.
 class CaptureChoice : public WorkerTest {
- protected:
+ public:
+  // What the table's cases reach.
+  using WorkerTest::clock;
+  using WorkerTest::compositor;
+  using WorkerTest::config;
+  using WorkerTest::desktop;
+
   CaptureChoice() {
     desktop.close_window(notepad);
     desktop.close_window(editor);
@@ -67,6 +73,14 @@ struct FreshDesktop final : CaptureChoice {
 };
 struct FreshWorker final : WorkerTest {
   void TestBody() override {}
+  using WorkerTest::compositor;
+  using WorkerTest::desktop;
+  using WorkerTest::group_of;
+  using WorkerTest::notepad;
+  using WorkerTest::open_shelf;
+  using WorkerTest::poll;
+  using WorkerTest::shared;
+  using WorkerTest::start;
 };
 
 TEST_F(CaptureChoice, OnlyWindowsWithoutALiveThumbnailThatChangedOrAgedAreCaptured) {
@@ -74,26 +88,26 @@ TEST_F(CaptureChoice, OnlyWindowsWithoutALiveThumbnailThatChangedOrAgedAreCaptur
   config.poll_interval_ms = 500;
   struct Case {
     const char* what;
-    std::function<void(CaptureChoice&)> change;
+    std::function<void(FreshDesktop&)> change;
     std::chrono::milliseconds wait;  // beyond the poll interval
     std::size_t captured;
   };
   const Case cases[] = {
-      {"one retitled among ten", [](CaptureChoice& t) { t.desktop.set_title(t.sheets[2], "Sheet two, edited"); },
+      {"one retitled among ten", [](FreshDesktop& t) { t.desktop.set_title(t.sheets[2], "Sheet two, edited"); },
        0ms, 1},
       {"one resized",
-       [](CaptureChoice& t) {
+       [](FreshDesktop& t) {
          auto& window = t.desktop.window(t.sheets[3]);
          window.rect.width = 120;
          paint(window, 99);
        },
        0ms, 1},
-      {"a live window retitled", [](CaptureChoice& t) { t.desktop.set_title(t.viewers[1], "View one, edited"); },
+      {"a live window retitled", [](FreshDesktop& t) { t.desktop.set_title(t.viewers[1], "View one, edited"); },
        0ms, 0},
-      {"none changed before the refresh", [](CaptureChoice&) {}, 4000ms, 0},
-      {"after the refresh: all without a live thumbnail", [](CaptureChoice&) {}, 4500ms, 5},
+      {"none changed before the refresh", [](FreshDesktop&) {}, 4000ms, 0},
+      {"after the refresh: all without a live thumbnail", [](FreshDesktop&) {}, 4500ms, 5},
       {"a minimised window, retitled and after the refresh",
-       [](CaptureChoice& t) {
+       [](FreshDesktop& t) {
          t.desktop.window(t.sheets[0]).minimized = true;
          t.desktop.set_title(t.sheets[0], "Sheet zero, away");
        },
@@ -144,21 +158,21 @@ Shown shown(const WindowEntry& entry) {
 TEST_F(WorkerTest, TheSnapshotSaysWhichSlotsShowAPictureAnIconOrNothing) {
   struct Case {
     const char* what;
-    std::function<void(WorkerTest&)> before_start;
-    std::function<void(WorkerTest&)> later;  // then one more poll
+    std::function<void(FreshWorker&)> before_start;
+    std::function<void(FreshWorker&)> later;  // then one more poll
     Shown shown;
   };
-  const auto measure_notepad = [](WorkerTest& t) {
+  const auto measure_notepad = [](FreshWorker& t) {
     t.shared->bounds.store({{group_slot_key(t.group_of(t.notepad).id), {8, 40, 184, 120}}});
   };
   const Case cases[] = {
-      {"registration fails", [](WorkerTest& t) { t.compositor.refuse_source(t.notepad); }, measure_notepad,
+      {"registration fails", [](FreshWorker& t) { t.compositor.refuse_source(t.notepad); }, measure_notepad,
        Shown::Picture},
-      {"registration succeeds", [](WorkerTest&) {}, measure_notepad, Shown::Nothing},
-      {"no capture", [](WorkerTest& t) { t.desktop.window(t.notepad).pixels_unreadable = true; },
-       [](WorkerTest&) {}, Shown::Icon},
-      {"a thumbnail dropped when its slot disappears", [](WorkerTest&) {},
-       [&](WorkerTest& t) {
+      {"registration succeeds", [](FreshWorker&) {}, measure_notepad, Shown::Nothing},
+      {"no capture", [](FreshWorker& t) { t.desktop.window(t.notepad).pixels_unreadable = true; },
+       [](FreshWorker&) {}, Shown::Icon},
+      {"a thumbnail dropped when its slot disappears", [](FreshWorker&) {},
+       [&](FreshWorker& t) {
          measure_notepad(t);
          t.poll();
          t.shared->bounds.store({});
