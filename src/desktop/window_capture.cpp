@@ -44,8 +44,8 @@ std::size_t sampled_row(std::uint32_t i, std::uint32_t source_height, std::uint3
   return saturating_cast<std::size_t>(static_cast<float>(i) * y_step);
 }
 
-// The picture of painted BGRA rows, RGBA out: only the pixels that are kept
-// are read and swapped.
+// The picture of painted BGRA rows, RGBA out and opaque: only the pixels that
+// are kept are read and swapped.
 std::vector<std::uint8_t> sample_painted(const BgraPixels& painted, std::uint32_t target_width,
                                          std::uint32_t target_height) {
   std::vector<std::uint8_t> out(std::size_t{target_width} * target_height * 4, 0);
@@ -56,7 +56,11 @@ std::vector<std::uint8_t> sample_painted(const BgraPixels& painted, std::uint32_
     const std::uint8_t* from = painted.row(static_cast<std::uint32_t>(source_row));
     std::uint8_t* to = out.data() + std::size_t{i} * target_width * 4;
     for (std::uint32_t j = 0; j < target_width; ++j, to += 4) {
-      if (columns[j] != kNoColumn) rgba_from_bgra_pixel(from + columns[j], to);
+      if (columns[j] == kNoColumn) continue;
+      rgba_from_bgra_pixel(from + columns[j], to);
+      // A window's pixels on the screen are opaque; the fourth byte a paint or
+      // a screen copy leaves is no alpha (it is 0 for the screen's pixels).
+      to[3] = 255;
     }
   }
   return out;

@@ -26,7 +26,7 @@ class WindowCapture : public ::testing::Test {
 };
 
 // Every byte of a picture as it was made when the whole full-size buffer was
-// swapped to RGBA first and then scaled.
+// swapped to RGBA (and made opaque) first and then scaled.
 TEST_F(WindowCapture, OnlyTheSampledPixelsAreSwappedAndThePictureIsUnchanged) {
   struct Case {
     std::int32_t width, height;
@@ -39,7 +39,10 @@ TEST_F(WindowCapture, OnlyTheSampledPixelsAreSwappedAndThePictureIsUnchanged) {
     window.pixels.resize(std::size_t(c.width) * c.height * 4);
     for (std::size_t i = 0; i < window.pixels.size(); ++i) window.pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 5);
     std::vector<std::uint8_t> rgba = window.pixels;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+      std::swap(rgba[i], rgba[i + 2]);
+      rgba[i + 3] = 255;  // a window's picture is opaque, whatever the fourth byte held
+    }
     const auto height = scaled_height(c.thumbnail, c.width, c.height);
     const auto expected = scale_nearest(rgba, c.width, c.height, c.thumbnail, height);
 
@@ -132,13 +135,15 @@ TEST_F(WindowCapture, PixelsOutsideTheSourceStayZero) {
   EXPECT_EQ(scaled, (std::vector<std::uint8_t>{9, 9, 9, 9, 9, 9, 9, 9, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
-TEST_F(WindowCapture, AWindowThatPaintsNothingIsStillCaptured) {
+// A single capture gives what was painted; a pass judges it (is_one_colour).
+TEST_F(WindowCapture, AWindowThatPaintsNothingGivesAnOpaqueBlackPicture) {
   const auto window = window_of_size(300, 200);
   const auto picture = capture_window(desktop, desktop, window, 240);
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->width(), 240u);
   EXPECT_EQ(picture->height(), 160u);
-  EXPECT_TRUE(std::ranges::all_of(picture->pixels(), [](std::uint8_t b) { return b == 0; }));
+  EXPECT_EQ(pixel(*picture, 80, 120), (std::array<std::uint8_t, 4>{0, 0, 0, 255}));
+  EXPECT_TRUE(is_one_colour(*picture));
 }
 
 TEST_F(WindowCapture, UnreadablePixelsOrAVanishedWindowGiveNothing) {

@@ -456,6 +456,14 @@ pixel() {
 # distinct_colours PNG WIDTHxHEIGHT+X+Y: how many colours a region holds.
 distinct_colours() { convert "$1" -crop "$2" +repage -format '%k' info:; }
 
+# teal_pixels PNG WIDTHxHEIGHT+X+Y: how many of a region's pixels are teal,
+# however light (green and blue alike, well above red): the colour of the
+# folders in regedit's tree view, which survives being scaled down.
+teal_pixels() {
+  convert "$1" -crop "$2" +repage -alpha off -fx '(g-r>0.1 && b-r>0.1 && abs(g-b)<0.1) ? 1 : 0' \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
 # colour_share PNG WIDTHxHEIGHT+X+Y COLOUR FUZZ: the percentage (0 to 100) of a
 # region's pixels within FUZZ (say 8%) of COLOUR.
 colour_share() {

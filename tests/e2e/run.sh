@@ -43,8 +43,6 @@ make_program_folder() {
 
 NOTEPAD="Untitled - Notepad"
 REGEDIT="Registry Editor"
-# The colour of the folder icons in regedit's tree view.
-REGEDIT_TREE_COLOUR="#FFFF00"
 
 # --- Steps ---------------------------------------------------------------------
 
@@ -65,16 +63,18 @@ step_shelf_window() {
   say "screenshot: $(screenshot shelf)"
 }
 
-# The "Got it!" button: the only patch of its blue in the shelf's area.
+# The "Got it!" button: the only patch of its blue in the shelf's area below
+# the top 60 rows, where Wine's tray window (its icon is blue too) may lie over
+# the shelf until the test parks it.
 got_it_button() {
   local shot box
   shot=$(screenshot welcome) || return 1
-  box=$(convert "$shot" -crop 200x1080+0+0 +repage -fuzz 8% -fill black +opaque '#5C8AFF' -format '%@' info: 2>/dev/null)
+  box=$(convert "$shot" -crop 200x1020+0+60 +repage -fuzz 8% -fill black +opaque '#5C8AFF' -format '%@' info: 2>/dev/null)
   SEEN="no patch of the button's blue in the shelf's area (trim box '$box')"
   [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
   local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
   ((w >= 20 && w < 200 && h >= 10 && h < 60)) || return 1
-  BUTTON_X=$((x + w / 2)) BUTTON_Y=$((y + h / 2))
+  BUTTON_X=$((x + w / 2)) BUTTON_Y=$((60 + y + h / 2))
 }
 
 config_has() {
@@ -171,23 +171,25 @@ step_pictures() {
   expect 20 "pictures of the notepads and regedit in the log" pictures_taken 3 || return 1
   # The shelf draws what the snapshot after the pass brought within a tick or two.
   sleep 1
-  local shot white colours window_white tree
+  local shot white colours window_white tree notepad_tree
   shot=$(screenshot pictures)
   say "screenshot: $shot"
   # Notepad's front picture: its white text area fills the middle of the slot.
   white=$(colour_share "$shot" "$(slot_middle "$notepad")" white 6%)
   say "notepad slot: ${white}% white in its middle"
   ((white >= 90)) || { fail "notepad's white text area in the middle of its slot" "${white}% white"; return 1; }
-  # Regedit's picture: its tree view and list are white, with the tree's icons
-  # and labels in colours of their own; the screen shows the same colours.
+  # Regedit's picture: its tree view and list are white, with the tree's teal
+  # folders, which no notepad shows.
   colours=$(distinct_colours "$shot" "$(slot_inside "$regedit")")
   white=$(colour_share "$shot" "$(slot_inside "$regedit")" white 6%)
   window_white=$(colour_share "$shot" 820x640+900+60 white 6%)
-  tree=$(colour_share "$shot" "$(slot_inside "$regedit")" "$REGEDIT_TREE_COLOUR" 10%)
-  say "regedit slot: $colours colours, ${white}% white (the window ${window_white}%), ${tree}% of the tree's $REGEDIT_TREE_COLOUR"
+  tree=$(teal_pixels "$shot" "$(slot_inside "$regedit")")
+  notepad_tree=$(teal_pixels "$shot" "$(slot_inside "$notepad")")
+  say "regedit slot: $colours colours, ${white}% white (the window ${window_white}%), $tree teal pixels (notepad's slot $notepad_tree)"
   ((colours > 20)) || { fail "regedit's picture in its slot" "$colours colours"; return 1; }
   ((white >= 30 && white <= 95)) || { fail "regedit's white panes in its slot" "${white}% white"; return 1; }
-  ((tree >= 1)) || { fail "regedit's tree colour in its slot" "${tree}%"; return 1; }
+  ((tree >= 3 && notepad_tree == 0)) ||
+    { fail "the teal of regedit's tree in its slot alone" "$tree teal pixels, notepad's slot $notepad_tree"; return 1; }
 }
 
 # expanded_ids_count N: the last "Expected expanded container IDs" since the mark lists N ids.
