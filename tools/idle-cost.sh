@@ -82,5 +82,6 @@ measure "20 windows"
 (cd "$build_dir/bench" && wine ./ticking_window.exe >/dev/null 2>&1 &)
 sleep 5
 measure "20 windows and a ticking title"
-notepad=$(pids_of 'notepad.exe' | head -n 1)
+# sed reads every line: head would close the pipe on the other notepads' ids.
+notepad=$(pids_of 'notepad.exe' | sed -n 1p)
 echo "rss_kb	$(awk '/VmRSS/ {print $2}' "/proc/$program/status")	notepad_rss_kb	$(awk '/VmRSS/ {print $2}' "/proc/$notepad/status")"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's three screenshots of the shelf under Wine again: docked
-# left beside two notepads, regedit and a Minesweeper, with their pictures in
+# left beside two notepads, regedit and winemine, with their pictures in
 # the cards; notepad's group expanded into its two windows; docked at the top.
 #
 #   tools/readme-shots.sh [BUILD_DIR]     (default build/windows-cross)
@@ -43,7 +43,11 @@ start_shelf() {
 for program in notepad notepad regedit winemine; do wine "$program" >/dev/null 2>&1 & done
 wait_for 30 window_count_is "Untitled - Notepad" 2 || die "two notepads"
 wait_for 30 window_count_is "Registry Editor" 1 || die "regedit"
-wait_for 30 window_count_is "Minesweeper" 1 || die "Minesweeper"
+winemine_shown() {
+  SEEN="no winemine window"
+  [[ -n "$(xdotool search --onlyvisible --classname '^winemine\.exe$' 2>/dev/null)" ]]
+}
+wait_for 30 winemine_shown || die "winemine"
 place_apart
 
 # stop_shelf: ends the tessaron.exe this script started.

@@ -82,22 +82,12 @@ std::string row_key_start(std::string_view key) { return std::string(key.substr(
 
 }  // namespace
 
-bool has_pixels(const RgbaImage& image) {
-  const auto pixels = image.pixels();
-  const auto length = std::min<std::uint64_t>(pixels.size(), std::uint64_t{image.width()} * image.height() * 4);
-  std::size_t non_zero = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    if (pixels[i] != 0 && ++non_zero > 100) return true;
-  }
-  return false;
-}
-
 Worker::Worker(WorkerLaunch launch, WorkerServices services)
     : launch_(std::move(launch)),
       services_(std::move(services)),
       icons_(services_.desktop.icons, services_.desktop.processes),
       hotkeys_(services_.hotkeys),
-      thumbnail_width_(clamped_thumbnail_width(launch_.config.thumbnail_width)) {}
+      pictures_(clamped_thumbnail_width(launch_.config.thumbnail_width)) {}
 
 Worker::~Worker() = default;
 
@@ -151,8 +141,7 @@ void Worker::start() {
 
   // No thumbnails and no pictures yet: the first poll captures every window.
   thumbnails_.emplace(services_.compositor);
-  captures_.clear();
-  attempts_.clear();
+  pictures_.clear();
   passed_once_ = false;
   last_capture_ = services_.clock.now();
 }
@@ -219,12 +208,13 @@ void Worker::poll() {
   const bool send_due = dirty_ || eighth;
   // Which windows need a picture is asked every poll, so a resize is caught
   // at once; a pass runs when one does, or when the pass is due anyway.
-  const auto candidates = capture_candidates();
-  const auto due = windows_needing_capture(candidates, attempts_, services_.clock.now(),
-                                           milliseconds(launch_.config.thumbnail_refresh_ms));
+  const auto candidates = pictures_.candidates(desktop.windows, tracker_, live_, profile);
+  const auto due = pictures_.due(candidates, services_.clock.now(), milliseconds(launch_.config.thumbnail_refresh_ms));
   // A capture pass is always followed by a snapshot carrying its pictures.
   if (!due.empty() || capture_due(changed, expansion)) {
-    capture_pass(candidates, due);
+    last_capture_ = services_.clock.now();
+    passed_once_ = true;
+    pictures_.take(desktop, tracker_, candidates, due, last_capture_, shelf_window_, profile);
     send_snapshot();
   } else if (send_due) {
     send_snapshot();
@@ -385,56 +375,9 @@ bool Worker::capture_due(bool changed, bool expansion_changed) {
   return elapsed.count() >= 0 && static_cast<std::uint64_t>(elapsed.count()) >= launch_.config.thumbnail_refresh_ms;
 }
 
-std::vector<CaptureCandidate> Worker::capture_candidates() {
-  const TimedStep step(services_.profile, "capture choice");
-  auto& windows = services_.desktop.windows;
-  std::vector<CaptureCandidate> candidates;
-  for (const auto& group : tracker_.groups) {
-    for (const auto& window : group.windows) {
-      CaptureCandidate candidate{window.hwnd, window.title};
-      candidate.live = std::binary_search(live_.begin(), live_.end(), window.hwnd);
-      // A minimised window paints only a caption-sized strip far off-screen;
-      // its last picture is the better one. The listing read it this poll.
-      const auto listed = tracker_.window_map.find(window.hwnd);
-      candidate.minimised = listed != tracker_.window_map.end() && listed->second.minimised;
-      // Only a window that may need a picture is asked for its size.
-      if (!candidate.live && !candidate.minimised) candidate.rect = windows.window_rect(window.hwnd);
-      candidates.push_back(std::move(candidate));
-    }
-  }
-  return candidates;
-}
-
-void Worker::capture_pass(const std::vector<CaptureCandidate>& candidates, const std::vector<WindowHandle>& due) {
-  const TimedStep whole_pass(services_.profile, "capture pass");
-  const auto now = services_.clock.now();
-  last_capture_ = now;
-  passed_once_ = true;
-  auto& desktop = services_.desktop;
-  for (const auto& candidate : candidates) {
-    if (std::find(due.begin(), due.end(), candidate.window) != due.end()) {
-      attempts_.insert_or_assign(candidate.window, attempt_of(candidate, now));
-    }
-  }
-  auto pass = capture_windows(desktop.windows, desktop.capture, due, thumbnail_width_, services_.profile,
-                              ScreenFallback{shelf_window_});
-  // A window that failed keeps its older picture, if any.
-  const std::size_t captured = pass.pictures.size();
-  const std::size_t failed = pass.failed;
-  for (auto& [window, picture] : pass.pictures) captures_.insert_or_assign(window, std::move(picture));
-  // Pictures of windows that are gone are never shown again; a reused handle
-  // must not show the old window's picture, and the cache must not grow forever.
-  std::erase_if(captures_, [&](const auto& entry) { return !tracker_.window_map.contains(entry.first); });
-  std::erase_if(attempts_, [&](const auto& entry) { return !tracker_.window_map.contains(entry.first); });
-  const auto with_pixels =
-      std::count_if(captures_.begin(), captures_.end(), [](const auto& entry) { return has_pixels(entry.second); });
-  log::info(log::kCore, fmt::format("[capture] captured={}, failed={}, cache={}, with_pixels={}", captured, failed,
-                                    captures_.size(), with_pixels));
-}
-
 void Worker::send_snapshot(SnapshotLine line) {
   const TimedStep step(services_.profile, "snapshot");
-  auto snapshot = build_snapshot(tracker_, icons_, services_.desktop.processes, captures_, services_.clock.now());
+  auto snapshot = build_snapshot(tracker_, icons_, services_.desktop.processes, pictures_.cache(), services_.clock.now());
   for (auto& group : snapshot) {
     for (auto& entry : group.windows) entry.live_thumbnail = std::binary_search(live_.begin(), live_.end(), entry.hwnd);
   }

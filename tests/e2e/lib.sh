@@ -471,8 +471,8 @@ colour_share() {
     -format '%[fx:int(100*mean+0.5)]' info:
 }
 
-# place_apart: the notepads in one column, regedit beside them and a
-# Minesweeper below it, clear of a left shelf's strip and of each other, so
+# place_apart: the notepads in one column, regedit beside them and
+# winemine below it, clear of a left shelf's strip and of each other, so
 # that no window lies over another and each card's picture can be copied from
 # the screen. Wine follows the X windows' new places.
 place_apart() {
@@ -484,7 +484,7 @@ place_apart() {
   done
   id=$(xdotool search --onlyvisible --name '^Registry Editor$' | head -n 1)
   if [[ -n "$id" ]]; then xdotool windowsize "$id" 820 640 windowmove "$id" 900 60; fi
-  id=$(xdotool search --onlyvisible --name '^Minesweeper$' | head -n 1)
+  id=$(xdotool search --onlyvisible --classname '^winemine\.exe$' | head -n 1)
   if [[ -n "$id" ]]; then xdotool windowmove "$id" 1000 760; fi
   return 0
 }
