@@ -7,7 +7,9 @@
 #
 # For each case it prints the CPU that tessaron.exe and the prefix's wineserver
 # used over SECONDS (from /proc, in percent of one core: Wine's own process
-# counters are stubs) and the capture passes the log shows, per minute.
+# counters are stubs), the capture passes the log shows and the windows those
+# passes tried to capture (captured plus failed), per minute; at the end the
+# resident memory of tessaron.exe and of one of the notepads beside it.
 set -euo pipefail
 
 build_dir=$(cd "${1:-build/windows-cross}" && pwd)
@@ -57,20 +59,29 @@ server=$(pids_of 'wineserver' | head -n 1)
 [[ -n "$program" ]] || { echo "tessaron.exe did not start" >&2; exit 1; }
 hz=$(getconf CLK_TCK)
 
+# The "[capture]" lines so far, and the windows they tried: "LINES TRIED".
+capture_counts() {
+  grep -o '\[capture\] captured=[0-9]*, failed=[0-9]*' "$folder/tessaron.log" 2>/dev/null |
+    awk -F'[=,]' '{ tried += $2 + $4 } END { printf "%d %d\n", NR, tried }'
+}
+
 measure() {
-  local name=$1 p0 s0 c0 p1 s1 c1
+  local name=$1 p0 s0 c0 w0 p1 s1 c1 w1
   p0=$(cpu_ticks "$program"); s0=$(cpu_ticks "$server")
-  c0=$(grep -c '\[capture\]' "$folder/tessaron.log" || true)
+  read -r c0 w0 < <(capture_counts)
   sleep "$seconds"
   p1=$(cpu_ticks "$program"); s1=$(cpu_ticks "$server")
-  c1=$(grep -c '\[capture\]' "$folder/tessaron.log" || true)
-  awk -v n="$name" -v p=$((p1 - p0)) -v s=$((s1 - s0)) -v c=$((c1 - c0)) -v hz="$hz" -v t="$seconds" 'BEGIN {
-    printf "%s\ttessaron_cpu_percent\t%.2f\twineserver_cpu_percent\t%.2f\tcapture_passes_per_minute\t%.1f\n",
-      n, 100 * p / hz / t, 100 * s / hz / t, c * 60 / t }'
+  read -r c1 w1 < <(capture_counts)
+  awk -v n="$name" -v p=$((p1 - p0)) -v s=$((s1 - s0)) -v c=$((c1 - c0)) -v w=$((w1 - w0)) -v hz="$hz" \
+    -v t="$seconds" 'BEGIN {
+    printf "%s\ttessaron_cpu_percent\t%.2f\twineserver_cpu_percent\t%.2f\tcapture_passes_per_minute\t%.1f\tcaptures_per_minute\t%.1f\n",
+      n, 100 * p / hz / t, 100 * s / hz / t, c * 60 / t, w * 60 / t }'
 }
 
 measure "20 windows"
 (cd "$build_dir/bench" && wine ./ticking_window.exe >/dev/null 2>&1 &)
 sleep 5
 measure "20 windows and a ticking title"
-echo "rss_kb	$(awk '/VmRSS/ {print $2}' "/proc/$program/status")"
+# sed reads every line: head would close the pipe on the other notepads' ids.
+notepad=$(pids_of 'notepad.exe' | sed -n 1p)
+echo "rss_kb	$(awk '/VmRSS/ {print $2}' "/proc/$program/status")	notepad_rss_kb	$(awk '/VmRSS/ {print $2}' "/proc/$notepad/status")"

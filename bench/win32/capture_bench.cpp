@@ -86,6 +86,8 @@ class NewBitmapPerWindow final : public CaptureSource {
     if (rows == 0) return std::nullopt;
     return BgraPixels{bytes_.data(), std::uint32_t(width), std::uint32_t(height), std::size_t(width) * 4};
   }
+  // The old way had no screen copy; the benchmark's own windows paint themselves.
+  std::optional<BgraPixels> copy_screen(Rect, StepTimes*) override { return std::nullopt; }
 
  private:
   std::vector<std::uint8_t> bytes_;

@@ -22,8 +22,12 @@ using ProcessId = std::uint32_t;
 // One window inside a group, as the shelf sees it.
 struct WindowEntry {
   std::string title;
+  // The worker's latest still picture of the window, shared, not copied.
   std::optional<RgbaImage> thumbnail;
   WindowHandle hwnd = 0;
+  // The compositor paints the window live into its slot on the shelf, so the
+  // shelf draws nothing there itself.
+  bool live_thumbnail = false;
 
   friend bool operator==(const WindowEntry&, const WindowEntry&) = default;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/saturating.h"
+#include "desktop/screen_cover.h"
 #include "platform/desktop_bitmap.h"
 
 namespace tessaron {
@@ -43,8 +44,8 @@ std::size_t sampled_row(std::uint32_t i, std::uint32_t source_height, std::uint3
   return saturating_cast<std::size_t>(static_cast<float>(i) * y_step);
 }
 
-// The picture of painted BGRA rows, RGBA out: only the pixels that are kept
-// are read and swapped.
+// The picture of painted BGRA rows, RGBA out and opaque: only the pixels that
+// are kept are read and swapped.
 std::vector<std::uint8_t> sample_painted(const BgraPixels& painted, std::uint32_t target_width,
                                          std::uint32_t target_height) {
   std::vector<std::uint8_t> out(std::size_t{target_width} * target_height * 4, 0);
@@ -55,7 +56,11 @@ std::vector<std::uint8_t> sample_painted(const BgraPixels& painted, std::uint32_
     const std::uint8_t* from = painted.row(static_cast<std::uint32_t>(source_row));
     std::uint8_t* to = out.data() + std::size_t{i} * target_width * 4;
     for (std::uint32_t j = 0; j < target_width; ++j, to += 4) {
-      if (columns[j] != kNoColumn) rgba_from_bgra_pixel(from + columns[j], to);
+      if (columns[j] == kNoColumn) continue;
+      rgba_from_bgra_pixel(from + columns[j], to);
+      // A window's pixels on the screen are opaque; the fourth byte a paint or
+      // a screen copy leaves is no alpha (it is 0 for the screen's pixels).
+      to[3] = 255;
     }
   }
   return out;
@@ -101,17 +106,49 @@ std::optional<Rect> capturable_rect(WindowSystem& windows, WindowHandle window, 
   return rect;
 }
 
+RgbaImage scaled_picture(const BgraPixels& painted, const Rect& rect, std::uint32_t width, StepTimes* profile) {
+  const TimedStep step(profile, "capture: swap and scale");
+  // BGRA from the system to RGBA, only for the pixels the picture keeps.
+  const std::uint32_t height = scaled_height(width, rect.width, rect.height);
+  return RgbaImage(width, height, sample_painted(painted, width, height));
+}
+
 std::optional<RgbaImage> capture_at(CaptureSource& capture, WindowHandle window, const Rect& rect, std::uint32_t width,
                                     StepTimes* profile) {
   const auto painted = capture.paint_window(window, rect.width, rect.height, profile);
   if (!painted) return std::nullopt;
-  const TimedStep step(profile, "capture: swap and scale");
-  // BGRA from the system to RGBA, only for the pixels the picture keeps.
-  const std::uint32_t height = scaled_height(width, rect.width, rect.height);
-  return RgbaImage(width, height, sample_painted(*painted, width, height));
+  return scaled_picture(*painted, rect, width, profile);
+}
+
+// What the screen shows of a window that painted one colour, less the strip
+// under the shelf; nothing when another program's window lies over it, or the
+// screen shows one colour there too.
+std::optional<RgbaImage> copy_from_screen(CaptureSource& capture, ScreenCover& cover, const std::optional<Rect>& shelf,
+                                          WindowHandle window, const Rect& rect, std::uint32_t width,
+                                          StepTimes* profile) {
+  const auto area = beside_shelf(rect, shelf);
+  if (!area || area->width < kMinCaptureSide || area->height < kMinCaptureSide) return std::nullopt;
+  {
+    const TimedStep step(profile, "capture: cover check");
+    if (cover.covered(window, *area)) return std::nullopt;
+  }
+  const auto copied = capture.copy_screen(*area, profile);
+  if (!copied) return std::nullopt;
+  auto picture = scaled_picture(*copied, *area, width, profile);
+  if (is_one_colour(picture)) return std::nullopt;
+  return picture;
 }
 
 }  // namespace
+
+bool is_one_colour(const RgbaImage& picture) {
+  const auto pixels = picture.pixels();
+  if (pixels.size() < 4) return true;
+  for (std::size_t i = 4; i + 4 <= pixels.size(); i += 4) {
+    if (!std::equal(pixels.begin(), pixels.begin() + 4, pixels.begin() + static_cast<std::ptrdiff_t>(i))) return false;
+  }
+  return true;
+}
 
 std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& capture, WindowHandle window,
                                         std::uint32_t width, StepTimes* profile) {
@@ -122,7 +159,7 @@ std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& ca
 
 CapturedPass capture_windows(WindowSystem& windows, CaptureSource& capture,
                              std::span<const WindowHandle> windows_to_capture, std::uint32_t width,
-                             StepTimes* profile) {
+                             StepTimes* profile, const std::optional<ScreenFallback>& fallback) {
   CapturedPass pass;
   std::vector<std::pair<WindowHandle, Rect>> due;
   due.reserve(windows_to_capture.size());
@@ -139,8 +176,20 @@ CapturedPass capture_windows(WindowSystem& windows, CaptureSource& capture,
   }
   if (!due.empty()) capture.begin_pass(widest, tallest);
   pass.pictures.reserve(due.size());
+  ScreenCover cover(windows);
+  // The shelf's rectangle, read once a pass needs it.
+  std::optional<std::optional<Rect>> shelf;
   for (const auto& [window, rect] : due) {
-    if (auto picture = capture_at(capture, window, rect, width, profile)) {
+    auto picture = capture_at(capture, window, rect, width, profile);
+    if (picture && is_one_colour(*picture)) {
+      picture.reset();
+      if (fallback) {
+        if (!shelf) shelf.emplace(fallback->shelf ? windows.window_rect(*fallback->shelf) : std::nullopt);
+        picture = copy_from_screen(capture, cover, *shelf, window, rect, width, profile);
+        if (picture) ++pass.from_screen;
+      }
+    }
+    if (picture) {
       pass.pictures.emplace_back(window, std::move(*picture));
     } else {
       ++pass.failed;

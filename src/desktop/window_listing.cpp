@@ -66,7 +66,7 @@ ScreenedWindow screen(WindowSystem& windows, ProcessSystem& processes, ProcessNa
   auto title = utf8_from_utf16(units);
   if (title.empty()) return {WindowVerdict::Untitled, {}};
 
-  return {WindowVerdict::Listed, WindowInfo{std::move(title), name, window, pid}};
+  return {WindowVerdict::Listed, WindowInfo{std::move(title), name, window, pid, (style & kStyleMinimize) != 0}};
 }
 
 }  // namespace

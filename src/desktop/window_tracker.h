@@ -23,6 +23,8 @@ struct WindowInfo {
   std::string process_name;  // executable file name as the system reports it; never empty
   WindowHandle hwnd = 0;
   ProcessId pid = 0;
+  // As the listing found it; a change of it alone changes nothing in the groups.
+  bool minimised = false;
 
   friend bool operator==(const WindowInfo&, const WindowInfo&) = default;
 };

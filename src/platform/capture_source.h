@@ -1,10 +1,12 @@
 #pragma once
-// Asking a window to paint itself into an off-screen bitmap.
+// Asking a window to paint itself into an off-screen bitmap, or copying what
+// the screen shows of it.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
+#include "core/geometry.h"
 #include "core/records.h"
 #include "core/step_times.h"
 #include "platform/desktop_bitmap.h"
@@ -36,6 +38,10 @@ class CaptureSource {
   // paint gives zeros. The steps' times go to `profile` when one is given.
   virtual std::optional<BgraPixels> paint_window(WindowHandle window, std::int32_t width, std::int32_t height,
                                                  StepTimes* profile) = 0;
+  // What the screen shows in `area` (screen pixels), copied into the same
+  // bitmap a paint uses: a window that paints nothing when asked is still
+  // drawn on the screen. Nothing when the pixels cannot be read.
+  virtual std::optional<BgraPixels> copy_screen(Rect area, StepTimes* profile) = 0;
   // The largest width and height the coming pass will paint, so that what the
   // pass's captures share is sized once; a window larger than that still fits.
   virtual void begin_pass(std::int32_t width, std::int32_t height) {

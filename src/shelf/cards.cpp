@@ -6,6 +6,7 @@
 #include "core/shared_state.h"
 #include "core/unicode_text.h"
 #include "core/utf8.h"
+#include "shelf/picture_slot.h"
 
 namespace tessaron::shelf {
 namespace {
@@ -108,7 +109,7 @@ struct CollapsedLook {
 
 ShelfElement collapsed(const WindowGroup& group, const AppConfig& config, const CollapsedLook& look) {
   auto body = ui::column<ShelfMessage>({collapsed_header(group, config, look.icon_size, look.text_size),
-                                        ui::container<ShelfMessage>(ui::space())
+                                        picture_slot(group, group.windows, config)
                                             .width(ui::Length::fill())
                                             .height(static_cast<float>(config.collapsed_slot_height))
                                             .id(group_slot_key(group.id))})
@@ -296,7 +297,7 @@ ShelfElement expanded_card(const WindowGroup& group, const AppConfig& config, st
   for (std::size_t i = 0; i < group.windows.size(); ++i) {
     const WindowEntry& window = group.windows[i];
     auto content = ui::column<ShelfMessage>(
-                       {ui::container<ShelfMessage>(ui::space())
+                       {picture_slot(group, std::span(&window, 1), config)
                             .width(ui::Length::fill())
                             .height(slot_height)
                             .id(window_slot_key(group.id, i)),
@@ -335,7 +336,7 @@ ShelfElement expanded_top_panel(const WindowGroup& group, const AppConfig& confi
   for (std::size_t i = 0; i < group.windows.size(); ++i) {
     const WindowEntry& window = group.windows[i];
     auto content =
-        ui::column<ShelfMessage>({ui::container<ShelfMessage>(ui::space())
+        ui::column<ShelfMessage>({picture_slot(group, std::span(&window, 1), config)
                                       .width(slot_width)
                                       .height(ui::Length::fill())
                                       .id(window_slot_key(group.id, i)),

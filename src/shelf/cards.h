@@ -1,6 +1,7 @@
 #pragma once
 // The group cards: one element per group in each of its five looks, with the
-// identified, empty thumbnail slots the compositor paints windows into.
+// identified thumbnail slots the compositor paints windows into, which show
+// the windows' still pictures where it does not (shelf/picture_slot.h).
 // Pure functions of a group and the configuration.
 
 #include <cstdint>

@@ -83,8 +83,8 @@ class Builder {
     const float x0 = std::round(r.x);
     const float y0 = std::round(r.y);
     const Rectangle whole{x0, y0, std::round(r.right()) - x0, std::round(r.bottom()) - y0};
-    if (whole.width < 1 || whole.height < 1) return;
-    out_.push_back(ImageCommand{whole, img.image});
+    if (whole.width < 1 || whole.height < 1 || !(img.opacity > 0)) return;
+    out_.push_back(ImageCommand{whole, img.image, img.radius, std::min(img.opacity, 1.0f)});
   }
 
   void draw(const LayoutNode& n, const ContainerData& c, Color text_color, const Rectangle& clip) {
@@ -103,6 +103,10 @@ class Builder {
     } else {
       children(n, text_color, clip);
     }
+  }
+
+  void draw(const LayoutNode& n, const LayersData&, Color text_color, const Rectangle& clip) {
+    children(n, text_color, clip);
   }
 
   void draw(const LayoutNode& n, const MapData&, Color text_color, const Rectangle& clip) {
@@ -303,7 +307,8 @@ void Renderer::paint(const DisplayList& list, Canvas& canvas) {
     } else if (const auto* img = std::get_if<ImageCommand>(&command)) {
       const Bitmap& bitmap =
           scaled(img->image, static_cast<int>(img->bounds.width), static_cast<int>(img->bounds.height));
-      painter.draw_bitmap(bitmap, static_cast<int>(img->bounds.x), static_cast<int>(img->bounds.y));
+      painter.draw_bitmap(bitmap, static_cast<int>(img->bounds.x), static_cast<int>(img->bounds.y), img->radius,
+                          img->opacity);
     } else if (const auto* tri = std::get_if<TriangleCommand>(&command)) {
       painter.fill_triangle(tri->a, tri->b, tri->c, tri->color);
     } else if (const auto* clip = std::get_if<PushClipCommand>(&command)) {

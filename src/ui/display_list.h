@@ -39,6 +39,8 @@ struct TextCommand {
 struct ImageCommand {
   Rectangle bounds;  // whole pixels
   RgbaImage image;
+  Radius radius;
+  float opacity = 1;
 
   friend bool operator==(const ImageCommand&, const ImageCommand&) = default;
 };

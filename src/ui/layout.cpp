@@ -113,7 +113,9 @@ class LayoutEngine {
     if (iw > 0 && ih > 0) {
       if (n.width.is_shrink() && n.height.is_shrink()) {
         const float scale = std::min({1.0f, l.max.width / iw, l.max.height / ih});
-        s = {std::max(l.min.width, iw * scale), std::max(l.min.height, ih * scale)};
+        // Clamped both ways: the scale's rounding must not take the image past its limits.
+        s = {std::clamp(iw * scale, l.min.width, std::max(l.min.width, l.max.width)),
+             std::clamp(ih * scale, l.min.height, std::max(l.min.height, l.max.height))};
       } else if (n.width.is_shrink()) {
         s.width = std::clamp(s.height * iw / ih, l.min.width, std::max(l.min.width, l.max.width));
       } else if (n.height.is_shrink()) {
@@ -144,6 +146,29 @@ class LayoutEngine {
 
   void lay(const Node& n, const ButtonData& b, const Limits& limits, LayoutNode& out) {
     lay_box(n, b.padding, Alignment::Start, Alignment::Start, limits, out);
+  }
+
+  void lay(const Node& n, const LayersData& d, const Limits& limits, LayoutNode& out) {
+    const Limits l = limits.constrain(n.width, n.height);
+    Size intrinsic;
+    // Arranged children follow the box, so they lend it no size of their own.
+    if (!d.arrange) {
+      for (std::size_t i = 0; i < n.children.size(); ++i) {
+        const LayoutNode c = child(n, out.key, i, l.loose());
+        intrinsic = {std::max(intrinsic.width, c.bounds.width), std::max(intrinsic.height, c.bounds.height)};
+      }
+    }
+    const Size s = l.resolve(n.width, n.height, intrinsic);
+    out.bounds = {0, 0, s.width, s.height};
+    for (std::size_t i = 0; i < n.children.size(); ++i) {
+      // Placed again in window coordinates once the box's own place is known (make_absolute).
+      const Rectangle r = d.arrange ? d.arrange(out.bounds, i, n.children.size()) : out.bounds;
+      const Size size{std::max(r.width, 0.0f), std::max(r.height, 0.0f)};
+      LayoutNode c = child(n, out.key, i, Limits{size, size});
+      c.bounds.x = r.x;
+      c.bounds.y = r.y;
+      out.children.push_back(std::move(c));
+    }
   }
 
   void lay(const Node& n, const MapData&, const Limits& limits, LayoutNode& out) {
@@ -309,6 +334,14 @@ class LayoutEngine {
 void make_absolute(LayoutNode& n, float x, float y) {
   n.bounds.x += x;
   n.bounds.y += y;
+  // An arrangement may round in window coordinates, so it is asked again there.
+  if (const auto* layers = n.node->as<LayersData>(); layers && layers->arrange) {
+    for (std::size_t i = 0; i < n.children.size(); ++i) {
+      const Rectangle r = layers->arrange(n.bounds, i, n.children.size());
+      n.children[i].bounds.x = r.x - n.bounds.x;
+      n.children[i].bounds.y = r.y - n.bounds.y;
+    }
+  }
   for (auto& c : n.children) make_absolute(c, n.bounds.x, n.bounds.y);
 }
 

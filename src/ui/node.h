@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/rgba_image.h"
+#include "ui/geometry.h"
 #include "ui/style.h"
 
 namespace tessaron::ui {
@@ -40,6 +41,8 @@ struct SpaceData {};
 struct ImageData {
   RgbaImage image;
   ContentFit fit = ContentFit::Contain;
+  Radius radius;        // corners cut round, as a box's
+  float opacity = 1;    // 0 (invisible) to 1
 };
 
 struct ContainerData {
@@ -118,6 +121,13 @@ struct TextInputData {
   std::optional<TextInputStyle> style;
 };
 
+// Children drawn over each other in one box, the last on top. Each child gets
+// the rectangle `arrange` gives for it (window coordinates, from the box's own
+// rectangle in window coordinates), or the whole box when there is none.
+struct LayersData {
+  std::function<Rectangle(const Rectangle& box, std::size_t index, std::size_t count)> arrange;
+};
+
 // Turns every message coming out of its single child into the parent's message type.
 struct MapData {
   std::function<AnyMessage(AnyMessage)> map;
@@ -127,8 +137,8 @@ struct Node;
 using NodePtr = std::shared_ptr<const Node>;
 
 struct Node {
-  using Data = std::variant<TextData, SpaceData, ImageData, ContainerData, FlexData, ButtonData, ScrollableData,
-                            ToggleData, SliderData, PickListData, TextInputData, MapData>;
+  using Data = std::variant<TextData, SpaceData, ImageData, ContainerData, FlexData, LayersData, ButtonData,
+                            ScrollableData, ToggleData, SliderData, PickListData, TextInputData, MapData>;
 
   Data data;
   std::vector<NodePtr> children;

@@ -214,16 +214,35 @@ void Painter::fill_triangle(Point a, Point b, Point c, Color color) {
   }
 }
 
-void Painter::draw_bitmap(const Bitmap& bitmap, int x, int y) {
+void Painter::draw_bitmap(const Bitmap& bitmap, int x, int y, const Radius& radius, float opacity) {
   const Clip& clip = clips_.back();
   const int x0 = std::max(clip.x0, x);
   const int x1 = std::min(clip.x1, x + bitmap.width);
   const int y0 = std::max(clip.y0, y);
   const int y1 = std::min(clip.y1, y + bitmap.height);
+  const std::uint32_t whole = factor(byte_of(std::clamp(opacity, 0.0f, 1.0f)));
+  if (whole == 0) return;
+  const Rectangle bounds{static_cast<float>(x), static_cast<float>(y), static_cast<float>(bitmap.width),
+                         static_cast<float>(bitmap.height)};
+  const RoundedBox shape(bounds, radius, 0);
+  // Rows and columns this far from the edges lie clear of every corner.
+  const int left_room = static_cast<int>(std::ceil(std::max(shape.tl, shape.bl)));
+  const int right_room = static_cast<int>(std::ceil(std::max(shape.tr, shape.br)));
+  const int top_room = static_cast<int>(std::ceil(std::max(shape.tl, shape.tr)));
+  const int bottom_room = static_cast<int>(std::ceil(std::max(shape.bl, shape.br)));
   for (int py = y0; py < y1; ++py) {
     Pixel* row = canvas_.row(py);
     const Pixel* src = bitmap.pixels.data() + static_cast<std::size_t>(py - y) * bitmap.width - x;
-    for (int px = x0; px < x1; ++px) row[px] = over(src[px], row[px]);
+    const bool corner_row = py < y + top_room || py >= y + bitmap.height - bottom_room;
+    for (int px = x0; px < x1; ++px) {
+      std::uint32_t f = whole;
+      if (corner_row && (px < x + left_room || px >= x + bitmap.width - right_room)) {
+        const float cover = shape.coverage(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f);
+        f = (f * factor(byte_of(cover))) >> 8;
+      }
+      const Pixel p = f >= 256 ? src[px] : scale_pixel(src[px], f);
+      row[px] = over(p, row[px]);
+    }
   }
 }
 

@@ -38,8 +38,9 @@ class Painter {
   void draw_mask(const GlyphMask& mask, int x, int y, Color color);
   // An anti-aliased triangle (small arrows and chevrons).
   void fill_triangle(Point a, Point b, Point c, Color color);
-  // A bitmap with its top left at pixel (x, y).
-  void draw_bitmap(const Bitmap& bitmap, int x, int y);
+  // A bitmap with its top left at pixel (x, y), its corners cut round by
+  // `radius` (anti-aliased, as a box's) and its alpha times `opacity`.
+  void draw_bitmap(const Bitmap& bitmap, int x, int y, const Radius& radius = {}, float opacity = 1);
 
  private:
   struct Clip {

@@ -67,6 +67,16 @@ class Image : public detail::Builder<Image> {
     data<ImageData>().fit = f;
     return *this;
   }
+  // Corners cut round with anti-aliased edges, as a box's.
+  Image& radius(Radius r) {
+    data<ImageData>().radius = r;
+    return *this;
+  }
+  // Multiplies every pixel's alpha, 0 to 1.
+  Image& opacity(float o) {
+    data<ImageData>().opacity = o;
+    return *this;
+  }
   NodePtr build() const { return finish_as_is(); }
 };
 
@@ -188,6 +198,35 @@ class Flex : public detail::Builder<Flex<M>> {
  private:
   FlexData& d() { return this->template data<FlexData>(); }
 };
+
+// Children over each other in one box, the last on top: each fills the box,
+// or takes the rectangle `arrange` gives it.
+template <class M>
+class Layers : public detail::Builder<Layers<M>> {
+ public:
+  using message_type = M;
+  explicit Layers(std::vector<Element<M>> children) {
+    this->node_.data = LayersData{};
+    for (auto& child : children) this->node_.children.push_back(child.node());
+  }
+
+  Layers& push(Element<M> child) {
+    this->node_.children.push_back(child.node());
+    return *this;
+  }
+  // Where child `index` of `count` goes, from the box, both in window
+  // coordinates; sizes that depend only on the box's size keep the layout stable.
+  Layers& arrange(std::function<Rectangle(const Rectangle& box, std::size_t index, std::size_t count)> f) {
+    this->template data<LayersData>().arrange = std::move(f);
+    return *this;
+  }
+  NodePtr build() const { return this->finish(); }
+};
+
+template <class M>
+Layers<M> layers(std::vector<Element<M>> children = {}) {
+  return Layers<M>(std::move(children));
+}
 
 // Children top to bottom.
 template <class M>

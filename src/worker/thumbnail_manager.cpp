@@ -7,7 +7,7 @@
 
 #include "core/log.h"
 #include "core/shared_state.h"
-#include "worker/thumbnail_layout.h"
+#include "desktop/thumbnail_layout.h"
 
 namespace tessaron {
 namespace {
@@ -22,6 +22,16 @@ std::vector<WindowHandle> ThumbnailManager::sources_in(std::string_view key) con
   if (const auto found = slots_.find(std::string(key)); found != slots_.end()) {
     for (const auto& thumbnail : found->second) sources.push_back(thumbnail.source);
   }
+  return sources;
+}
+
+std::vector<WindowHandle> ThumbnailManager::live_sources() const {
+  std::vector<WindowHandle> sources;
+  for (const auto& [key, thumbnails] : slots_) {
+    for (const auto& thumbnail : thumbnails) sources.push_back(thumbnail.source);
+  }
+  std::sort(sources.begin(), sources.end());
+  sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
   return sources;
 }
 

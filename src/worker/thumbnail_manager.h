@@ -48,6 +48,8 @@ class ThumbnailManager {
   std::size_t slot_count() const { return slots_.size(); }
   // The source windows of a slot's thumbnails, back to front; empty for an unknown slot.
   std::vector<WindowHandle> sources_in(std::string_view key) const;
+  // Every window the compositor paints live into some slot, in ascending order.
+  std::vector<WindowHandle> live_sources() const;
 
  private:
   // One compositor registration, released when the owner goes.

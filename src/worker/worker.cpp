@@ -82,22 +82,12 @@ std::string row_key_start(std::string_view key) { return std::string(key.substr(
 
 }  // namespace
 
-bool has_pixels(const RgbaImage& image) {
-  const auto pixels = image.pixels();
-  const auto length = std::min<std::uint64_t>(pixels.size(), std::uint64_t{image.width()} * image.height() * 4);
-  std::size_t non_zero = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    if (pixels[i] != 0 && ++non_zero > 100) return true;
-  }
-  return false;
-}
-
 Worker::Worker(WorkerLaunch launch, WorkerServices services)
     : launch_(std::move(launch)),
       services_(std::move(services)),
       icons_(services_.desktop.icons, services_.desktop.processes),
       hotkeys_(services_.hotkeys),
-      thumbnail_width_(clamped_thumbnail_width(launch_.config.thumbnail_width)) {}
+      pictures_(clamped_thumbnail_width(launch_.config.thumbnail_width)) {}
 
 Worker::~Worker() = default;
 
@@ -146,7 +136,8 @@ void Worker::start() {
 
   // No thumbnails and no pictures yet: the first poll captures every window.
   thumbnails_.emplace(services_.compositor);
-  captures_.clear();
+  pictures_.clear();
+  passed_once_ = false;
   last_capture_ = services_.clock.now();
 }
 
@@ -196,24 +187,32 @@ void Worker::poll() {
     const TimedStep step(profile, "full-screen test");
     run_fullscreen_rule(auto_hide);
   }
+  // Counted before the thumbnails, whose lines are sampled with the snapshots'.
+  ++poll_count_;
+  const bool expansion = expansion_changed();
+  // The thumbnails first, from the rectangles the shelf measured, so this
+  // poll's captures and snapshot know which windows are painted live; while
+  // the shelf is dragged they would trail behind it, so they wait until it lands.
+  if (shelf_window_ && !dragging()) {
+    const TimedStep step(profile, "thumbnail upkeep");
+    dirty_ = update_thumbnails(expansion) || dirty_;
+  }
   // A snapshot goes out when something changed, and every eighth poll anyway,
   // so the shelf's "seconds ago" figures move on.
-  ++poll_count_;
   const bool eighth = poll_count_ % 8 == 0;
   const bool send_due = dirty_ || eighth;
-  const bool expansion = expansion_changed();
+  // Which windows need a picture is asked every poll, so a resize is caught
+  // at once; a pass runs when one does, or when the pass is due anyway.
+  const auto candidates = pictures_.candidates(desktop.windows, tracker_, live_, profile);
+  const auto due = pictures_.due(candidates, services_.clock.now(), milliseconds(launch_.config.thumbnail_refresh_ms));
   // A capture pass is always followed by a snapshot carrying its pictures.
-  if (capture_due(changed, expansion)) {
-    capture_pass();
+  if (!due.empty() || capture_due(changed, expansion)) {
+    last_capture_ = services_.clock.now();
+    passed_once_ = true;
+    pictures_.take(desktop, tracker_, candidates, due, last_capture_, shelf_window_, profile);
     send_snapshot();
   } else if (send_due) {
     send_snapshot();
-  }
-  // The thumbnails last, from the rectangles the shelf measured; while the
-  // shelf is dragged they would trail behind it, so they wait until it lands.
-  if (shelf_window_ && !dragging()) {
-    const TimedStep step(profile, "thumbnail upkeep");
-    update_thumbnails(expansion);
   }
   // The pause before the next poll is the caller's.
   dirty_ = false;
@@ -393,40 +392,17 @@ bool Worker::expansion_changed() {
 }
 
 bool Worker::capture_due(bool changed, bool expansion_changed) {
-  if (captures_.empty() || changed || expansion_changed) return true;
+  if (!passed_once_ || changed || expansion_changed) return true;
   const auto elapsed = std::chrono::duration_cast<milliseconds>(services_.clock.now() - last_capture_);
   return elapsed.count() >= 0 && static_cast<std::uint64_t>(elapsed.count()) >= launch_.config.thumbnail_refresh_ms;
 }
 
-void Worker::capture_pass() {
-  const TimedStep whole_pass(services_.profile, "capture pass");
-  last_capture_ = services_.clock.now();
-  auto& desktop = services_.desktop;
-  std::vector<WindowHandle> due;
-  for (const auto& group : tracker_.groups) {
-    for (const auto& window : group.windows) {
-      // A minimised window paints only a caption-sized strip far off-screen;
-      // its last picture is the better one.
-      if (!desktop.windows.is_minimized(window.hwnd)) due.push_back(window.hwnd);
-    }
-  }
-  auto pass = capture_windows(desktop.windows, desktop.capture, due, thumbnail_width_, services_.profile);
-  // A window that failed keeps its older picture, if any.
-  const std::size_t captured = pass.pictures.size();
-  const std::size_t failed = pass.failed;
-  for (auto& [window, picture] : pass.pictures) captures_.insert_or_assign(window, std::move(picture));
-  // Pictures of windows that are gone are never shown again; a reused handle
-  // must not show the old window's picture, and the cache must not grow forever.
-  std::erase_if(captures_, [&](const auto& entry) { return !tracker_.window_map.contains(entry.first); });
-  const auto with_pixels =
-      std::count_if(captures_.begin(), captures_.end(), [](const auto& entry) { return has_pixels(entry.second); });
-  log::info(log::kCore, fmt::format("[capture] captured={}, failed={}, cache={}, with_pixels={}", captured, failed,
-                                    captures_.size(), with_pixels));
-}
-
 void Worker::send_snapshot(SnapshotLine line) {
   const TimedStep step(services_.profile, "snapshot");
-  auto snapshot = build_snapshot(tracker_, icons_, services_.desktop.processes, captures_, services_.clock.now());
+  auto snapshot = build_snapshot(tracker_, icons_, services_.desktop.processes, pictures_.cache(), services_.clock.now());
+  for (auto& group : snapshot) {
+    for (auto& entry : group.windows) entry.live_thumbnail = std::binary_search(live_.begin(), live_.end(), entry.hwnd);
+  }
   if (line == SnapshotLine::Sampled && poll_count_ % 8 == 0) {
     std::size_t windows = 0;
     std::size_t with_thumbnails = 0;
@@ -441,7 +417,7 @@ void Worker::send_snapshot(SnapshotLine line) {
   send(UpdateGroups{std::move(snapshot)});
 }
 
-void Worker::update_thumbnails(bool expansion_changed) {
+bool Worker::update_thumbnails(bool expansion_changed) {
   // Copies only: no lock is held while the compositor is called.
   const SlotBounds bounds = launch_.shared->bounds.load().value_or(SlotBounds{});
   const auto expanded = launch_.shared->expanded.load().value_or(std::nullopt);
@@ -484,6 +460,10 @@ void Worker::update_thumbnails(bool expansion_changed) {
     log::info(log::kCore, "[bg-thumb] Forcing DWM flush after expansion change");
     services_.compositor.refresh_frame(*shelf_window_);
   }
+  auto live = thumbnails_->live_sources();
+  if (live == live_) return false;
+  live_ = std::move(live);
+  return true;
 }
 
 void Worker::log_when_changed(std::string& last, std::string line) {

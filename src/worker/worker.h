@@ -28,6 +28,7 @@
 #include "worker/hotkey_registry.h"
 #include "worker/thumbnail_manager.h"
 #include "worker/worker_clock.h"
+#include "worker/window_pictures.h"
 #include "worker/worker_launch.h"
 
 namespace tessaron {
@@ -92,7 +93,7 @@ class Worker {
   bool ended() const { return ended_; }
   const WindowTracker& tracker() const { return tracker_; }
   std::optional<WindowHandle> shelf_window() const { return shelf_window_; }
-  const CaptureCache& captures() const { return captures_; }
+  const CaptureCache& captures() const { return pictures_.cache(); }
   std::uint64_t poll_count() const { return poll_count_; }
 
  private:
@@ -116,12 +117,14 @@ class Worker {
   void run_cursor_test();
   void run_fullscreen_rule(bool auto_hide);
   bool expansion_changed();
+  // Whether a pass runs even if no window needs a picture: the first poll, a
+  // change of the groups or of the expansion, or the refresh.
   bool capture_due(bool changed, bool expansion_changed);
-  void capture_pass();
   // The "[update]" line is sampled with the polls; snapshots between polls send quietly.
   enum class SnapshotLine : std::uint8_t { Sampled, Quiet };
   void send_snapshot(SnapshotLine line = SnapshotLine::Sampled);
-  void update_thumbnails(bool expansion_changed);
+  // True when the set of windows with a live thumbnail changed.
+  bool update_thumbnails(bool expansion_changed);
   // A "[bg-thumb]" line, written only when it differs from the last one of its kind.
   void log_when_changed(std::string& last, std::string line);
   void quit();
@@ -137,10 +140,11 @@ class Worker {
   std::optional<Receiver<TrayCommand>> tray_;
   std::optional<WindowHandle> shelf_window_;
   std::optional<ThumbnailManager> thumbnails_;
-  CaptureCache captures_;
-  // The configured width, clamped to what a picture may be.
-  std::uint32_t thumbnail_width_;
+  WindowPictures pictures_;
+  // The windows the compositor paints live, as the last snapshot told the shelf.
+  std::vector<WindowHandle> live_;
   MonotonicInstant last_capture_{};
+  bool passed_once_ = false;
   // The expansion the previous poll saw.
   std::optional<GroupId> last_expanded_;
   bool dirty_ = true;
@@ -163,9 +167,5 @@ class Worker {
 
 // Runs the worker on the calling thread; returns only if the process exit does.
 void run_worker(WorkerLaunch launch, WorkerServices services);
-
-// A picture with more than 100 non-zero bytes: a capture that painted something
-// (counted by the "[capture]" line's with_pixels).
-bool has_pixels(const RgbaImage& image);
 
 }  // namespace tessaron

@@ -26,7 +26,7 @@ class WindowCapture : public ::testing::Test {
 };
 
 // Every byte of a picture as it was made when the whole full-size buffer was
-// swapped to RGBA first and then scaled.
+// swapped to RGBA (and made opaque) first and then scaled.
 TEST_F(WindowCapture, OnlyTheSampledPixelsAreSwappedAndThePictureIsUnchanged) {
   struct Case {
     std::int32_t width, height;
@@ -39,7 +39,10 @@ TEST_F(WindowCapture, OnlyTheSampledPixelsAreSwappedAndThePictureIsUnchanged) {
     window.pixels.resize(std::size_t(c.width) * c.height * 4);
     for (std::size_t i = 0; i < window.pixels.size(); ++i) window.pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 5);
     std::vector<std::uint8_t> rgba = window.pixels;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+      std::swap(rgba[i], rgba[i + 2]);
+      rgba[i + 3] = 255;  // a window's picture is opaque, whatever the fourth byte held
+    }
     const auto height = scaled_height(c.thumbnail, c.width, c.height);
     const auto expected = scale_nearest(rgba, c.width, c.height, c.thumbnail, height);
 
@@ -132,13 +135,15 @@ TEST_F(WindowCapture, PixelsOutsideTheSourceStayZero) {
   EXPECT_EQ(scaled, (std::vector<std::uint8_t>{9, 9, 9, 9, 9, 9, 9, 9, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
-TEST_F(WindowCapture, AWindowThatPaintsNothingIsStillCaptured) {
+// A single capture gives what was painted; a pass judges it (is_one_colour).
+TEST_F(WindowCapture, AWindowThatPaintsNothingGivesAnOpaqueBlackPicture) {
   const auto window = window_of_size(300, 200);
   const auto picture = capture_window(desktop, desktop, window, 240);
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->width(), 240u);
   EXPECT_EQ(picture->height(), 160u);
-  EXPECT_TRUE(std::ranges::all_of(picture->pixels(), [](std::uint8_t b) { return b == 0; }));
+  EXPECT_EQ(pixel(*picture, 80, 120), (std::array<std::uint8_t, 4>{0, 0, 0, 255}));
+  EXPECT_TRUE(is_one_colour(*picture));
 }
 
 TEST_F(WindowCapture, UnreadablePixelsOrAVanishedWindowGiveNothing) {
@@ -207,6 +212,109 @@ TEST_F(WindowCapture, AWindowThatDoesNotAnswerIsNotAskedToPaint) {
   // Once it answers again it is painted as before.
   desktop.window(hung).answers = true;
   EXPECT_TRUE(capture_window(desktop, desktop, hung, 240));
+}
+
+// Windows that paint nothing when asked, as other programs' windows do under
+// Wine, shown on a screen with our shelf docked at the left.
+class ScreenFallbackCapture : public WindowCapture {
+ protected:
+  static constexpr ProcessId kOwn = 4242;
+
+  ScreenFallbackCapture() { desktop.set_current_process(kOwn); }
+
+  // A window of (b, g, r), its lower half at half that brightness unless it is one colour.
+  static FakeWindow shown_window(Rect rect, std::uint8_t b, std::uint8_t g, std::uint8_t r, bool one_colour = false) {
+    FakeWindow window;
+    window.rect = rect;
+    window.paints_when_asked = false;
+    window.pixels.resize(std::size_t(rect.width) * rect.height * 4);
+    const std::size_t half = window.pixels.size() / 2;
+    for (std::size_t i = 0; i < window.pixels.size(); i += 4) {
+      const int shift = (i >= half && !one_colour) ? 1 : 0;
+      window.pixels[i] = static_cast<std::uint8_t>(b >> shift);
+      window.pixels[i + 1] = static_cast<std::uint8_t>(g >> shift);
+      window.pixels[i + 2] = static_cast<std::uint8_t>(r >> shift);
+      window.pixels[i + 3] = 255;
+    }
+    return window;
+  }
+
+  WindowHandle add_shelf() {
+    FakeWindow shelf = shown_window({0, 0, 200, 1080}, 0, 0, 255);
+    shelf.pid = kOwn;
+    return desktop.add_window(shelf);
+  }
+
+  CapturedPass pass_of(WindowHandle window, std::optional<WindowHandle> shelf, bool fallback = true) {
+    const std::vector<WindowHandle> order = {window};
+    return capture_windows(desktop, desktop, order, 120, nullptr,
+                           fallback ? std::optional<ScreenFallback>(ScreenFallback{shelf}) : std::nullopt);
+  }
+};
+
+TEST_F(ScreenFallbackCapture, AnUncoveredWindowIsTakenFromTheScreenLessTheShelfsStrip) {
+  const auto shelf = add_shelf();
+  const auto window = desktop.add_window(shown_window({0, 100, 800, 400}, 0, 200, 0));
+  const auto pass = pass_of(window, shelf);
+  ASSERT_EQ(pass.pictures.size(), 1u);
+  EXPECT_EQ(pass.from_screen, 1u);
+  EXPECT_EQ(desktop.screen_copy_areas(), std::vector<Rect>{(Rect{200, 100, 600, 400})});
+  const RgbaImage& picture = pass.pictures[0].second;
+  // The part beside the shelf, 600 x 400, at the thumbnail width.
+  EXPECT_EQ(picture.width(), 120u);
+  EXPECT_EQ(picture.height(), 80u);
+  // The window's two greens, nothing of the shelf's red.
+  for (std::uint32_t row = 0; row < picture.height(); ++row) {
+    const std::uint8_t green = row < picture.height() / 2 ? 200 : 100;
+    for (std::uint32_t column = 0; column < picture.width(); ++column) {
+      ASSERT_EQ(pixel(picture, row, column), (std::array<std::uint8_t, 4>{0, green, 0, 255})) << row << "," << column;
+    }
+  }
+}
+
+TEST_F(ScreenFallbackCapture, AnEmptyCaptureFailsWhenTheScreenCannotStandIn) {
+  const struct {
+    const char* what;
+    bool covered;
+    bool one_colour_on_screen;
+    bool fallback;
+    std::size_t screen_copies;
+  } cases[] = {
+      {"another program's window lies over it", true, false, true, 0},
+      {"the screen shows one colour there too", false, true, true, 1},
+      {"no fallback asked for", false, false, false, 0},
+  };
+  for (const auto& c : cases) {
+    FakeDesktop fresh;
+    fresh.set_current_process(kOwn);
+    if (c.covered) fresh.add_window(shown_window({700, 450, 300, 300}, 10, 10, 10));
+    const FakeWindow shown = shown_window({300, 100, 800, 400}, 0, 200, 0, c.one_colour_on_screen);
+    const auto window = fresh.add_window(shown);
+    const std::vector<WindowHandle> order = {window};
+    const auto pass = capture_windows(fresh, fresh, order, 120, nullptr,
+                                      c.fallback ? std::optional<ScreenFallback>(ScreenFallback{}) : std::nullopt);
+    EXPECT_TRUE(pass.pictures.empty()) << c.what;
+    EXPECT_EQ(pass.failed, 1u) << c.what;
+    EXPECT_EQ(fresh.screen_copies(), c.screen_copies) << c.what;
+  }
+}
+
+TEST_F(ScreenFallbackCapture, AWindowThatPaintsItselfIsNeverCopiedFromTheScreen) {
+  FakeWindow window = shown_window({300, 100, 800, 400}, 0, 200, 0);
+  window.paints_when_asked = true;
+  const auto pass = pass_of(desktop.add_window(window), std::nullopt);
+  EXPECT_EQ(pass.pictures.size(), 1u);
+  EXPECT_EQ(pass.from_screen, 0u);
+  EXPECT_EQ(desktop.screen_copies(), 0u);
+}
+
+TEST(OneColour, APictureOfOneColourShowsNothing) {
+  const auto picture = [](std::vector<std::uint8_t> pixels) { return RgbaImage(2, 1, std::move(pixels)); };
+  EXPECT_TRUE(is_one_colour(picture({0, 0, 0, 0, 0, 0, 0, 0})));
+  EXPECT_TRUE(is_one_colour(picture({255, 255, 255, 255, 255, 255, 255, 255})));
+  EXPECT_FALSE(is_one_colour(picture({255, 255, 255, 255, 255, 255, 254, 255})));
+  EXPECT_FALSE(is_one_colour(picture({0, 0, 0, 0, 0, 0, 0, 1})));
+  EXPECT_TRUE(is_one_colour(RgbaImage()));
 }
 
 }  // namespace

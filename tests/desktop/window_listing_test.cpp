@@ -77,7 +77,8 @@ TEST_F(WindowListing, FilterVerdictsInTestOrder) {
     const bool reaches_the_name_test = c.verdict == WindowVerdict::Listed || c.verdict == WindowVerdict::Untitled;
     EXPECT_EQ(person.verdict, reaches_the_name_test ? WindowVerdict::ExcludedProcess : c.verdict) << c.what;
     if (c.verdict == WindowVerdict::Listed) {
-      EXPECT_EQ(screened.info, (WindowInfo{"Untitled - Notepad", "notepad.exe", handle, kNotepad})) << c.what;
+      EXPECT_EQ(screened.info, (WindowInfo{"Untitled - Notepad", "notepad.exe", handle, kNotepad, window.minimized}))
+          << c.what;
     }
   }
 }

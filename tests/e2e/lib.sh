@@ -239,15 +239,16 @@ screenshot() {
 
 # got_it_button_in SHOT: sets BUTTON_X and BUTTON_Y to the middle of the
 # welcome card's "Got it!" button in the screenshot SHOT: the only patch of
-# its blue in the shelf's area.
+# its blue in the shelf's area below the top 60 rows, where Wine's tray window
+# (its icon is blue too) may lie over the shelf.
 got_it_button_in() {
   local box
-  box=$(convert "$1" -crop 200x1080+0+0 +repage -fuzz 8% -fill black +opaque '#5C8AFF' -format '%@' info: 2>/dev/null)
+  box=$(convert "$1" -crop 200x1020+0+60 +repage -fuzz 8% -fill black +opaque '#5C8AFF' -format '%@' info: 2>/dev/null)
   SEEN="no patch of the button's blue in the shelf's area (trim box '$box')"
   [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
   local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
   ((w >= 20 && w < 200 && h >= 10 && h < 60)) || return 1
-  BUTTON_X=$((x + w / 2)) BUTTON_Y=$((y + h / 2))
+  BUTTON_X=$((x + w / 2)) BUTTON_Y=$((60 + y + h / 2))
 }
 
 # --- Windows, through tessaron-probe -----------------------------------------
@@ -468,6 +469,47 @@ pixel() {
 
 # distinct_colours PNG WIDTHxHEIGHT+X+Y: how many colours a region holds.
 distinct_colours() { convert "$1" -crop "$2" +repage -format '%k' info:; }
+
+# teal_pixels PNG WIDTHxHEIGHT+X+Y: how many of a region's pixels are teal,
+# however light (green and blue alike, well above red): the colour of the
+# folders in regedit's tree view, which survives being scaled down.
+teal_pixels() {
+  convert "$1" -crop "$2" +repage -alpha off -fx '(g-r>0.1 && b-r>0.1 && abs(g-b)<0.1) ? 1 : 0' \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# colour_share PNG WIDTHxHEIGHT+X+Y COLOUR FUZZ: the percentage (0 to 100) of a
+# region's pixels within FUZZ (say 8%) of COLOUR.
+colour_share() {
+  convert "$1" -crop "$2" +repage -alpha off -fuzz "$4" -transparent "$3" -alpha extract -negate \
+    -format '%[fx:int(100*mean+0.5)]' info:
+}
+
+# place_apart: the notepads in one column, regedit beside them and
+# winemine below it, clear of a left shelf's strip and of each other, so
+# that no window lies over another and each card's picture can be copied from
+# the screen. Wine follows the X windows' new places.
+place_apart() {
+  local ids id i=0
+  mapfile -t ids < <(xdotool search --onlyvisible --name '^Untitled - Notepad$')
+  for id in "${ids[@]}"; do
+    xdotool windowsize "$id" 560 420 windowmove "$id" 260 $((60 + 500 * i))
+    i=$((i + 1))
+  done
+  id=$(xdotool search --onlyvisible --name '^Registry Editor$' | head -n 1)
+  if [[ -n "$id" ]]; then xdotool windowsize "$id" 820 640 windowmove "$id" 900 60; fi
+  id=$(xdotool search --onlyvisible --classname '^winemine\.exe$' | head -n 1)
+  if [[ -n "$id" ]]; then xdotool windowmove "$id" 1000 760; fi
+  return 0
+}
+
+# pictures_taken N: the last capture line holds at least N pictures with pixels.
+pictures_taken() {
+  local line
+  line=$(grep -F "[capture]" "$LOG" 2>/dev/null | tail -n 1)
+  SEEN=${line:-no capture line}
+  [[ "$line" =~ with_pixels=([0-9]+) ]] && ((BASH_REMATCH[1] >= $1))
+}
 
 # Two notepads and a regedit, started one by one so their windows come in a
 # known order, then GROUP_LABELS: the groups the shelf will show, in its order

@@ -144,6 +144,49 @@ step_cards() {
   done
 }
 
+# The middle of a card's slot, where its front picture lies: "WIDTHxHEIGHT+X+Y".
+slot_middle() {
+  local label=$1
+  echo "$((CARD_W[$label] / 3))x$((CARD_H[$label] / 3))+$((CARD_X[$label] + CARD_W[$label] / 3))+$((CARD_Y[$label] + CARD_H[$label] / 3))"
+}
+
+# The slot less its margins, where the pictures lie.
+slot_inside() {
+  local label=$1
+  echo "$((CARD_W[$label] - 12))x$((CARD_H[$label] - 8))+$((CARD_X[$label] + 6))+$((CARD_Y[$label] + 4))"
+}
+
+step_pictures() {
+  need_program || return 1
+  local notepad=notepad.exe regedit=regedit.exe
+  [[ -n "${CARD_Y[$regedit]:-}" && -n "${CARD_Y[$notepad]:-}" ]] || {
+    fail "cards for $regedit and $notepad" "cards for ${!CARD_Y[*]}"
+    return 1
+  }
+  expect 20 "pictures of the notepads and regedit in the log" pictures_taken 3 || return 1
+  # The shelf draws what the snapshot after the pass brought within a tick or two.
+  sleep 1
+  local shot white colours window_white tree notepad_tree
+  shot=$(screenshot pictures)
+  say "screenshot: $shot"
+  # Notepad's front picture: its white text area fills the middle of the slot.
+  white=$(colour_share "$shot" "$(slot_middle "$notepad")" white 6%)
+  say "notepad slot: ${white}% white in its middle"
+  ((white >= 90)) || { fail "notepad's white text area in the middle of its slot" "${white}% white"; return 1; }
+  # Regedit's picture: its tree view and list are white, with the tree's teal
+  # folders, which no notepad shows.
+  colours=$(distinct_colours "$shot" "$(slot_inside "$regedit")")
+  white=$(colour_share "$shot" "$(slot_inside "$regedit")" white 6%)
+  window_white=$(colour_share "$shot" 820x640+900+60 white 6%)
+  tree=$(teal_pixels "$shot" "$(slot_inside "$regedit")")
+  notepad_tree=$(teal_pixels "$shot" "$(slot_inside "$notepad")")
+  say "regedit slot: $colours colours, ${white}% white (the window ${window_white}%), $tree teal pixels (notepad's slot $notepad_tree)"
+  ((colours > 20)) || { fail "regedit's picture in its slot" "$colours colours"; return 1; }
+  ((white >= 30 && white <= 95)) || { fail "regedit's white panes in its slot" "${white}% white"; return 1; }
+  ((tree >= 3 && notepad_tree == 0)) ||
+    { fail "the teal of regedit's tree in its slot alone" "$tree teal pixels, notepad's slot $notepad_tree"; return 1; }
+}
+
 # expanded_ids_count N: the last "Expected expanded container IDs" since the mark lists N ids.
 expanded_ids_count() {
   local line count
@@ -430,6 +473,7 @@ FIRST=$WORK/first
 SECOND=$WORK/second
 THIRD=$WORK/third
 start_notepads_and_regedit
+place_apart
 say "groups: ${GROUP_LABELS[*]}"
 
 make_program_folder "$FIRST"
@@ -442,6 +486,7 @@ if ((STARTER_CONFIG)); then
 fi
 run_step 2 "the start-up lines and the shelf's measured slots in the log" step_startup_log
 run_step 3 "the group cards in the shelf's area" step_cards
+run_step 3a "each card's slot holds its windows' picture" step_pictures
 run_step 4 "clicks on the regedit card, the notepad card and its header" step_group_clicks
 run_step 5 "Alt+F4 leaves the shelf open" step_alt_f4
 run_step 6 "the toggle_shelf hotkey hides and shows the shelf" step_hotkey

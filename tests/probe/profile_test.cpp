@@ -87,9 +87,12 @@ TEST(Profile, TimesEveryStepOfTheRealWorkersPolls) {
   EXPECT_EQ(calls("full-screen test"), 20u);
   EXPECT_EQ(calls("cursor test"), 0u);  // only with auto-hide
   EXPECT_EQ(calls("thumbnail upkeep"), 20u);
+  // The passes run, but the compositor paints every window live, so they
+  // capture none of them.
   EXPECT_EQ(calls("capture pass"), 2u);
-  EXPECT_EQ(calls("capture: GetWindowRect"), 6u);
-  EXPECT_EQ(calls("capture: swap and scale"), 6u);
+  EXPECT_EQ(calls("capture choice"), 20u);
+  EXPECT_EQ(calls("capture: GetWindowRect"), 0u);
+  EXPECT_EQ(calls("capture: swap and scale"), 0u);
   EXPECT_EQ(calls("snapshot"), 4u);
   // Each window query is timed under its own name too: the start's listing
   // and each poll's read every window's title.

@@ -1,6 +1,8 @@
 // Layout of small trees against rectangles worked out by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ui_fixture.h"
 
 namespace tessaron::ui {
@@ -157,6 +159,30 @@ std::vector<Case> cases() {
        {100, 100},
        {},
        {{"natural", {0, 0, 4, 2}}, {"wide", {0, 2, 40, 20}}}},
+
+      {"layers fill one box, as large as the largest of them",
+       [=] {
+         return column<int>({box(100, 7, "above"),
+                             layers<int>({box(30, 20, "small"), box(50, 10, "wide")}).id("box")});
+       },
+       {200, 100},
+       {},
+       {{"box", {0, 7, 50, 20}}, {"small", {0, 7, 50, 20}}, {"wide", {0, 7, 50, 20}}}},
+
+      {"arranged layers go where the arrangement says, in window coordinates",
+       [=] {
+         // Each layer a quarter of the box, stepping right; whole pixels from a box at a fractional place.
+         auto arranged = layers<int>({box(fill, fill, "first"), box(fill, fill, "second")})
+                             .arrange([](const Rectangle& b, std::size_t i, std::size_t count) {
+                               const float w = std::floor(b.width / 4);
+                               return Rectangle{std::floor(b.x) + w * static_cast<float>(i + count), std::floor(b.y),
+                                                w, std::floor(b.height / 2)};
+                             });
+         return container<int>(arranged.width(80).height(40).id("box")).padding(Padding(5.5f, 10.25f));
+       },
+       {200, 100},
+       {},
+       {{"box", {10.25f, 5.5f, 80, 40}}, {"first", {50, 5, 20, 20}}, {"second", {70, 5, 20, 20}}}},
   };
 }
 

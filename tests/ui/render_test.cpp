@@ -185,6 +185,23 @@ TEST(Render, ContainImagesAreCentredInTheirBox) {
   EXPECT_EQ(c.rgba(10, 15).a, 0);
 }
 
+TEST(Render, ImagesTakeARadiusAndAnOpacity) {
+  const RgbaImage img(1, 1, {0, 0, 255, 255});
+  const Canvas c = render(E(image(img).fit(ContentFit::Fill).width(20).height(20).radius(6).opacity(0.5f)), {20, 20});
+  // Half the alpha in the middle, none at the cut corners, a blend on their curve.
+  EXPECT_EQ(c.rgba(10, 10), (Rgba8{0, 0, 255, 128}));
+  EXPECT_EQ(c.rgba(0, 0).a, 0);
+  EXPECT_EQ(c.rgba(19, 19).a, 0);
+  EXPECT_GT(c.rgba(1, 1).a, 0);
+  EXPECT_LT(c.rgba(1, 1).a, 128);
+  // The edges away from the corners are whole.
+  EXPECT_EQ(c.rgba(0, 10).a, 128);
+  EXPECT_EQ(c.rgba(10, 19).a, 128);
+  // An opaque image without a radius is drawn as it was.
+  const Canvas plain = render(E(image(img).fit(ContentFit::Fill).width(20).height(20)), {20, 20});
+  EXPECT_EQ(plain.rgba(0, 0), (Rgba8{0, 0, 255, 255}));
+}
+
 struct Ink {
   int top = -1;
   int bottom = -1;

@@ -7,7 +7,7 @@
 
 #include "core/log.h"
 #include "platform/fake/compositor_fake.h"
-#include "worker/thumbnail_layout.h"
+#include "desktop/thumbnail_layout.h"
 
 namespace tessaron {
 namespace {

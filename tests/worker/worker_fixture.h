@@ -1,7 +1,7 @@
 #pragma once
 // A worker on a fake desktop with two applications (a notepad that paints
-// and an editor that does not), a manual clock and recording tray, save and
-// exit. Tests change the configuration or the shared cells, then start().
+// and, under it, an editor that does not, so it gets no picture), a manual
+// clock and recording tray, save and exit. Tests change the configuration or the shared cells, then start().
 
 #include <gtest/gtest.h>
 
@@ -67,6 +67,7 @@ class WorkerTest : public ::testing::Test {
     note.title = u"Untitled - Notepad";
     note.rect = {100, 100, 40, 30};
     note.pixels = std::vector<std::uint8_t>(std::size_t{40} * 30 * 4, 0x80);
+    note.pixels[0] = 0x40;  // more than one colour: a picture, not an empty capture
     notepad = desktop.add_window(note);
     editor = desktop.add_app_window(kEditor, "notes.txt - Editor");
   }

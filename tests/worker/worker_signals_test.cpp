@@ -15,9 +15,10 @@ TEST_F(WorkerTest, FullScreenWithAutoHideOffTogglesOnEntryAndOnExit) {
   open_shelf();
   start();
   poll();
+  // (Its new size also brings a new picture, and a snapshot with it.)
   desktop.window(notepad).rect = kMonitor;
   desktop.set_foreground(notepad);
-  EXPECT_EQ(poll_kinds(), std::vector<std::string>{"ToggleVisibility"});
+  EXPECT_EQ(signals(), std::vector<std::string>{"ToggleVisibility"});
   EXPECT_TRUE(poll().empty());  // staying full screen sends nothing more
   desktop.set_foreground(editor);
   EXPECT_EQ(poll_kinds(), std::vector<std::string>{"ToggleVisibility"});
@@ -32,7 +33,7 @@ TEST_F(WorkerTest, FullScreenWithAutoHideOnHidesOnEntryAndSaysNothingOnExit) {
   poll();
   desktop.window(notepad).rect = kMonitor;
   desktop.set_foreground(notepad);
-  EXPECT_EQ(poll_kinds(), std::vector<std::string>{"Hide"});
+  EXPECT_EQ(signals(), std::vector<std::string>{"Hide"});
   desktop.set_foreground(std::nullopt);
   EXPECT_TRUE(poll().empty());
 }

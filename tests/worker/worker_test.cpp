@@ -69,15 +69,16 @@ TEST_F(WorkerTest, FirstPollCapturesAndSendsThenOnlyChangesAndEveryEighthPollSen
   ASSERT_EQ(first.size(), 1u);
   const auto& groups = std::get<UpdateGroups>(first[0]).groups;
   ASSERT_EQ(groups.size(), 2u);
-  EXPECT_TRUE(capture.contains("tessaron: [capture] captured=2, failed=0, cache=2, with_pixels=1"));
-  EXPECT_EQ(worker->captures().size(), 2u);
+  // The editor paints nothing, and the screen shows nothing of it either.
+  EXPECT_TRUE(capture.contains("tessaron: [capture] captured=1, failed=1, cache=1, with_pixels=1"));
+  EXPECT_EQ(worker->captures().size(), 1u);
   EXPECT_FALSE(capture.contains("[update]"));  // logged only on every eighth poll
 
   // Polls 2 to 7: nothing changed, nothing sent.
   for (int p = 2; p <= 7; ++p) EXPECT_TRUE(poll().empty()) << p;
   // Poll 8: a refresh, with its line.
   EXPECT_EQ(poll_kinds(), std::vector<std::string>{"UpdateGroups"});
-  EXPECT_TRUE(capture.contains("tessaron: [update] sending 2 groups, 2 windows, 2 with thumbnails"));
+  EXPECT_TRUE(capture.contains("tessaron: [update] sending 2 groups, 2 windows, 1 with thumbnails"));
   EXPECT_EQ(desktop.capture_passes_ended(), 1u);
 }
 
@@ -86,6 +87,9 @@ TEST_F(WorkerTest, ANewWindowIsCapturedAndSentAtTheNextPoll) {
   start();
   poll();
   const auto added = desktop.add_app_window(kNotepad, "second.txt - Notepad");
+  desktop.window(added).rect = {300, 100, 20, 20};
+  desktop.window(added).pixels.assign(std::size_t{20} * 20 * 4, 0x30);
+  desktop.window(added).pixels[4] = 0x90;
   const auto messages = poll();
   ASSERT_EQ(messages.size(), 1u);
   const auto& groups = std::get<UpdateGroups>(messages[0]).groups;
@@ -124,9 +128,13 @@ TEST_F(WorkerTest, CapturesRefreshAfterTheConfiguredInterval) {
 }
 
 TEST_F(WorkerTest, PicturesOfClosedWindowsLeaveTheCache) {
+  auto& painted_editor = desktop.window(editor);
+  painted_editor.pixels.assign(std::size_t{800} * 600 * 4, 0x20);
+  painted_editor.pixels[0] = 0x60;
   open_shelf();
   start();
   poll();
+  ASSERT_EQ(worker->captures().size(), 2u);
   desktop.close_window(editor);
   poll();
   EXPECT_EQ(desktop.capture_passes_ended(), 2u);
@@ -144,7 +152,7 @@ TEST_F(WorkerTest, AFailedCaptureKeepsTheWindowsOlderPicture) {
   desktop.window(notepad).pixels_unreadable = true;
   poll();
   poll();  // a second later: the refresh pass
-  EXPECT_TRUE(capture.contains("tessaron: [capture] captured=1, failed=1, cache=2, with_pixels=1"));
+  EXPECT_TRUE(capture.contains("tessaron: [capture] captured=0, failed=2, cache=1, with_pixels=1"));
   EXPECT_EQ(worker->captures().at(notepad), before);
 
   // A window that stops answering is not even asked to paint, and keeps its picture too.
@@ -172,7 +180,7 @@ TEST_F(WorkerTest, AMinimisedWindowIsNotCapturedAndKeepsItsPicture) {
   poll();  // a second later: the refresh pass
   EXPECT_EQ(desktop.capture_passes_ended(), 2u);
   EXPECT_EQ(desktop.paints() - paints_before, 1u);  // the editor alone
-  EXPECT_EQ(worker->captures().size(), 2u);
+  EXPECT_EQ(worker->captures().size(), 1u);
   EXPECT_EQ(worker->captures().at(notepad), before);
 }
 

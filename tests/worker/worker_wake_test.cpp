@@ -128,8 +128,9 @@ TEST_F(WorkerWakeTest, AWindowEventBringsAListingSoonAfterWithoutAPoll) {
   EXPECT_EQ(calls_of("listing"), 0u);
   EXPECT_EQ(group_of(opened).id, group_of(editor).id);
   EXPECT_EQ(poll_kinds().front(), "UpdateGroups");  // the listing's snapshot, then the poll's
-  // The poll files the change as its own: it captures the new window.
-  EXPECT_TRUE(capture.contains("[capture] captured=3"));
+  // The poll files the change as its own: it tries the new window, and only it
+  // (it paints nothing, and lies under the notepad).
+  EXPECT_TRUE(capture.contains("[capture] captured=0, failed=1"));
 }
 
 // A window's burst of events, and a title that ticks ten times a second,

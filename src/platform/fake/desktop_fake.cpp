@@ -181,6 +181,13 @@ std::optional<BgraBitmap> FakeDesktop::file_icon(const std::u16string& path) {
   return it->second.icon;
 }
 
+void FakeDesktop::hold_canvas(std::uint32_t width, std::uint32_t height) {
+  if (width <= canvas_.width && height <= canvas_.height) return;
+  canvas_.width = std::max(canvas_.width, width);
+  canvas_.height = std::max(canvas_.height, height);
+  canvas_.bytes.assign(std::size_t{canvas_.width} * canvas_.height * 4, 0);
+}
+
 std::optional<BgraPixels> FakeDesktop::paint_window(WindowHandle handle, std::int32_t width, std::int32_t height,
                                                     StepTimes* /*profile*/) {
   ++paints_;
@@ -189,20 +196,46 @@ std::optional<BgraPixels> FakeDesktop::paint_window(WindowHandle handle, std::in
   if (w && w->pixels_unreadable) return std::nullopt;
   const auto columns = static_cast<std::uint32_t>(width);
   const auto rows = static_cast<std::uint32_t>(height);
-  if (columns > canvas_.width || rows > canvas_.height) {
-    canvas_.width = std::max(canvas_.width, columns);
-    canvas_.height = std::max(canvas_.height, rows);
-    canvas_.bytes.assign(std::size_t{canvas_.width} * canvas_.height * 4, 0);
-  }
+  hold_canvas(columns, rows);
   const std::size_t stride = std::size_t{canvas_.width} * 4;
   const std::size_t row_bytes = std::size_t{columns} * 4;
-  const bool paints = w && w->rect.width == width && w->rect.height == height && w->pixels.size() == row_bytes * rows;
+  const bool paints = w && w->paints_when_asked && w->rect.width == width && w->rect.height == height &&
+                      w->pixels.size() == row_bytes * rows;
   for (std::size_t row = 0; row < rows; ++row) {
     auto* to = canvas_.bytes.data() + row * stride;
     if (paints) {
       std::copy_n(w->pixels.data() + row * row_bytes, row_bytes, to);
     } else {
       std::fill_n(to, row_bytes, std::uint8_t{0});
+    }
+  }
+  return BgraPixels{canvas_.bytes.data(), columns, rows, static_cast<std::ptrdiff_t>(stride)};
+}
+
+std::optional<BgraPixels> FakeDesktop::copy_screen(Rect area, StepTimes* /*profile*/) {
+  ++screen_copies_;
+  screen_copy_areas_.push_back(area);
+  if (area.width <= 0 || area.height <= 0) return std::nullopt;
+  const auto columns = static_cast<std::uint32_t>(area.width);
+  const auto rows = static_cast<std::uint32_t>(area.height);
+  hold_canvas(columns, rows);
+  const std::size_t stride = std::size_t{canvas_.width} * 4;
+  for (std::size_t row = 0; row < rows; ++row) std::fill_n(canvas_.bytes.data() + row * stride, columns * 4, 0);
+  // Bottom of the z-order first, so the windows above paint over it.
+  for (auto it = z_order_.rbegin(); it != z_order_.rend(); ++it) {
+    const FakeWindow& w = windows_.at(*it);
+    const std::size_t source_stride = std::size_t(std::max(w.rect.width, 0)) * 4;
+    if (!w.visible || w.minimized || w.pixels.size() != source_stride * std::size_t(std::max(w.rect.height, 0))) {
+      continue;
+    }
+    const std::int32_t left = std::max(w.rect.x, area.x);
+    const std::int32_t right = std::min(w.rect.x + w.rect.width, area.x + area.width);
+    const std::int32_t top = std::max(w.rect.y, area.y);
+    const std::int32_t bottom = std::min(w.rect.y + w.rect.height, area.y + area.height);
+    for (std::int32_t y = top; y < bottom; ++y) {
+      const auto* from = w.pixels.data() + std::size_t(y - w.rect.y) * source_stride + std::size_t(left - w.rect.x) * 4;
+      auto* to = canvas_.bytes.data() + std::size_t(y - area.y) * stride + std::size_t(left - area.x) * 4;
+      if (right > left) std::copy_n(from, std::size_t(right - left) * 4, to);
     }
   }
   return BgraPixels{canvas_.bytes.data(), columns, rows, static_cast<std::ptrdiff_t>(stride)};

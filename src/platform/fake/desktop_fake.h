@@ -31,6 +31,9 @@ struct FakeWindow {
   // What the window paints when asked: BGRA, rect.width x rect.height. Empty: it
   // paints nothing and a capture sees the bitmap's untouched (zero) content.
   std::vector<std::uint8_t> pixels;
+  // False: asked to paint, it paints nothing (as other programs' windows do
+  // under Wine), while the screen still shows its pixels.
+  bool paints_when_asked = true;
   bool pixels_unreadable = false;  // GetDIBits fails on its capture
   bool desktop = false;            // the desktop or the shell's wallpaper window
   bool answers = true;             // false: its thread stopped taking messages
@@ -93,6 +96,9 @@ class FakeDesktop final : public WindowSystem,
   std::size_t icon_extractions() const { return icon_extractions_; }
   std::size_t file_queries() const { return file_queries_; }
   std::size_t paints() const { return paints_; }
+  std::size_t screen_copies() const { return screen_copies_; }
+  // The areas the screen was copied from, in order.
+  const std::vector<Rect>& screen_copy_areas() const { return screen_copy_areas_; }
   std::size_t capture_passes_ended() const { return passes_ended_; }
   // The largest width and height each pass announced, in order.
   const std::vector<std::pair<std::int32_t, std::int32_t>>& capture_passes_begun() const { return passes_begun_; }
@@ -125,6 +131,9 @@ class FakeDesktop final : public WindowSystem,
   // so callers meet a stride wider than the window.
   std::optional<BgraPixels> paint_window(WindowHandle window, std::int32_t width, std::int32_t height,
                                          StepTimes* profile) override;
+  // The visible, not minimised windows' pixels laid over each other in
+  // z-order, bottom first; black where no window is.
+  std::optional<BgraPixels> copy_screen(Rect area, StepTimes* profile) override;
   // Makes the canvas the announced size at once, as the real source does.
   void begin_pass(std::int32_t width, std::int32_t height) override;
   void end_pass() override;
@@ -139,6 +148,8 @@ class FakeDesktop final : public WindowSystem,
 
  private:
   FakeWindow* find(WindowHandle handle);
+  // The canvas at least width x height, its rows `stride` bytes apart.
+  void hold_canvas(std::uint32_t width, std::uint32_t height);
   void carry_out(WindowHandle handle, ShowCommand command);
 
   struct FakeFile {
@@ -163,6 +174,8 @@ class FakeDesktop final : public WindowSystem,
   std::size_t icon_extractions_ = 0;
   std::size_t file_queries_ = 0;
   std::size_t paints_ = 0;
+  std::size_t screen_copies_ = 0;
+  std::vector<Rect> screen_copy_areas_;
   std::size_t passes_ended_ = 0;
   std::vector<std::pair<std::int32_t, std::int32_t>> passes_begun_;
   BgraBitmap canvas_;

@@ -62,39 +62,31 @@ struct Win32CaptureSource::Pass {
 Win32CaptureSource::Win32CaptureSource(BetweenPasses between_passes) : between_passes_(between_passes) {}
 Win32CaptureSource::~Win32CaptureSource() = default;
 
-std::optional<BgraPixels> Win32CaptureSource::paint_window(WindowHandle window, std::int32_t width,
-                                                           std::int32_t height, StepTimes* profile) {
-  if (width <= 0 || height <= 0) return std::nullopt;
-  {
-    const TimedStep step(profile, "capture: DC and bitmap");
-    const win32::UniqueScreenDc screen(GetDC(nullptr));
-    if (!screen) return std::nullopt;
-    if (!pass_) {
-      win32::UniqueMemoryDc memory(CreateCompatibleDC(screen.get()));
-      if (!memory) return std::nullopt;
-      pass_ = std::make_unique<Pass>();
-      pass_->memory = std::move(memory);
-    }
-    const auto held =
-        pass_->hold_at_least(screen.get(), std::max<LONG>(width, pass_width_), std::max<LONG>(height, pass_height_));
-    if (held == Pass::Held::Failed) return std::nullopt;
-    if (held == Pass::Held::Reused) {
-      // A window that paints nothing must still give black, as a new bitmap would.
-      const TimedStep clear(profile, "capture: clear");
-      PatBlt(pass_->memory.get(), 0, 0, width, height, BLACKNESS);
-    }
+bool Win32CaptureSource::hold_bitmap(std::int32_t width, std::int32_t height, Clearing clearing, StepTimes* profile) {
+  const TimedStep step(profile, "capture: DC and bitmap");
+  const win32::UniqueScreenDc screen(GetDC(nullptr));
+  if (!screen) return false;
+  if (!pass_) {
+    win32::UniqueMemoryDc memory(CreateCompatibleDC(screen.get()));
+    if (!memory) return false;
+    pass_ = std::make_unique<Pass>();
+    pass_->memory = std::move(memory);
   }
-  {
-    const TimedStep step(profile, "capture: PrintWindow");
-    // Windows drawn by DirectX paint only with full content; older systems may
-    // refuse the flag, so plain painting is the fall-back.
-    if (!PrintWindow(win32::to_hwnd(window), pass_->memory.get(), PW_RENDERFULLCONTENT)) {
-      PrintWindow(win32::to_hwnd(window), pass_->memory.get(), 0);
-    }
+  const auto held =
+      pass_->hold_at_least(screen.get(), std::max<LONG>(width, pass_width_), std::max<LONG>(height, pass_height_));
+  if (held == Pass::Held::Failed) return false;
+  if (held == Pass::Held::Reused && clearing == Clearing::Black) {
+    // A window that paints nothing must still give black, as a new bitmap would.
+    const TimedStep clear(profile, "capture: clear");
+    PatBlt(pass_->memory.get(), 0, 0, width, height, BLACKNESS);
   }
+  return true;
+}
+
+std::optional<BgraPixels> Win32CaptureSource::read_back(std::int32_t width, std::int32_t height, StepTimes* profile) {
   const TimedStep step(profile, "capture: GetDIBits");
-  // Only the window's own rows, each the bitmap's whole width. A bottom-up
-  // header numbers scan lines from the bitmap's bottom row, so the window's
+  // Only the picture's own rows, each the bitmap's whole width. A bottom-up
+  // header numbers scan lines from the bitmap's bottom row, so the picture's
   // `height` rows from the top are the last `height` scan lines, and they
   // arrive bottom row first. (Which rows a partial top-down read gives is not
   // as well defined.) Reading the whole bitmap for every window cost most of
@@ -110,6 +102,37 @@ std::optional<BgraPixels> Win32CaptureSource::paint_window(WindowHandle window, 
   if (rows != height) return std::nullopt;
   return BgraPixels{pixels + row_bytes * (height - 1), static_cast<std::uint32_t>(width),
                     static_cast<std::uint32_t>(height), -row_bytes};
+}
+
+std::optional<BgraPixels> Win32CaptureSource::paint_window(WindowHandle window, std::int32_t width,
+                                                           std::int32_t height, StepTimes* profile) {
+  if (width <= 0 || height <= 0) return std::nullopt;
+  if (!hold_bitmap(width, height, Clearing::Black, profile)) return std::nullopt;
+  {
+    const TimedStep step(profile, "capture: PrintWindow");
+    // Windows drawn by DirectX paint only with full content; older systems may
+    // refuse the flag, so plain painting is the fall-back.
+    if (!PrintWindow(win32::to_hwnd(window), pass_->memory.get(), PW_RENDERFULLCONTENT)) {
+      PrintWindow(win32::to_hwnd(window), pass_->memory.get(), 0);
+    }
+  }
+  return read_back(width, height, profile);
+}
+
+std::optional<BgraPixels> Win32CaptureSource::copy_screen(Rect area, StepTimes* profile) {
+  if (area.width <= 0 || area.height <= 0) return std::nullopt;
+  // The copy covers every pixel it reads back, so nothing needs clearing.
+  if (!hold_bitmap(area.width, area.height, Clearing::None, profile)) return std::nullopt;
+  {
+    const TimedStep step(profile, "capture: screen copy");
+    const win32::UniqueScreenDc screen(GetDC(nullptr));
+    if (!screen) return std::nullopt;
+    // Without CAPTUREBLT: layered windows (the shelf itself, under Wine) stay out.
+    if (!BitBlt(pass_->memory.get(), 0, 0, area.width, area.height, screen.get(), area.x, area.y, SRCCOPY)) {
+      return std::nullopt;
+    }
+  }
+  return read_back(area.width, area.height, profile);
 }
 
 void Win32CaptureSource::begin_pass(std::int32_t width, std::int32_t height) {

@@ -51,11 +51,17 @@ class Win32CaptureSource final : public CaptureSource {
 
   std::optional<BgraPixels> paint_window(WindowHandle window, std::int32_t width, std::int32_t height,
                                          StepTimes* profile) override;
+  std::optional<BgraPixels> copy_screen(Rect area, StepTimes* profile) override;
   void begin_pass(std::int32_t width, std::int32_t height) override;
   void end_pass() override;
 
  private:
   struct Pass;
+  enum class Clearing { Black, None };
+  // The pass's memory DC holding a bitmap of at least width x height.
+  bool hold_bitmap(std::int32_t width, std::int32_t height, Clearing clearing, StepTimes* profile);
+  // The top `height` rows of the bitmap, `width` pixels of each.
+  std::optional<BgraPixels> read_back(std::int32_t width, std::int32_t height, StepTimes* profile);
   BetweenPasses between_passes_;
   std::unique_ptr<Pass> pass_;
   // The largest window the current pass announced.

@@ -1,5 +1,6 @@
-// The worker's capture pass against a real window under Wine: a minimised
-// window is skipped and keeps the picture it had.
+// The worker's capture pass against a real window under Wine: another
+// program's window paints nothing when asked, so its picture is copied from
+// the screen; a minimised window is skipped and keeps the picture it had.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,14 @@ TEST(Win32CapturePass, AMinimisedWindowKeepsThePictureItHad) {
   worker.poll();
   ASSERT_TRUE(worker.captures().contains(handle));
   const RgbaImage before = worker.captures().at(handle);
+  // Notepad as the screen shows it: mostly its white text area, with a menu bar's text.
+  EXPECT_FALSE(is_one_colour(before));
+  const auto pixels = before.pixels();
+  std::size_t white = 0;
+  for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+    white += (pixels[i] > 240 && pixels[i + 1] > 240 && pixels[i + 2] > 240) ? 1 : 0;
+  }
+  EXPECT_GT(white * 2, pixels.size() / 4) << "white pixels of " << pixels.size() / 4;
 
   ShowWindow(window, SW_MINIMIZE);
   for (int i = 0; i < 100 && !IsIconic(window); ++i) std::this_thread::sleep_for(50ms);

@@ -1,4 +1,4 @@
-#include "worker/thumbnail_layout.h"
+#include "desktop/thumbnail_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "worker/thumbnail_layout.h"
+#include "desktop/thumbnail_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,10 @@
 #include "core/saturating.h"
 
 namespace tessaron {
+
+std::uint8_t thumbnail_opacity(std::size_t index, std::size_t count) {
+  return index + 1 == count ? kFrontThumbnailOpacity : kBackThumbnailOpacity;
+}
 
 bool slot_holds_thumbnails(Rect slot) {
   return slot.width > 2 * kThumbnailMarginX && slot.height > 2 * kThumbnailMarginY;
@@ -38,7 +42,7 @@ ThumbnailPlacement place_thumbnail(Rect slot, std::size_t index, std::size_t cou
   return ThumbnailPlacement{
       .destination = {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), static_cast<std::int32_t>(width),
                       static_cast<std::int32_t>(height)},
-      .opacity = index + 1 == count ? kFrontThumbnailOpacity : kBackThumbnailOpacity,
+      .opacity = thumbnail_opacity(index, count),
       .surface_ready = ready,
   };
 }

@@ -25,6 +25,9 @@ struct ThumbnailPlacement {
   friend bool operator==(const ThumbnailPlacement&, const ThumbnailPlacement&) = default;
 };
 
+// The opacity of thumbnail `index` of `count`: the last one, in front, is opaque.
+std::uint8_t thumbnail_opacity(std::size_t index, std::size_t count);
+
 // A slot no wider than its side margins, or no taller than its top and bottom ones, shows nothing.
 bool slot_holds_thumbnails(Rect slot);
 
