@@ -10,6 +10,7 @@
 
 #include "config/app_config.h"
 #include "config/backup.h"
+#include "config/hotkeys.h"
 #include "config/quoted_string.h"
 #include "core/files.h"
 #include "core/log.h"
@@ -129,14 +130,10 @@ Result<ConfigSaved> keep_what_a_save_replaces(const std::filesystem::path& file,
 // Hotkeys the form keeps are written after the three it shows, switch_group_N
 // in the order of N (not 1, 10, 2), then any others by name.
 std::vector<std::pair<std::string, std::string>> kept_hotkeys_in_order(const HotkeyTable& kept) {
-  static constexpr std::string_view kSwitch = "switch_group_";
   const auto switch_number = [](std::string_view key) -> std::optional<std::uint64_t> {
-    if (!key.starts_with(kSwitch)) return std::nullopt;
-    key.remove_prefix(kSwitch.size());
-    std::uint64_t n = 0;
-    const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), n);
-    if (ec != std::errc() || end != key.data() + key.size() || key.empty()) return std::nullopt;
-    return n;
+    const auto action = parse_action(key);
+    if (!action || action->kind != HotkeyAction::Kind::SwitchGroup) return std::nullopt;
+    return action->group_index;
   };
   std::vector<std::pair<std::string, std::string>> out(kept.begin(), kept.end());
   std::stable_sort(out.begin(), out.end(), [&](const auto& a, const auto& b) {
