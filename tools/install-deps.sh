@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ make pkg-config
   mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth xdotool imagemagick zip
+  tigervnc-standalone-server x11-xserver-utils
   python3 libx11-6 libxres1 gnuplot-nox gdb
   libtomlplusplus-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libstb-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -23,7 +23,7 @@ ProgramMessage from_settings(settings::SettingsMessage message) {
 }
 
 settings::Opening opening(const shelf::ShelfState& shelf) {
-  return {shelf.config, shelf.monitor_count, shelf.monitor};
+  return {shelf.config, shelf.monitor_count, shelf.monitor, shelf.scale};
 }
 
 }  // namespace

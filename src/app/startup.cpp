@@ -53,8 +53,9 @@ int run_tessaron(StartupServices& services) {
   // cursor test reads it from the shared cell.
   const MonitorInfo target_monitor = choose_target_monitor(monitors, config);
   shared->monitor.store(target_monitor.rect());
+  shared->monitor_dpi.store(target_monitor.dpi);
   // The drag starts out on the target monitor; the shelf's window thread drives it.
-  const auto drag = std::make_shared<DragState>(drag_settings(config, target_monitor.rect()));
+  const auto drag = std::make_shared<DragState>(drag_settings(config, {target_monitor.rect(), target_monitor.dpi}));
 
   // The worker keeps its own copy of the configuration and its own sending end.
   WorkerLaunch worker{config, std::move(loaded_groups.groups), inbox_sender, std::move(command_receiver), shared, drag};
@@ -77,8 +78,9 @@ int run_tessaron(StartupServices& services) {
     return 1;
   }
 
-  // The shelf only needs to know how many monitors there are.
-  const auto monitor_count = static_cast<std::uint32_t>(enumerate_monitors(monitors).size());
+  // The shelf reads the monitors again whenever the displays change.
+  std::vector<MonitorInfo> monitor_list = enumerate_monitors(monitors);
+  const auto monitor_count = static_cast<std::uint32_t>(monitor_list.size());
 
   // The shelf runs on this thread; this returns when its event loop ends.
   const Status shelf = services.run_shelf(
@@ -90,6 +92,7 @@ int run_tessaron(StartupServices& services) {
           .shared = shared,
           .monitor_count = monitor_count,
           .config_record = config_record,
+          .monitors = std::move(monitor_list),
       },
       drag);
   if (!shelf.ok()) log::error(log::kCore, "Shelf exited with error", {{"e", shelf.error()}});

@@ -25,7 +25,12 @@ struct HotkeyRecording {
   bool recording = false;
   friend bool operator==(const HotkeyRecording&, const HotkeyRecording&) = default;
 };
-using WorkerCommand = std::variant<SwitchToGroup, ActivateWindow, HotkeyRecording>;
+// The compositor restarted: every live thumbnail it held is gone, so the
+// worker registers them all again.
+struct RegisterThumbnailsAgain {
+  friend bool operator==(const RegisterThumbnailsAgain&, const RegisterThumbnailsAgain&) = default;
+};
+using WorkerCommand = std::variant<SwitchToGroup, ActivateWindow, HotkeyRecording, RegisterThumbnailsAgain>;
 
 // The six messages the worker sends to the shelf's inbox.
 struct UpdateGroups {

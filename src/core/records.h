@@ -52,16 +52,26 @@ using GroupsSnapshot = std::vector<WindowGroup>;
 // The screen edge the shelf docks to; there is no bottom edge.
 enum class DockPosition : std::uint8_t { Left = 0, Right = 1, Top = 2 };
 
-// One entry of the sorted monitor list: its full bounds in physical pixels.
-// Index 99 marks the bounding box of all monitors (span mode).
+// The DPI at which a layout unit is one pixel (100 % scaling).
+inline constexpr std::uint32_t kBaseDpi = 96;
+// Pixels per layout unit at `dpi`; 1 for a DPI the system could not tell (0).
+inline float scale_of_dpi(std::uint32_t dpi) {
+  return dpi == 0 ? 1.0f : static_cast<float>(dpi) / static_cast<float>(kBaseDpi);
+}
+
+// One entry of the sorted monitor list: its full bounds in physical pixels
+// and its DPI. Index 99 marks the bounding box of all monitors (span mode).
 struct MonitorInfo {
   std::uint32_t index = 0;
   std::int32_t x = 0;
   std::int32_t y = 0;
   std::int32_t width = 0;
   std::int32_t height = 0;
+  std::uint32_t dpi = kBaseDpi;
 
   Rect rect() const { return {x, y, width, height}; }
+  // Pixels per layout unit on this monitor; 1 at 96 DPI.
+  float scale() const { return scale_of_dpi(dpi); }
   friend bool operator==(const MonitorInfo&, const MonitorInfo&) = default;
 };
 

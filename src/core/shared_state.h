@@ -40,6 +40,8 @@ struct SharedState {
   // tray's menu shows it as the check mark of "Toggle Shelf".
   std::atomic<bool> shelf_shown{true};
   SharedCell<Rect> monitor{Rect{0, 0, 1920, 1080}};
+  // Its DPI: the auto-hide distances are layout units, scaled by it.
+  std::atomic<std::uint32_t> monitor_dpi{kBaseDpi};
   // The shelf window, handed over by the shelf once it has opened.
   SharedCell<std::optional<WindowHandle>> shelf_window;
   // What start-up found wrong in config.toml, groups.json and the hotkeys;

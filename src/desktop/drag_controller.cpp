@@ -59,7 +59,7 @@ void DragController::drag_ended() {
   const auto rect = snap_rect(*edge, monitor, snap_thickness(state_.icon_only(), state_.shelf_width()));
   log::info(log::kDrag, fmt::format("[drag] Snapping to '{}' at ({},{}) size {}x{}", dock_config_text(*edge), rect.x,
                                     rect.y, rect.width, rect.height));
-  state_.record_snap({*edge, monitor, rect});
+  state_.record_snap({*edge, monitor, rect, state_.current_display().dpi});
   if (!persist_edge_) return;
   // The shelf moves whether or not the file could be written: a failure is only reported.
   const Status persisted = persist_edge_(dock_config_text(*edge));
@@ -69,10 +69,10 @@ void DragController::drag_ended() {
 void DragController::track_monitor() {
   const auto cursor = desktop_.cursor_position().value_or(Point{});
   const auto monitor = desktop_.monitor_bounds_near(cursor);
-  if (!monitor || *monitor == state_.current_monitor()) return;
+  if (!monitor || *monitor == state_.current_display()) return;
   state_.set_current_monitor(*monitor);
-  log::info(log::kDrag, fmt::format("[drag] Monitor changed to ({},{},{},{})", monitor->x, monitor->y, monitor->width,
-                                    monitor->height));
+  const Rect& r = monitor->rect;
+  log::info(log::kDrag, fmt::format("[drag] Monitor changed to ({},{},{},{})", r.x, r.y, r.width, r.height));
   // The zones follow the cursor onto the new monitor.
   if (zones_created_) {
     hide_zones();

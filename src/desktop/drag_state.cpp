@@ -1,10 +1,11 @@
 #include "desktop/drag_state.h"
 
+#include <cmath>
 #include <utility>
 
 namespace tessaron {
 
-DragSettings drag_settings(const AppConfig& config, Rect monitor) {
+DragSettings drag_settings(const AppConfig& config, DisplayMonitor monitor) {
   return {static_cast<std::int32_t>(config.snap_threshold),
           static_cast<std::int32_t>(config.snap_zone_thickness),
           static_cast<std::int32_t>(config.grab_handle_height),
@@ -21,12 +22,18 @@ DragState::DragState(const DragSettings& settings)
       icon_only_(settings.icon_only),
       current_monitor_(settings.monitor) {}
 
-Rect DragState::current_monitor() const {
+Rect DragState::current_monitor() const { return current_display().rect; }
+
+DisplayMonitor DragState::current_display() const {
   const std::lock_guard lock(mutex_);
   return current_monitor_;
 }
 
-void DragState::set_current_monitor(Rect monitor) {
+std::int32_t DragState::scaled(std::int32_t units) const {
+  return static_cast<std::int32_t>(std::lround(static_cast<float>(units) * scale_of_dpi(current_display().dpi)));
+}
+
+void DragState::set_current_monitor(DisplayMonitor monitor) {
   const std::lock_guard lock(mutex_);
   current_monitor_ = monitor;
 }

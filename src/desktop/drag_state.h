@@ -12,6 +12,7 @@
 #include "config/app_config.h"
 #include "core/geometry.h"
 #include "core/records.h"
+#include "platform/monitor_system.h"
 
 namespace tessaron {
 
@@ -21,19 +22,22 @@ struct DragSettings {
   std::int32_t grab_handle_height = 0;
   std::int32_t shelf_width = 0;
   bool icon_only = false;
-  // Full bounds of the monitor the shelf starts on.
-  Rect monitor;
+  // The monitor the shelf starts on: its full bounds and DPI.
+  DisplayMonitor monitor;
 
   friend bool operator==(const DragSettings&, const DragSettings&) = default;
 };
 
-DragSettings drag_settings(const AppConfig& config, Rect monitor);
+// The distances are the configuration's layout units; the state scales them
+// to the pixels of the monitor the drag is on.
+DragSettings drag_settings(const AppConfig& config, DisplayMonitor monitor);
 
 // A finished snap: the new edge, the monitor it is on and the shelf's rectangle there.
 struct PendingSnap {
   DockPosition dock = DockPosition::Left;
   Rect monitor;
   Rect shelf_rect;
+  std::uint32_t dpi = kBaseDpi;  // the monitor's
 
   friend bool operator==(const PendingSnap&, const PendingSnap&) = default;
 };
@@ -44,18 +48,20 @@ class DragState {
   DragState(const DragState&) = delete;
   DragState& operator=(const DragState&) = delete;
 
-  std::int32_t snap_threshold() const { return snap_threshold_; }
-  std::int32_t zone_thickness() const { return zone_thickness_; }
-  std::int32_t grab_handle_height() const { return grab_handle_height_; }
-  std::int32_t shelf_width() const { return shelf_width_; }
+  // In pixels of the monitor the drag refers to.
+  std::int32_t snap_threshold() const { return scaled(snap_threshold_); }
+  std::int32_t zone_thickness() const { return scaled(zone_thickness_); }
+  std::int32_t grab_handle_height() const { return scaled(grab_handle_height_); }
+  std::int32_t shelf_width() const { return scaled(shelf_width_); }
 
   // Follows the shelf's icon-only mode, which sets the thickness of a snapped shelf.
   bool icon_only() const { return icon_only_.load(); }
   void set_icon_only(bool icon_only) { icon_only_.store(icon_only); }
 
-  // The full bounds of the monitor the drag refers to.
+  // The full bounds of the monitor the drag refers to, and its DPI.
   Rect current_monitor() const;
-  void set_current_monitor(Rect monitor);
+  DisplayMonitor current_display() const;
+  void set_current_monitor(DisplayMonitor monitor);
 
   // Read by the worker, which leaves the thumbnails alone while the shelf moves.
   bool dragging() const { return dragging_.load(); }
@@ -67,6 +73,8 @@ class DragState {
   std::optional<PendingSnap> take_pending_snap();
 
  private:
+  std::int32_t scaled(std::int32_t units) const;
+
   const std::int32_t snap_threshold_;
   const std::int32_t zone_thickness_;
   const std::int32_t grab_handle_height_;
@@ -74,7 +82,7 @@ class DragState {
   std::atomic<bool> icon_only_;
   std::atomic<bool> dragging_{false};
   mutable std::mutex mutex_;  // guards the two below; never held across a call out
-  Rect current_monitor_;
+  DisplayMonitor current_monitor_;
   std::optional<PendingSnap> pending_;
 };
 

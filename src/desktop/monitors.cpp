@@ -17,7 +17,7 @@ std::int32_t clamp_to_i32(std::int64_t value) {
 
 std::vector<MonitorInfo> enumerate_monitors(MonitorSystem& monitors) {
   std::vector<MonitorInfo> list;
-  for (const Rect& r : monitors.display_monitors()) list.push_back({0, r.x, r.y, r.width, r.height});
+  for (const auto& [r, dpi] : monitors.display_monitors()) list.push_back({0, r.x, r.y, r.width, r.height, dpi});
   std::ranges::stable_sort(
       list, [](const MonitorInfo& a, const MonitorInfo& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
   for (std::size_t i = 0; i < list.size(); ++i) list[i].index = static_cast<std::uint32_t>(i);
@@ -45,8 +45,9 @@ MonitorInfo spanned_monitor(const std::vector<MonitorInfo>& list) {
     right = std::max<std::int64_t>(right, std::int64_t{m.x} + m.width);
     bottom = std::max<std::int64_t>(bottom, std::int64_t{m.y} + m.height);
   }
+  // One window has one scale: the spanned bar takes the first monitor's.
   return {kSpannedMonitorIndex, clamp_to_i32(left), clamp_to_i32(top), clamp_to_i32(right - left),
-          clamp_to_i32(bottom - top)};
+          clamp_to_i32(bottom - top), list.front().dpi};
 }
 
 MonitorInfo spanned_monitor(MonitorSystem& monitors) { return spanned_monitor(enumerate_monitors(monitors)); }

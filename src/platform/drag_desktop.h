@@ -7,6 +7,7 @@
 #include "core/geometry.h"
 #include "core/records.h"
 #include "core/result.h"
+#include "platform/monitor_system.h"
 
 namespace tessaron {
 
@@ -20,8 +21,8 @@ class DragDesktop {
   virtual std::optional<Point> cursor_position() = 0;
   // How far the cursor may move from a press and still make a click (SM_CXDRAG x SM_CYDRAG).
   virtual Size drag_box() = 0;
-  // Full bounds (not the work area) of the monitor nearest `point`; nothing when they cannot be read.
-  virtual std::optional<Rect> monitor_bounds_near(Point point) = 0;
+  // Full bounds (not the work area) and DPI of the monitor nearest `point`; nothing when they cannot be read.
+  virtual std::optional<DisplayMonitor> monitor_bounds_near(Point point) = 0;
   // A hidden, translucent, never-activated zone window at `bounds`, or the system's error text.
   virtual Result<WindowHandle> create_snap_zone(Rect bounds) = 0;
   // Shows the zone topmost at `bounds` without activating it.

@@ -9,6 +9,14 @@
 
 namespace tessaron {
 
+// One display monitor as the system reports it.
+struct DisplayMonitor {
+  Rect rect;
+  std::uint32_t dpi = kBaseDpi;  // the effective DPI, which the display scaling sets
+
+  friend bool operator==(const DisplayMonitor&, const DisplayMonitor&) = default;
+};
+
 class MonitorSystem {
  public:
   MonitorSystem() = default;
@@ -18,7 +26,7 @@ class MonitorSystem {
 
   // EnumDisplayMonitors in the system's order; monitors whose information
   // cannot be read are left out.
-  virtual std::vector<Rect> display_monitors() = 0;
+  virtual std::vector<DisplayMonitor> display_monitors() = 0;
 
   // The monitor nearest to the window (MONITOR_DEFAULTTONEAREST), or nothing
   // when there is none or its information cannot be read.

@@ -34,6 +34,13 @@ SettingsTask read_inputs(const SettingsState& state, Opening opening) {
   });
 }
 
+SettingsTask read_monitors(const SettingsState& state) {
+  return effect(ReadMonitors{}, [monitors = state.services.monitors]() -> std::optional<SettingsMessage> {
+    if (!monitors) return std::nullopt;
+    return SettingsMessage(MonitorsRead{enumerate_monitors(*monitors)});
+  });
+}
+
 SettingsTask write_config(const SettingsState& state, const SettingsForm& form) {
   WriteConfig write{state.services.program_directory, form, state.services.config_record};
   return effect(write, [write] {

@@ -41,7 +41,13 @@ struct TellWorker {
   friend bool operator==(const TellWorker&, const TellWorker&) = default;
 };
 
-using SettingsEffect = std::variant<ReadInputs, WriteConfig, SetLaunchAtStartup, ForgetConfigProblems, TellWorker>;
+// The display monitors again, after they changed; answers MonitorsRead.
+struct ReadMonitors {
+  friend bool operator==(const ReadMonitors&, const ReadMonitors&) = default;
+};
+
+using SettingsEffect =
+    std::variant<ReadInputs, WriteConfig, SetLaunchAtStartup, ForgetConfigProblems, TellWorker, ReadMonitors>;
 
 // A problem with config.toml, which a Save replaces.
 bool about_config(const FileProblem& problem);
@@ -51,5 +57,6 @@ SettingsTask write_config(const SettingsState& state, const SettingsForm& form);
 SettingsTask set_launch_at_startup(const SettingsState& state, bool enabled);
 SettingsTask forget_config_problems(const SettingsState& state);
 SettingsTask tell_worker(const SettingsState& state, WorkerCommand command);
+SettingsTask read_monitors(const SettingsState& state);
 
 }  // namespace tessaron::settings

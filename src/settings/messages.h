@@ -156,6 +156,7 @@ struct Opening {
   AppConfig config;
   std::uint32_t monitor_count = 0;
   Rect shelf_monitor;
+  float shelf_scale = 1;  // the window opens at the scale of the shelf's monitor
   friend bool operator==(const Opening&, const Opening&) = default;
 };
 struct OpenRequested {
@@ -176,6 +177,20 @@ struct WindowClosed {
   ui::WindowId id;
   friend bool operator==(const WindowClosed&, const WindowClosed&) = default;
 };
+// The window moved to a display of another scale (it is laid out at the new
+// one already); it takes the rectangle the system suggests there.
+struct WindowRescaled {
+  ui::Rectangle suggested;
+  friend bool operator==(const WindowRescaled&, const WindowRescaled&) = default;
+};
+// The displays changed: the monitor choice lists them again.
+struct DisplaysChanged {
+  friend bool operator==(const DisplaysChanged&, const DisplaysChanged&) = default;
+};
+struct MonitorsRead {
+  std::vector<MonitorInfo> monitors;
+  friend bool operator==(const MonitorsRead&, const MonitorsRead&) = default;
+};
 // A change the running shelf makes at once; whoever runs both windows hands it
 // to the shelf, so this window never writes the shelf's state.
 struct AskShelf {
@@ -190,6 +205,7 @@ using SettingsMessage =
                  CardOpacityChanged, BorderRadiusChanged, AccentColorSelected, SlotHeightChanged, IconSizeChanged,
                  TitleLengthChanged, ActivityDotsToggled, WindowCountToggled, UnreadDotsToggled, SnapThresholdChanged,
                  SnapZoneThicknessChanged, ThumbnailRefreshChanged, ThumbnailWidthChanged, GrabHandleHeightChanged,
-                 ConfigWritten, OpenRequested, InputsRead, WindowClosed, AskShelf>;
+                 ConfigWritten, OpenRequested, InputsRead, WindowClosed, AskShelf, WindowRescaled, DisplaysChanged,
+                 MonitorsRead>;
 
 }  // namespace tessaron::settings

@@ -30,7 +30,7 @@ SettingsTask open_requested(const SettingsState& state, Opening opening) {
 SettingsTask inputs_read(SettingsState& state, InputsRead inputs) {
   // A second request read alongside the first finds the window open.
   if (state.window) return ui::window::focus(state.window->id);
-  auto [id, open] = ui::window::open(settings_window_settings(std::move(inputs.icon)));
+  auto [id, open] = ui::window::open(settings_window_settings(std::move(inputs.icon), inputs.opening.shelf_scale));
   SettingsForm form = make_settings_form(inputs.opening.config);
   form.problems = std::move(inputs.problems);
   state.window = SettingsWindow{id, std::move(form), inputs.opening.monitor_count, std::move(inputs.monitors)};
@@ -195,7 +195,9 @@ SettingsTask form_update(SettingsState& state, SettingsMessage message) {
         } else {
           // Handled before the form sees a message.
           static_assert(std::is_same_v<T, OpenRequested> || std::is_same_v<T, InputsRead> ||
-                        std::is_same_v<T, WindowClosed> || std::is_same_v<T, AskShelf>);
+                        std::is_same_v<T, WindowClosed> || std::is_same_v<T, AskShelf> ||
+                        std::is_same_v<T, WindowRescaled> || std::is_same_v<T, DisplaysChanged> ||
+                        std::is_same_v<T, MonitorsRead>);
         }
         return {};
       },
@@ -275,6 +277,19 @@ SettingsTask window_update(SettingsState& state, SettingsMessage message) {
   // Goes to the shelf on its way out of the settings window's task; never here.
   if (std::holds_alternative<AskShelf>(message)) return {};
   if (!state.window) return {};
+  SettingsWindow& window = *state.window;
+  if (const auto* rescaled = std::get_if<WindowRescaled>(&message)) {
+    return SettingsTask::batch({ui::window::resize(window.id, rescaled->suggested.size()),
+                                ui::window::move_to(window.id, rescaled->suggested.position())});
+  }
+  if (std::holds_alternative<DisplaysChanged>(message)) return read_monitors(state);
+  if (auto* read = std::get_if<MonitorsRead>(&message)) {
+    // None readable: the list stays as it was.
+    if (read->monitors.empty()) return {};
+    window.monitor_count = static_cast<std::uint32_t>(read->monitors.size());
+    window.monitors = std::move(read->monitors);
+    return {};
+  }
   return form_update(state, std::move(message));
 }
 

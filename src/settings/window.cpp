@@ -9,10 +9,11 @@
 
 namespace tessaron::settings {
 
-ui::WindowSettings settings_window_settings(std::optional<RgbaImage> icon) {
+ui::WindowSettings settings_window_settings(std::optional<RgbaImage> icon, float scale) {
   ui::WindowSettings s;
   s.position = ui::WindowPosition::centered();
-  s.size = {480, 620};
+  s.size = {480 * scale, 620 * scale};
+  s.scale = scale;
   s.visible = true;
   s.resizable = true;
   s.decorations = true;
@@ -34,6 +35,16 @@ SettingsElement view(const SettingsState& state) {
 ui::Subscription<SettingsMessage> subscription(const SettingsState& state) {
   std::vector<ui::Subscription<SettingsMessage>> sources{
       ui::window_closed([](ui::WindowId id) { return SettingsMessage(WindowClosed{id}); })};
+  if (state.window) {
+    sources.push_back(ui::system_changes(
+        [window = state.window->id](const ui::SystemChange& change) -> std::optional<SettingsMessage> {
+          if (change.kind == ui::SystemChange::Kind::Displays) return SettingsMessage(DisplaysChanged{});
+          if (change.kind == ui::SystemChange::Kind::Scale && change.window == window) {
+            return SettingsMessage(WindowRescaled{change.suggested});
+          }
+          return std::nullopt;
+        }));
+  }
   if (state.window && state.window->form.recording) {
     sources.push_back(ui::key_presses(
         [](const ui::KeyPress& press) -> std::optional<SettingsMessage> {

@@ -14,7 +14,7 @@ namespace tessaron::settings {
 inline constexpr const char* kSettingsTitle = "Tessaron Settings";
 
 // A normal decorated 480 x 620 window centred on the screen.
-ui::WindowSettings settings_window_settings(std::optional<RgbaImage> icon);
+ui::WindowSettings settings_window_settings(std::optional<RgbaImage> icon, float scale = 1);
 
 // The open window's content; "Loading..." should a frame be asked for before the form exists.
 SettingsElement view(const SettingsState& state);

@@ -1,9 +1,11 @@
 #include "shelf/effects.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "config/config_writer.h"
+#include "desktop/monitors.h"
 
 namespace tessaron::shelf {
 namespace {
@@ -41,8 +43,11 @@ ShelfTask store_dock(const ShelfState& state) {
 }
 
 ShelfTask store_monitor(const ShelfState& state) {
-  return effect(StoreMonitor{state.monitor}, [shared = state.shared, rect = state.monitor] {
-    if (shared) shared->monitor.store(rect);
+  const std::uint32_t dpi = static_cast<std::uint32_t>(std::lround(state.scale * kBaseDpi));
+  return effect(StoreMonitor{state.monitor, dpi}, [shared = state.shared, rect = state.monitor, dpi] {
+    if (!shared) return no_answer();
+    shared->monitor.store(rect);
+    shared->monitor_dpi.store(dpi);
     return no_answer();
   });
 }
@@ -128,6 +133,13 @@ ShelfTask read_bounds_keys(const ShelfState& state, GroupId group) {
       found.bounds_keys = std::move(keys);
     }
     return std::optional<ShelfMessage>(std::move(found));
+  });
+}
+
+ShelfTask read_monitors(const ShelfState& state) {
+  return effect(ReadMonitors{}, [monitors = state.services.monitors]() -> std::optional<ShelfMessage> {
+    if (!monitors) return std::nullopt;
+    return ShelfMessage(MonitorsRead{enumerate_monitors(*monitors)});
   });
 }
 

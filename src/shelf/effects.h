@@ -36,6 +36,7 @@ struct StoreDock {
 // The monitor the worker places thumbnails and tests the cursor in.
 struct StoreMonitor {
   Rect rect;
+  std::uint32_t dpi = kBaseDpi;
   friend bool operator==(const StoreMonitor&, const StoreMonitor&) = default;
 };
 // The worker's auto-hide flag.
@@ -84,6 +85,10 @@ struct ReadTickInputs {
   bool count_bounds = false;
   friend bool operator==(const ReadTickInputs&, const ReadTickInputs&) = default;
 };
+// The monitors, after the displays changed; answers MonitorsRead.
+struct ReadMonitors {
+  friend bool operator==(const ReadMonitors&, const ReadMonitors&) = default;
+};
 // The keys of the measured slots, for the click on `group`; answers GroupClickInputs.
 struct ReadBoundsKeys {
   GroupId group;
@@ -106,5 +111,6 @@ ShelfTask mark_first_run_complete(const ShelfState& state);
 
 ShelfTask read_tick_inputs(const ShelfState& state, bool count_bounds);
 ShelfTask read_bounds_keys(const ShelfState& state, GroupId group);
+ShelfTask read_monitors(const ShelfState& state);
 
 }  // namespace tessaron::shelf

@@ -7,9 +7,12 @@ namespace {
 
 bool is_side(const ShelfGeometry& g) { return g.dock != DockPosition::Top; }
 
+// The shelf width in pixels.
+float width_px(const ShelfGeometry& g) { return static_cast<float>(g.shelf_width) * g.scale; }
+
 }  // namespace
 
-float thickness(const ShelfGeometry& g) { return g.icon_only ? kIconOnlyThickness : static_cast<float>(g.shelf_width); }
+float thickness(const ShelfGeometry& g) { return g.icon_only ? kIconOnlyThickness * g.scale : width_px(g); }
 
 float top_card_width(std::uint32_t shelf_width) {
   return std::min(std::max(1.2f * static_cast<float>(shelf_width), 120.0f), 300.0f);
@@ -17,8 +20,8 @@ float top_card_width(std::uint32_t shelf_width) {
 
 float top_strip_width(const ShelfGeometry& g, std::size_t groups) {
   const auto n = static_cast<float>(groups);
-  if (g.icon_only) return std::max(47.0f * n + 12.0f, 60.0f);
-  return std::max((top_card_width(g.shelf_width) + 4.0f) * n + 8.0f + 40.0f, 200.0f);
+  if (g.icon_only) return std::max(47.0f * n + 12.0f, 60.0f) * g.scale;
+  return std::max((top_card_width(g.shelf_width) + 4.0f) * n + 8.0f + 40.0f, 200.0f) * g.scale;
 }
 
 ui::Size top_strip_size(const ShelfGeometry& g) {
@@ -30,7 +33,7 @@ float centred_x(const ShelfGeometry& g, float width) {
 }
 
 ui::Size docked_size(const ShelfGeometry& g) {
-  const auto width = static_cast<float>(g.shelf_width);
+  const float width = width_px(g);
   if (is_side(g)) return {width, static_cast<float>(g.monitor.height)};
   return {static_cast<float>(g.monitor.width), width};
 }
@@ -38,7 +41,7 @@ ui::Size docked_size(const ShelfGeometry& g) {
 ui::Size size_after_group_click(const ShelfGeometry& g) {
   if (!g.icon_only) return docked_size(g);
   if (!is_side(g) && !g.expanded) return top_strip_size(g);
-  const float t = g.expanded ? static_cast<float>(g.shelf_width) : kIconOnlyThickness;
+  const float t = g.expanded ? width_px(g) : kIconOnlyThickness * g.scale;
   if (is_side(g)) return {t, static_cast<float>(g.monitor.height)};
   return {static_cast<float>(g.monitor.width), t};
 }
@@ -74,15 +77,15 @@ ui::Point hidden_position(const ShelfGeometry& g) {
   return {centred_x(g, top_strip_size(g).width), my - t};
 }
 
-ui::Rectangle initial_window_rect(const AppConfig& config, Rect monitor, DockPosition dock) {
-  const ShelfGeometry g = ShelfGeometry::of(config, monitor, dock);
+ui::Rectangle initial_window_rect(const AppConfig& config, Rect monitor, DockPosition dock, float scale) {
+  const ShelfGeometry g = ShelfGeometry::of(config, monitor, dock, 0, false, scale);
   const float t = thickness(g);
   const auto mw = static_cast<float>(monitor.width);
   if (is_side(g)) {
     const ui::Point at = config.auto_hide ? hidden_position(g) : shown_position(g);
     return {at.x, at.y, t, static_cast<float>(monitor.height)};
   }
-  const float w = std::min(config.icon_only_mode ? 60.0f : 200.0f, mw);
+  const float w = std::min((config.icon_only_mode ? 60.0f : 200.0f) * scale, mw);
   const float y = static_cast<float>(monitor.y) - (config.auto_hide ? t : 0.0f);
   return {centred_x(g, w), y, w, t};
 }

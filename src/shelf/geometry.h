@@ -2,7 +2,8 @@
 // Where the shelf window sits on its monitor and how big it is: pure
 // functions of the configuration, the monitor rectangle, the dock edge and,
 // for the top strip, the number of groups and whether one is expanded.
-// Positions and sizes are window units, which are physical pixels here.
+// Positions and sizes are physical pixels, as the monitor rectangle is: the
+// configuration's sizes (1/96 inch each) times the monitor's scale.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,7 @@
 
 namespace tessaron::shelf {
 
-// The thickness of the bar in icon-only mode.
+// The thickness of the bar in icon-only mode, in layout units.
 inline constexpr float kIconOnlyThickness = 50;
 
 // Everything the placement depends on.
@@ -28,17 +29,18 @@ struct ShelfGeometry {
   bool icon_only = false;
   std::size_t group_count = 0;
   bool expanded = false;  // some group is expanded
+  float scale = 1;        // pixels per layout unit on the monitor
 
   static ShelfGeometry of(const AppConfig& config, Rect monitor, DockPosition dock, std::size_t group_count = 0,
-                          bool expanded = false) {
-    return {monitor, dock, config.shelf_width, config.icon_only_mode, group_count, expanded};
+                          bool expanded = false, float scale = 1) {
+    return {monitor, dock, config.shelf_width, config.icon_only_mode, group_count, expanded, scale};
   }
 };
 
-// 50 in icon-only mode, else the shelf width: a side dock's width, the top's height.
+// 50 in icon-only mode, else the shelf width, scaled: a side dock's width, the top's height.
 float thickness(const ShelfGeometry& g);
 
-// One group card's width at the top.
+// One group card's width at the top, in layout units.
 float top_card_width(std::uint32_t shelf_width);
 // The width the top strip wants for `groups` groups, not capped by the monitor.
 float top_strip_width(const ShelfGeometry& g, std::size_t groups);
@@ -62,6 +64,6 @@ ui::Point shown_position(const ShelfGeometry& g);
 ui::Point hidden_position(const ShelfGeometry& g);
 
 // Where the shelf window opens: no groups, nothing expanded, hidden when auto-hide is on.
-ui::Rectangle initial_window_rect(const AppConfig& config, Rect monitor, DockPosition dock);
+ui::Rectangle initial_window_rect(const AppConfig& config, Rect monitor, DockPosition dock, float scale = 1);
 
 }  // namespace tessaron::shelf

@@ -15,6 +15,7 @@
 #include "desktop/drag_state.h"
 #include "shelf/placement.h"
 #include "ui/geometry.h"
+#include "ui/subscription.h"
 #include "ui/window.h"
 
 namespace tessaron::shelf {
@@ -63,7 +64,19 @@ struct ChangePlacement {
   friend bool operator==(const ChangePlacement&, const ChangePlacement&) = default;
 };
 
+// The system changed around the shelf: a window's display scale, the set of
+// displays or the compositor.
+struct SystemChanged {
+  ui::SystemChange change;
+  friend bool operator==(const SystemChanged&, const SystemChanged&) = default;
+};
+
 // --- What the shelf's reads found (see shelf/effects.h) --------------------
+// The monitors, sorted, read again after the displays changed; empty when none could be read.
+struct MonitorsRead {
+  std::vector<MonitorInfo> monitors;
+  friend bool operator==(const MonitorsRead&, const MonitorsRead&) = default;
+};
 // A tick's view of the world: the worker's messages in the order they were
 // posted, a snap the drag module finished and, when the expansion pulse asked
 // for it, how many slots are measured (0 when the map cannot be read).
@@ -82,6 +95,6 @@ struct GroupClickInputs {
 
 using ShelfMessage =
     std::variant<GroupClicked, WindowClicked, Tick, SlotBoundsMeasured, DismissWelcome, ShelfWindowReady, TickInputs,
-                 GroupClickInputs, SettingsRequested, PreviewWidth, ChangePlacement>;
+                 GroupClickInputs, SettingsRequested, PreviewWidth, ChangePlacement, SystemChanged, MonitorsRead>;
 
 }  // namespace tessaron::shelf

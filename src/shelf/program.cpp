@@ -9,7 +9,7 @@ namespace tessaron::shelf {
 
 Boot boot(ShelfParams params, ShelfServices services) {
   const DockPosition dock = parse_dock_position(params.config.dock_position);
-  auto [window, open] = ui::window::open(shelf_window_settings(params.config, params.monitor.rect(), dock));
+  auto [window, open] = ui::window::open(shelf_window_settings(params.config, params.monitor, dock));
   ShelfState state = make_shelf_state(std::move(params), window, std::move(services));
   // The worker needs the window's native handle to paint thumbnails into it.
   ShelfTask ready = ui::window::native_handle(
@@ -21,6 +21,8 @@ ShelfSubscription subscription(const ShelfState& state) {
   std::vector<ShelfSubscription> sources{ui::every(kTickPeriod, [](ui::Instant) { return ShelfMessage(Tick{}); })};
   // What the worker sends is drawn at once: the tick's read drains the inbox.
   if (state.inbox) sources.push_back(ui::wake_on(state.inbox, [] { return ShelfMessage(Tick{}); }));
+  sources.push_back(
+      ui::system_changes([](const ui::SystemChange& c) { return std::optional<ShelfMessage>(SystemChanged{c}); }));
   return ShelfSubscription::batch(std::move(sources));
 }
 

@@ -1,16 +1,23 @@
 #include "shelf/redock.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/log.h"
 #include "desktop/monitors.h"
 #include "shelf/effects.h"
 
 namespace tessaron::shelf {
+namespace {
+
+std::uint32_t dpi_of(float scale) { return static_cast<std::uint32_t>(std::lround(scale * kBaseDpi)); }
+
+}  // namespace
 
 Placement placement_of(const ShelfState& state) {
-  return {state.dock, state.monitor, state.config.icon_only_mode, state.config.auto_hide};
+  return {state.dock, state.monitor, state.scale, state.config.icon_only_mode, state.config.auto_hide};
 }
 
 ui::Point resting_position(const ShelfState& state) {
@@ -31,6 +38,8 @@ ShelfTask redock(ShelfState& state, const Placement& to, const Motion& motion) {
   state.config.dock_position = std::string(dock_config_text(to.dock));
   state.monitor = to.monitor;
   state.monitor_height = static_cast<float>(to.monitor.height);
+  const bool rescaled = to.scale != state.scale;
+  state.scale = to.scale;
   state.config.icon_only_mode = to.icon_only;
   state.config.auto_hide = to.auto_hide;
   // Auto-hide switched on slides the shelf out; switched off, it stays in.
@@ -39,6 +48,8 @@ ShelfTask redock(ShelfState& state, const Placement& to, const Motion& motion) {
   const ui::Rectangle rest = resting_rect(state);
   std::vector<ShelfTask> tasks{store_dock(state), store_monitor(state), store_icon_only(state),
                                store_auto_hide(state)};
+  // Laid out at the new scale before the window takes its new size.
+  if (rescaled) tasks.push_back(ui::window::rescale(state.shelf_window, state.scale));
   if (std::holds_alternative<Jump>(motion)) {
     // A glide still running would carry the window off its new place.
     state.anim_x = state.anim_y = state.anim_width = state.anim_height = {};
@@ -57,20 +68,46 @@ ShelfTask redock(ShelfState& state, const Placement& to, const Motion& motion) {
   return ShelfTask::batch(std::move(tasks));
 }
 
+ShelfTask follow_displays(ShelfState& state, std::vector<MonitorInfo> monitors) {
+  if (monitors.empty()) return {};
+  const std::uint32_t wanted = state.monitor_index;
+  MonitorInfo picked;
+  if (wanted == kSpannedMonitorIndex) {
+    picked = spanned_monitor(monitors);
+  } else if (wanted < monitors.size()) {
+    picked = monitors[wanted];
+  } else {
+    picked = monitors.front();
+    log::warn(log::kShelf, "[display] Monitor " + std::to_string(wanted) + " is gone; docking on monitor 0 until it returns");
+  }
+  log::info(log::kShelf, "[display] Displays changed: " + std::to_string(monitors.size()) + " monitor(s); shelf on (" +
+                             std::to_string(picked.x) + "," + std::to_string(picked.y) + "," +
+                             std::to_string(picked.width) + "," + std::to_string(picked.height) + ") at " +
+                             std::to_string(picked.dpi) + " DPI");
+  state.monitor_count = static_cast<std::uint32_t>(monitors.size());
+  state.monitors = std::move(monitors);
+  Placement to = placement_of(state);
+  to.monitor = picked.rect();
+  to.scale = picked.scale();
+  return redock(state, to, Jump{});
+}
+
 ShelfTask change_placement(ShelfState& state, const PlacementChange& change) {
   const ui::Rectangle was = resting_rect(state);
   Placement to = placement_of(state);
   if (change.dock) to.dock = *change.dock;
   if (change.monitor) {
     const MonitorChoice& choice = *change.monitor;
-    const std::vector<MonitorInfo> own{
-        MonitorInfo{0, state.monitor.x, state.monitor.y, state.monitor.width, state.monitor.height}};
+    const std::vector<MonitorInfo> own{MonitorInfo{0, state.monitor.x, state.monitor.y, state.monitor.width,
+                                                   state.monitor.height, dpi_of(state.scale)}};
     const auto& monitors = choice.monitors.empty() ? own : choice.monitors;
     // Spanning works only at the top; elsewhere the shelf docks to monitor 0.
     const MonitorInfo picked = !choice.span                   ? monitor_by_index(monitors, choice.index)
                                : to.dock == DockPosition::Top ? spanned_monitor(monitors)
                                                               : monitor_by_index(monitors, 0);
     to.monitor = picked.rect();
+    to.scale = picked.scale();
+    state.monitor_index = picked.index;
     state.config.monitor = choice.span ? 0 : choice.index;
     state.config.span_monitors = choice.span;
   }

@@ -13,6 +13,7 @@ namespace tessaron::shelf {
 struct Placement {
   DockPosition dock = DockPosition::Left;
   Rect monitor;
+  float scale = 1;  // the monitor's
   bool icon_only = false;
   bool auto_hide = false;
   friend bool operator==(const Placement&, const Placement&) = default;
@@ -39,6 +40,12 @@ ui::Rectangle resting_rect(const ShelfState& state);
 // Takes up `to` and moves the window to its resting rectangle there; the task
 // stores the edge, the monitor and both modes for the worker and the drag module.
 ShelfTask redock(ShelfState& state, const Placement& to, const Motion& motion);
+
+// The displays changed: takes up the monitors read again and re-docks on the
+// shelf's own monitor at its new size and scale, or on monitor 0 while that
+// one is gone (the configuration keeps the shelf's monitor, so it goes back
+// when the monitor returns). An empty list changes nothing.
+ShelfTask follow_displays(ShelfState& state, std::vector<MonitorInfo> monitors);
 
 // The settings window's request: the monitor choice is resolved against the
 // (new) edge, since monitors are spanned only at the top; a change of

@@ -2,9 +2,10 @@
 
 namespace tessaron::shelf {
 
-ui::WindowSettings shelf_window_settings(const AppConfig& config, Rect monitor, DockPosition dock) {
-  const ui::Rectangle rect = initial_window_rect(config, monitor, dock);
+ui::WindowSettings shelf_window_settings(const AppConfig& config, const MonitorInfo& monitor, DockPosition dock) {
+  const ui::Rectangle rect = initial_window_rect(config, monitor.rect(), dock, monitor.scale());
   ui::WindowSettings s;
+  s.scale = monitor.scale();
   s.position = ui::WindowPosition::at(rect.position());
   s.size = rect.size();
   s.visible = true;

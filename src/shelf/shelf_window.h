@@ -12,7 +12,7 @@ inline constexpr const char* kShelfTitle = "Tessaron Shelf";
 
 // A borderless, transparent, always-on-top strip outside the task bar that
 // ignores close requests, at `initial_window_rect`.
-ui::WindowSettings shelf_window_settings(const AppConfig& config, Rect monitor, DockPosition dock);
+ui::WindowSettings shelf_window_settings(const AppConfig& config, const MonitorInfo& monitor, DockPosition dock);
 // "Tessaron Shelf".
 std::string window_title(const ShelfState& state, ui::WindowId window);
 

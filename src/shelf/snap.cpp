@@ -17,7 +17,13 @@ ShelfTask take_up_snap(ShelfState& state, const PendingSnap& snap) {
 
   // The glide starts from the bar docked on the new edge: full width at the
   // top, full height at the sides.
-  const ShelfGeometry g = ShelfGeometry::of(state.config, snap.monitor, snap.dock, state.groups.size(), state.expanded);
+  const MonitorInfo landed{.x = snap.monitor.x,
+                           .y = snap.monitor.y,
+                           .width = snap.monitor.width,
+                           .height = snap.monitor.height,
+                           .dpi = snap.dpi};
+  const ShelfGeometry g = ShelfGeometry::of(state.config, snap.monitor, snap.dock, state.groups.size(), state.expanded,
+                                            landed.scale());
   const float t = thickness(g);
   const ui::Point at = shown_position(g);
   const bool top = snap.dock == DockPosition::Top;
@@ -26,6 +32,11 @@ ShelfTask take_up_snap(ShelfState& state, const PendingSnap& snap) {
   Placement to = placement_of(state);
   to.dock = snap.dock;
   to.monitor = snap.monitor;
+  to.scale = landed.scale();
+  // The shelf now belongs on the monitor it was dropped on, as far as the list knows it.
+  for (const MonitorInfo& m : state.monitors) {
+    if (m.rect() == snap.monitor) state.monitor_index = m.index;
+  }
   return redock(state, to, Glide{bar, kSnapBaseMs});
 }
 

@@ -10,6 +10,8 @@ ShelfState make_shelf_state(ShelfParams params, ui::WindowId shelf_window, Shelf
   const bool first_run_complete = params.config.first_run_complete;
   const DockPosition dock = parse_dock_position(params.config.dock_position);
   const Rect monitor = params.monitor.rect();
+  const float scale = params.monitor.scale();
+  const std::uint32_t monitor_index = params.monitor.index;
   return ShelfState{
       .inbox = std::make_shared<Receiver<InboxMessage>>(std::move(params.inbox)),
       .worker_commands = std::move(params.worker_commands),
@@ -25,6 +27,9 @@ ShelfState make_shelf_state(ShelfParams params, ui::WindowId shelf_window, Shelf
       .monitor = monitor,
       .monitor_height = static_cast<float>(monitor.height),
       .monitor_count = params.monitor_count,
+      .scale = scale,
+      .monitors = std::move(params.monitors),
+      .monitor_index = monitor_index,
       .visible = true,
       .expanded = false,
       .expanded_group = GroupId{},

@@ -16,6 +16,7 @@
 #include "core/messages.h"
 #include "core/shared_state.h"
 #include "desktop/drag_state.h"
+#include "platform/monitor_system.h"
 #include "shelf/animation.h"
 #include "shelf/geometry.h"
 #include "shelf/messages.h"
@@ -37,6 +38,8 @@ struct ShelfServices {
   std::filesystem::path program_directory = ".";
   // What config.toml held when last read or written; none in tests that do not care.
   std::shared_ptr<ConfigRecord> config_record;
+  // The display monitors, read again when they change; none: the shelf stays where it is.
+  std::shared_ptr<MonitorSystem> monitors;
 };
 
 struct ShelfState {
@@ -58,6 +61,14 @@ struct ShelfState {
   Rect monitor;
   float monitor_height = 0;
   std::uint32_t monitor_count = 0;
+  // Pixels per layout unit on the shelf's monitor (its DPI / 96).
+  float scale = 1;
+  // The monitors as last read (at start, after each change of the displays),
+  // and the index among them of the monitor the shelf belongs on. While that
+  // monitor is gone the shelf sits on monitor 0 and keeps the index, so it
+  // goes back when the monitor returns.
+  std::vector<MonitorInfo> monitors;
+  std::uint32_t monitor_index = 0;
   // False while Toggle Shelf (or its hotkey) has put the shelf away, auto-hide or not.
   bool visible = true;
   bool expanded = false;
@@ -80,7 +91,9 @@ struct ShelfState {
   ShelfServices services;
 
   // The placement inputs of the current state.
-  ShelfGeometry geometry() const { return ShelfGeometry::of(config, monitor, dock, groups.size(), expanded); }
+  ShelfGeometry geometry() const {
+    return ShelfGeometry::of(config, monitor, dock, groups.size(), expanded, scale);
+  }
   MonotonicInstant now() const { return services.clock->now(); }
   // The expanded group's id while one is expanded.
   std::optional<GroupId> expanded_id() const {
@@ -98,6 +111,8 @@ struct ShelfParams {
   std::uint32_t monitor_count = 0;
   // config.toml as start-up read it, for every later writer of the file.
   std::shared_ptr<ConfigRecord> config_record;
+  // Every monitor, sorted, as start-up read them; may be empty in tests.
+  std::vector<MonitorInfo> monitors;
 };
 
 // The state at boot, for the shelf window `shelf_window`: nothing expanded,

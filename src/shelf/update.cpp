@@ -234,6 +234,22 @@ ShelfTask tick(ShelfState& state, TickInputs inputs) {
   return ShelfTask::batch(std::move(tasks));
 }
 
+// The shelf's monitor changed scale or the displays changed: the monitors,
+// read again, say where the shelf goes and at what scale. A compositor that
+// restarted lost the live thumbnails, which the worker registers again.
+ShelfTask system_changed(const ShelfState& state, const ui::SystemChange& change) {
+  switch (change.kind) {
+    case ui::SystemChange::Kind::Scale:
+      if (change.window != state.shelf_window) return {};
+      return read_monitors(state);
+    case ui::SystemChange::Kind::Displays: return read_monitors(state);
+    case ui::SystemChange::Kind::Composition:
+      log::info(log::kShelf, "[display] The compositor restarted");
+      return send_to_worker(state, RegisterThumbnailsAgain{});
+  }
+  return {};
+}
+
 }  // namespace
 
 ShelfTask update(ShelfState& state, ShelfMessage message) {
@@ -267,6 +283,10 @@ ShelfTask update(ShelfState& state, ShelfMessage message) {
           return preview_width(state, m.width);
         } else if constexpr (std::is_same_v<T, ChangePlacement>) {
           return change_placement(state, m.change);
+        } else if constexpr (std::is_same_v<T, SystemChanged>) {
+          return system_changed(state, m.change);
+        } else if constexpr (std::is_same_v<T, MonitorsRead>) {
+          return follow_displays(state, std::move(m.monitors));
         } else {
           // Taken by the program that runs the settings window beside the
           // shelf before the shelf sees it; a shelf alone has no such window.

@@ -57,7 +57,8 @@ std::uint32_t expanded_card_length(const ShelfState& state) {
     length = state.config.shelf_width;
   } else {
     // NaN counts as 0.
-    const float height = std::isnan(state.monitor_height) ? 0.0f : state.monitor_height;
+    // The monitor's height in layout units.
+    const float height = std::isnan(state.monitor_height) ? 0.0f : state.monitor_height / state.scale;
     length = static_cast<std::int64_t>(std::clamp(height, 0.0f, 65535.0f));
   }
   const std::int64_t after_handle = std::max<std::int64_t>(length - 24, 0);

@@ -282,37 +282,50 @@ const Bitmap& Renderer::scaled(const RgbaImage& image, int width, int height) {
   return it->second.bitmap;
 }
 
-void Renderer::paint(const DisplayList& list, Canvas& canvas) {
+void Renderer::paint(const DisplayList& list, Canvas& canvas, float scale) {
   ++frame_;
   canvas.clear(list.clear_color);
   Painter painter(canvas);
+  const float s = scale;
+  const auto px = [s](Rectangle r) { return Rectangle{r.x * s, r.y * s, r.width * s, r.height * s}; };
+  const auto px_point = [s](Point p) { return Point{p.x * s, p.y * s}; };
   for (const auto& command : list.commands) {
     if (const auto* b = std::get_if<BoxCommand>(&command)) {
-      painter.fill_box(b->bounds, b->radius, b->background, b->border_color, b->border_width);
+      const Radius r = b->radius;
+      painter.fill_box(px(b->bounds), {r.top_left * s, r.top_right * s, r.bottom_right * s, r.bottom_left * s},
+                       b->background, b->border_color, b->border_width * s);
     } else if (const auto* t = std::get_if<TextCommand>(&command)) {
+      // Glyphs are rasterised at the scaled size, not drawn small and stretched.
       const ShapedText& shaped = *t->text;
       for (const auto& g : shaped.glyphs) {
         const float line_width = g.line < shaped.lines.size() ? shaped.lines[g.line].width : 0;
-        const float x = t->box.x + align_offset(t->box.width - line_width, t->align_x) + g.x;
+        const float x = (t->box.x + align_offset(t->box.width - line_width, t->align_x) + g.x) * s;
         float whole = std::floor(x);
         int step = static_cast<int>(std::lround((x - whole) * Fonts::kSubpixelSteps));
         if (step >= Fonts::kSubpixelSteps) {
           step = 0;
           whole += 1;
         }
-        const int baseline = static_cast<int>(std::lround(t->box.y + g.baseline));
-        const GlyphMask& mask = fonts_.mask(g.face, g.glyph, shaped.size, step);
+        const int baseline = static_cast<int>(std::lround((t->box.y + g.baseline) * s));
+        const GlyphMask& mask = fonts_.mask(g.face, g.glyph, shaped.size * s, step);
         painter.draw_mask(mask, static_cast<int>(whole) + mask.left, baseline + mask.top, t->color);
       }
     } else if (const auto* img = std::get_if<ImageCommand>(&command)) {
-      const Bitmap& bitmap =
-          scaled(img->image, static_cast<int>(img->bounds.width), static_cast<int>(img->bounds.height));
-      painter.draw_bitmap(bitmap, static_cast<int>(img->bounds.x), static_cast<int>(img->bounds.y), img->radius,
+      // Whole pixels at any scale: the edges are rounded, not the size, so
+      // neighbouring pictures neither overlap nor leave a gap.
+      const Rectangle b = img->bounds;
+      const int x0 = static_cast<int>(std::lround(b.x * s));
+      const int y0 = static_cast<int>(std::lround(b.y * s));
+      const int x1 = static_cast<int>(std::lround((b.x + b.width) * s));
+      const int y1 = static_cast<int>(std::lround((b.y + b.height) * s));
+      const Radius r = img->radius;
+      const Bitmap& bitmap = scaled(img->image, x1 - x0, y1 - y0);
+      painter.draw_bitmap(bitmap, x0, y0, {r.top_left * s, r.top_right * s, r.bottom_right * s, r.bottom_left * s},
                           img->opacity);
     } else if (const auto* tri = std::get_if<TriangleCommand>(&command)) {
-      painter.fill_triangle(tri->a, tri->b, tri->c, tri->color);
+      painter.fill_triangle(px_point(tri->a), px_point(tri->b), px_point(tri->c), tri->color);
     } else if (const auto* clip = std::get_if<PushClipCommand>(&command)) {
-      painter.push_clip(clip->bounds);
+      painter.push_clip(px(clip->bounds));
     } else if (std::holds_alternative<PopClipCommand>(command)) {
       painter.pop_clip();
     }

@@ -82,8 +82,8 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Clears the canvas and paints every command.
-  void paint(const DisplayList& list, Canvas& canvas);
+  // Clears the canvas and paints every command, `scale` pixels per unit of the list.
+  void paint(const DisplayList& list, Canvas& canvas, float scale = 1);
 
  private:
   const Bitmap& scaled(const RgbaImage& image, int width, int height);

@@ -48,9 +48,20 @@ struct FocusLost {};
 struct FilesDropped {
   std::vector<std::filesystem::path> paths;
 };
+// The window now shows on a display of another scale (pixels per layout unit,
+// 1 at 96 DPI); the system suggests a rectangle of the same layout size there.
+struct ScaleChanged {
+  float scale = 1;
+  Rectangle suggested;
+};
+// Not about one window: the displays changed (added, removed, resized), or the
+// compositor restarted. The host reports it on any window.
+struct DisplaysChanged {};
+struct CompositionChanged {};
 
 using WindowEventData = std::variant<CursorMoved, CursorLeft, ButtonPressed, ButtonReleased, WheelScrolled, KeyPressed,
-                                     TextEntered, CloseRequested, Resized, Moved, FocusLost, FilesDropped>;
+                                     TextEntered, CloseRequested, Resized, Moved, FocusLost, FilesDropped, ScaleChanged,
+                                     DisplaysChanged, CompositionChanged>;
 
 struct WindowEvent {
   WindowId window;

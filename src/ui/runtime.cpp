@@ -11,6 +11,13 @@ namespace {
 constexpr int kMaxRounds = 64;
 constexpr int kMaxMessagesPerRound = 10000;
 
+// A scale the platform or a program gives that cannot lay anything out counts as 1.
+float usable_scale(float scale) { return scale > 0.01f && scale < 100.0f ? scale : 1.0f; }
+
+Rectangle scaled_rect(Rectangle r, float scale) {
+  return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+}
+
 // Control+V, or Shift+Insert.
 bool is_paste(const KeyPress& k) {
   const Modifiers& m = k.modifiers;
@@ -125,7 +132,7 @@ void RuntimeCore::process(const WindowEvent& event) {
       [&](const auto& e) {
         using E = std::decay_t<decltype(e)>;
         if constexpr (std::is_same_v<E, CursorMoved>) {
-          apply(w.input.cursor_moved(ctx, e.position), w);
+          apply(w.input.cursor_moved(ctx, {e.position.x / w.scale, e.position.y / w.scale}), w);
         } else if constexpr (std::is_same_v<E, CursorLeft>) {
           apply(w.input.cursor_left(ctx), w);
         } else if constexpr (std::is_same_v<E, ButtonPressed>) {
@@ -159,6 +166,17 @@ void RuntimeCore::process(const WindowEvent& event) {
           }
         } else if constexpr (std::is_same_v<E, Moved>) {
           w.settings.position = WindowPosition::at(e.position);
+        } else if constexpr (std::is_same_v<E, ScaleChanged>) {
+          const float scale = usable_scale(e.scale);
+          if (scale != w.scale) {
+            w.scale = scale;
+            w.needs_layout = true;
+          }
+          tell_system_change({SystemChange::Kind::Scale, event.window, scale, e.suggested});
+        } else if constexpr (std::is_same_v<E, DisplaysChanged>) {
+          tell_system_change({SystemChange::Kind::Displays});
+        } else if constexpr (std::is_same_v<E, CompositionChanged>) {
+          tell_system_change({SystemChange::Kind::Composition});
         } else if constexpr (std::is_same_v<E, FocusLost>) {
           apply(w.input.focus_lost(), w);
         } else if constexpr (std::is_same_v<E, FilesDropped>) {
@@ -194,6 +212,7 @@ void RuntimeCore::execute(Action action) {
           Window w;
           w.settings = a.settings;
           w.size = a.settings.size;
+          w.scale = usable_scale(a.settings.scale);
           auto [it, inserted] = windows_.emplace(a.id, std::move(w));
           if (!backend_.open(a.id, it->second.settings)) windows_.erase(it);
         } else if constexpr (std::is_same_v<A, CloseWindow>) {
@@ -211,6 +230,14 @@ void RuntimeCore::execute(Action action) {
           if (it == windows_.end()) return;
           it->second.settings.position = WindowPosition::at(a.position);
           backend_.move(a.id, a.position);
+        } else if constexpr (std::is_same_v<A, RescaleWindow>) {
+          const auto it = windows_.find(a.id);
+          if (it == windows_.end()) return;
+          const float scale = usable_scale(a.scale);
+          if (it->second.scale != scale) {
+            it->second.scale = scale;
+            it->second.needs_layout = true;
+          }
         } else if constexpr (std::is_same_v<A, ChangeLevel>) {
           const auto it = windows_.find(a.id);
           if (it == windows_.end()) return;
@@ -245,6 +272,14 @@ void RuntimeCore::close_window(WindowId id) {
   }
 }
 
+void RuntimeCore::tell_system_change(const SystemChange& change) {
+  for (const auto& l : listeners_) {
+    if (const auto* changes = std::get_if<SystemChangeListener>(&l)) {
+      if (auto m = changes->make(change)) messages_.push_back(std::move(*m));
+    }
+  }
+}
+
 void RuntimeCore::refresh() {
   const bool changed = state_changed_;
   state_changed_ = false;
@@ -260,7 +295,8 @@ void RuntimeCore::refresh() {
       w.needs_layout = true;
     }
     if (w.needs_layout) {
-      w.layout = ui::layout(w.tree, w.size, fonts_, {settings_.default_text_size}, w.input.offsets());
+      const Size units{w.size.width / w.scale, w.size.height / w.scale};
+      w.layout = ui::layout(w.tree, units, fonts_, {settings_.default_text_size}, w.input.offsets());
       w.input.sync({w.layout, fonts_, settings_.theme});
       w.needs_layout = false;
       w.needs_display = true;
@@ -287,7 +323,7 @@ void RuntimeCore::repaint() {
     w.shown = std::move(list);
     w.painted = true;
     if (w.canvas.width() != width || w.canvas.height() != height) w.canvas.resize(width, height);
-    renderer_.paint(w.shown, w.canvas);
+    renderer_.paint(w.shown, w.canvas, w.scale);
     ++w.repaints;
     ++total_repaints_;
     backend_.present(id, w.canvas);
@@ -348,6 +384,11 @@ std::optional<Size> RuntimeCore::window_size(WindowId id) const {
   return it->second.size;
 }
 
+float RuntimeCore::scale(WindowId id) const {
+  const auto it = windows_.find(id);
+  return it == windows_.end() ? 1.0f : it->second.scale;
+}
+
 std::string RuntimeCore::title(WindowId id) const {
   const auto it = windows_.find(id);
   return it == windows_.end() ? std::string() : it->second.title;
@@ -376,7 +417,10 @@ std::uint64_t RuntimeCore::repaints(WindowId id) const {
 std::optional<Rectangle> RuntimeCore::visible_bounds(std::string_view widget_id, std::optional<WindowId> window) const {
   for (const auto& [id, w] : windows_) {
     if (window && id != *window) continue;
-    if (w.layout.find_id(widget_id)) return w.layout.visible_bounds(widget_id);
+    if (!w.layout.find_id(widget_id)) continue;
+    const auto bounds = w.layout.visible_bounds(widget_id);
+    if (!bounds || w.scale == 1.0f) return bounds;
+    return scaled_rect(*bounds, w.scale);
   }
   return std::nullopt;
 }

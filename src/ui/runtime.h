@@ -63,7 +63,10 @@ class RuntimeCore {
   // Observation, for hosts and tests.
   std::vector<WindowId> windows() const;
   bool has_window(WindowId id) const { return windows_.count(id) != 0; }
+  // In pixels.
   std::optional<Size> window_size(WindowId id) const;
+  // Pixels per layout unit; 1 for a window that is not open.
+  float scale(WindowId id) const;
   std::string title(WindowId id) const;
   const LayoutTree* layout(WindowId id) const;
   const Canvas* frame(WindowId id) const;
@@ -72,13 +75,14 @@ class RuntimeCore {
   std::uint64_t repaints(WindowId id) const;
   std::uint64_t total_repaints() const { return total_repaints_; }
   std::uint64_t updates() const { return updates_; }
-  // The visible bounds the program would be answered with now.
+  // The visible bounds the program would be answered with now, in pixels.
   std::optional<Rectangle> visible_bounds(std::string_view widget_id, std::optional<WindowId> window = {}) const;
 
  private:
   struct Window {
     WindowSettings settings;
-    Size size;
+    Size size;  // pixels
+    float scale = 1;
     std::string title;
     bool titled = false;
     NodePtr tree;
@@ -113,6 +117,7 @@ class RuntimeCore {
   void answer_queries();
   void repaint();
   void resubscribe();
+  void tell_system_change(const SystemChange& change);
   void rehook_wake_sources();
 
   Host& host_;

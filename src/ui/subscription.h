@@ -39,6 +39,21 @@ struct FileDropListener {
   std::function<AnyMessage(WindowId, std::filesystem::path)> make;
 };
 
+// A change of the system around the windows: a window's display scale, the
+// set of displays, or the compositor.
+struct SystemChange {
+  enum class Kind : std::uint8_t { Scale, Displays, Composition };
+  Kind kind = Kind::Displays;
+  WindowId window;      // Scale: whose scale changed
+  float scale = 1;      // Scale: the new one
+  Rectangle suggested;  // Scale: where the system would put the window
+
+  friend bool operator==(const SystemChange&, const SystemChange&) = default;
+};
+struct SystemChangeListener {
+  std::function<std::optional<AnyMessage>(const SystemChange&)> make;
+};
+
 // A source on another thread that wakes the UI thread when it has something.
 struct WakeListener {
   // Names the source: while a listener with the same key is asked for, the
@@ -50,7 +65,8 @@ struct WakeListener {
   std::function<AnyMessage()> make;
 };
 
-using Listener = std::variant<TimerListener, WindowClosedListener, KeyPressListener, FileDropListener, WakeListener>;
+using Listener = std::variant<TimerListener, WindowClosedListener, KeyPressListener, FileDropListener, WakeListener,
+                              SystemChangeListener>;
 
 enum class KeyFilter : std::uint8_t {
   All,
@@ -107,6 +123,12 @@ class Subscription {
             } else if constexpr (std::is_same_v<T, FileDropListener>) {
               return FileDropListener{
                   [make = x.make, wrap](WindowId id, std::filesystem::path p) { return wrap(make(id, std::move(p))); }};
+            } else if constexpr (std::is_same_v<T, SystemChangeListener>) {
+              return SystemChangeListener{[make = x.make, wrap](const SystemChange& c) -> std::optional<AnyMessage> {
+                auto m = make(c);
+                if (!m) return std::nullopt;
+                return wrap(std::move(*m));
+              }};
             } else {
               return WakeListener{x.key, x.hook, [make = x.make, wrap] { return wrap(make()); }};
             }
@@ -154,6 +176,19 @@ auto file_drops(F make) {
   using M = std::invoke_result_t<F, WindowId, std::filesystem::path>;
   return Subscription<M>(FileDropListener{[make = std::move(make)](WindowId id, std::filesystem::path p) {
     return AnyMessage(M(make(id, std::move(p))));
+  }});
+}
+
+// Sends make(change) for every change of a window's scale, of the displays or
+// of the compositor; make may decline with nothing. The runtime has already
+// laid a rescaled window out at its new scale; where it goes is the program's.
+template <class F>
+auto system_changes(F make) {
+  using M = typename std::invoke_result_t<F, const SystemChange&>::value_type;
+  return Subscription<M>(SystemChangeListener{[make = std::move(make)](const SystemChange& c) -> std::optional<AnyMessage> {
+    auto m = make(c);
+    if (!m) return std::nullopt;
+    return AnyMessage(M(std::move(*m)));
   }});
 }
 

@@ -36,6 +36,10 @@ struct MoveWindow {
   WindowId id;
   Point position;
 };
+struct RescaleWindow {
+  WindowId id;
+  float scale = 1;
+};
 struct ChangeLevel {
   WindowId id;
   WindowLevel level;
@@ -72,7 +76,8 @@ struct Perform {
 // An update that says it wrongly leaves the windows showing the old state.
 struct ViewUnchanged {};
 
-using Action = std::variant<OpenWindow, CloseWindow, ResizeWindow, MoveWindow, ChangeLevel, FocusWindow, ExitProgram,
+using Action = std::variant<OpenWindow, CloseWindow, ResizeWindow, MoveWindow, RescaleWindow, ChangeLevel, FocusWindow,
+                            ExitProgram,
                             EmitMessage, QueryVisibleBounds, QueryNativeHandle, Perform, ViewUnchanged>;
 
 // Actions that send no message; they convert to a Task of any message type.
@@ -191,6 +196,9 @@ inline std::pair<WindowId, Command> open(WindowSettings settings) {
 inline Command close(WindowId id) { return {{CloseWindow{id}}}; }
 inline Command resize(WindowId id, Size size) { return {{ResizeWindow{id, size}}}; }
 inline Command move_to(WindowId id, Point position) { return {{MoveWindow{id, position}}}; }
+// Lays the window out at `scale` pixels per layout unit from now on; its size
+// in pixels stays until a resize.
+inline Command rescale(WindowId id, float scale) { return {{RescaleWindow{id, scale}}}; }
 inline Command change_level(WindowId id, WindowLevel level) { return {{ChangeLevel{id, level}}}; }
 inline Command focus(WindowId id) { return {{FocusWindow{id}}}; }
 

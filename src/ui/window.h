@@ -44,9 +44,13 @@ struct WindowPosition {
   friend bool operator==(const WindowPosition&, const WindowPosition&) = default;
 };
 
+// Positions and sizes of windows are the platform's pixels; a view is laid out
+// in layout units, `scale` pixels each (the display's DPI / 96), so a program
+// drawn for 96 DPI keeps its proportions and its text stays sharp elsewhere.
 struct WindowSettings {
   WindowPosition position;
-  Size size{1024, 768};  // of the drawable (client) area
+  Size size{1024, 768};  // of the drawable (client) area, in pixels
+  float scale = 1;
   std::optional<Size> min_size;
   std::optional<Size> max_size;
   bool visible = true;

@@ -35,6 +35,11 @@ std::vector<WindowHandle> ThumbnailManager::live_sources() const {
   return sources;
 }
 
+void ThumbnailManager::forget_all() {
+  // Unregistering a handle of the compositor that ended fails and harms nothing.
+  slots_.clear();
+}
+
 void ThumbnailManager::update(WindowHandle destination, std::span<const ThumbnailSlot> slots,
                               std::span<const SlotRect> bounds) {
   std::unordered_map<std::string_view, Rect> rect_of;

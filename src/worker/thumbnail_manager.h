@@ -45,6 +45,10 @@ class ThumbnailManager {
   // fits each into its slot and tells the compositor only what changed.
   void update(WindowHandle destination, std::span<const ThumbnailSlot> slots, std::span<const SlotRect> bounds);
 
+  // The compositor restarted and its registrations went with it: forgets them
+  // all, so the next update registers every thumbnail afresh.
+  void forget_all();
+
   std::size_t slot_count() const { return slots_.size(); }
   // The source windows of a slot's thumbnails, back to front; empty for an unknown slot.
   std::vector<WindowHandle> sources_in(std::string_view key) const;

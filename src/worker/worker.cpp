@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <algorithm>
 #include <chrono>
 #include <iostream>
@@ -60,6 +61,10 @@ constexpr milliseconds kEventListingDelay{15};
 // Event-driven listings are at least this far apart: a window whose title
 // ticks ten times a second gets at most ten listings a second.
 constexpr milliseconds kEventListingSpacing{100};
+// A window is announced as it is created, often before it is shown or named
+// (under Wine creation is all that is announced): a listing that finds nothing
+// new after a creation looks again, spaced as above, this many times.
+constexpr int kCreationRelistings = 3;
 
 // Events about windows the groups do not hold change nothing a listing would
 // file, except a window that appears.
@@ -298,6 +303,10 @@ void Worker::schedule_event_listing() {
   const auto events = services_.waker->take_window_events();
   const bool relevant =
       std::any_of(events.begin(), events.end(), [&](const DesktopEvent& e) { return may_change_groups(e, tracker_); });
+  if (std::any_of(events.begin(), events.end(),
+                  [](const DesktopEvent& e) { return e.kind == DesktopEventKind::Created; })) {
+    creation_relistings_ = kCreationRelistings;
+  }
   // One listing answers every event until it runs.
   if (!relevant || listing_due_) return;
   auto due = services_.clock.now() + kEventListingDelay;
@@ -312,7 +321,14 @@ void Worker::event_listing() {
   last_event_listing_ = now;
   auto& desktop = services_.desktop;
   const auto changes = diff_windows(tracker_, desktop.windows, desktop.processes, now);
-  if (!apply_changes(tracker_, changes, services_.new_group_id)) return;
+  if (!apply_changes(tracker_, changes, services_.new_group_id)) {
+    if (creation_relistings_ > 0) {
+      --creation_relistings_;
+      listing_due_ = now + kEventListingSpacing;
+    }
+    return;
+  }
+  creation_relistings_ = 0;
   listed_changes_ = true;
   send_snapshot(SnapshotLine::Quiet);
 }
@@ -346,6 +362,11 @@ bool Worker::drain_worker_commands() {
                    },
                    [&](const ActivateWindow& request) { activate_window(activation, request.hwnd); },
                    [&](const HotkeyRecording& request) { hotkey_recording(request.recording); },
+                   [&](const RegisterThumbnailsAgain&) {
+                     if (!thumbnails_) return;
+                     log::info(log::kThumbnail, "[thumb_mgr] Compositor restarted; registering the thumbnails again");
+                     thumbnails_->forget_all();
+                   },
                },
                *received.item);
   }
@@ -359,9 +380,14 @@ void Worker::run_cursor_test() {
   const auto& config = launch_.config;
   const auto monitor = shared.monitor.load();
   if (!monitor) return;
-  const auto reach = cursor_reach(shared.icon_only.load(), static_cast<std::int32_t>(config.shelf_width));
-  const auto signal = reveal_hold_.pass(
-      cursor_signal(cursor, *monitor, shared.dock.load(), static_cast<std::int32_t>(config.auto_hide_edge_px), reach));
+  // The distances are layout units; the cursor moves in the monitor's pixels.
+  const float scale = scale_of_dpi(shared.monitor_dpi.load());
+  const auto pixels = [scale](std::int64_t units) {
+    return static_cast<std::int32_t>(std::lround(static_cast<float>(units) * scale));
+  };
+  const auto reach = pixels(cursor_reach(shared.icon_only.load(), static_cast<std::int32_t>(config.shelf_width)));
+  const auto signal = reveal_hold_.pass(cursor_signal(cursor, *monitor, shared.dock.load(),
+                                                      pixels(config.auto_hide_edge_px), reach));
   if (signal == CursorSignal::Peek) send(Peek{});
   if (signal == CursorSignal::Hide) send(Hide{});
 }

@@ -154,6 +154,8 @@ class Worker {
   // When the window events ask for a listing, and when the last such listing ran.
   std::optional<MonotonicInstant> listing_due_;
   std::optional<MonotonicInstant> last_event_listing_;
+  // Listings left to find a window whose creation was announced before it could be listed.
+  int creation_relistings_ = 0;
   // The last "[bg-thumb] EXPANDED" and expanded "[bg-thumb] Updating" lines;
   // cleared when the expansion changes, so a new expansion says it again.
   std::string last_expanded_line_;

@@ -18,7 +18,7 @@ DragSettings settings(Rect monitor = kPrimary) {
   s.zone_thickness = 40;
   s.grab_handle_height = 24;
   s.shelf_width = 200;
-  s.monitor = monitor;
+  s.monitor = {monitor};
   return s;
 }
 

@@ -457,7 +457,8 @@ tray_menu() {
   eval "$(xdotool getwindowgeometry --shell "$MENU_WINDOW")"
   say "tray menu at ($X, $Y) ${WIDTH}x${HEIGHT}; choosing \"$item\""
   screenshot "tray-menu" >/dev/null
-  click_at $((X + WIDTH / 2)) $((Y + MENU_ITEM_OFFSET[$item]))
+  # The offsets are those of the 75-pixel menu at 96 DPI; a scaled display scales the menu.
+  click_at $((X + WIDTH / 2)) $((Y + MENU_ITEM_OFFSET[$item] * HEIGHT / 75))
 }
 
 # --- Pixels ------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "app/program.h"
 #include "config/hotkeys.h"
+#include "platform/fake/desktop_fake.h"
 #include "settings/recorder.h"
 #include "settings/update.h"
 #include "settings_fixture.h"
@@ -21,7 +22,8 @@ using shelf::ShelfState;
 
 class SettingsWindow : public testing::SettingsFixture {
  protected:
-  void start(AppConfig config = {}) {
+  void start(AppConfig config = {}, std::uint32_t dpi = kBaseDpi,
+             std::shared_ptr<MonitorSystem> monitors = nullptr) {
     config.first_run_complete = true;
     ShelfState wired = make_state(config);
     auto [sender, inbox] = make_channel<InboxMessage>();
@@ -30,9 +32,10 @@ class SettingsWindow : public testing::SettingsFixture {
     services.clock = &host_.clock();
     SettingsServices settings_services = closed_state().services;
     settings_services.facts = {"Tessaron 0.1.0 (test)", std::nullopt};
+    settings_services.monitors = std::move(monitors);
     const auto m = shelf::testing::kFullHd;
     app::Boot booted =
-        app::boot(shelf::ShelfParams{MonitorInfo{0, m.x, m.y, m.width, m.height}, std::move(inbox),
+        app::boot(shelf::ShelfParams{MonitorInfo{0, m.x, m.y, m.width, m.height, dpi}, std::move(inbox),
                                      std::move(*wired.worker_commands), std::move(config), shared_, 1},
                   std::move(services), std::move(settings_services));
     shelf_window_ = booted.state.shelf.shelf_window;
@@ -97,6 +100,31 @@ TEST_F(SettingsWindow, OpensBesideTheShelfAndClosesAloneAndFresh) {
   ASSERT_TRUE(state().settings.window);
   EXPECT_NE(state().settings.window->id, window_);
   EXPECT_FALSE(form().dirty);
+}
+
+// On the shelf's monitor at 144 DPI the window is 720 x 930 pixels laid out
+// as 480 x 620 at 96; moved to a display of another scale it takes the
+// system's suggested rectangle, and a change of the displays lists them again.
+TEST_F(SettingsWindow, OpensAtTheShelfsScaleAndFollowsTheDisplays) {
+  const auto desktop = std::make_shared<FakeDesktop>();
+  desktop->set_monitors({Rect{0, 0, 1920, 1080}});
+  start({}, 144, desktop);
+  EXPECT_EQ(host_.window(window_)->size, (ui::Size{720, 930}));
+  EXPECT_EQ(app_->core().layout(window_)->window, (ui::Size{480, 620}));
+  click(section_id("Behavior"));
+  EXPECT_TRUE(form().expanded_sections.count("Behavior")) << "a click in pixels finds the header in units";
+
+  const ui::Rectangle suggested{100, 50, 480, 620};
+  host_.send({window_, ui::ScaleChanged{1.0f, suggested}});
+  EXPECT_EQ(host_.window(window_)->size, suggested.size());
+  EXPECT_EQ(host_.window(window_)->position, suggested.position());
+  EXPECT_EQ(app_->core().layout(window_)->window, (ui::Size{480, 620}));
+  EXPECT_EQ(shelf().scale, 1.5f) << "the shelf's own monitor did not change";
+
+  desktop->set_monitors({Rect{0, 0, 1920, 1080}, Rect{1920, 0, 2560, 1440}});
+  host_.send({window_, ui::DisplaysChanged{}});
+  EXPECT_EQ(state().settings.window->monitor_count, 2u);
+  EXPECT_EQ(state().settings.window->monitors.size(), 2u);
 }
 
 TEST_F(SettingsWindow, KeyPressesReachTheRecorderOnlyWhileItRecords) {

@@ -131,3 +131,54 @@ TEST(InitialWindowRect, PerDockAndAutoHide) {
 
 }  // namespace
 }  // namespace tessaron::shelf
+
+namespace tessaron::shelf {
+namespace {
+
+using testing::same;
+
+// The configuration's sizes are layout units: at 120, 144 and 192 DPI the
+// shelf is 1.25, 1.5 and 2 times as many pixels, on a monitor measured in pixels.
+TEST(Scale, SizesAreLayoutUnitsTimesTheMonitorsScale) {
+  struct Case {
+    float scale;
+    float side_width;     // a left dock of width 200
+    float icon_only;      // its icon-only thickness
+    float strip;          // the top strip of three groups
+    float right_shown_x;  // a right dock's left edge on the 2560-wide monitor
+  };
+  const Case cases[] = {
+      {1.0f, 200, 50, 780, 2360},
+      {1.25f, 250, 62.5f, 975, 2310},
+      {1.5f, 300, 75, 1170, 2260},
+      {2.0f, 400, 100, 1560, 2160},
+  };
+  const Rect monitor{0, 0, 2560, 1440};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale);
+    ShelfGeometry left{monitor, DockPosition::Left, 200, false, 0, false, c.scale};
+    EXPECT_TRUE(same(docked_size(left), ui::Size{c.side_width, 1440}));
+    left.icon_only = true;
+    EXPECT_FLOAT_EQ(thickness(left), c.icon_only);
+    EXPECT_FLOAT_EQ(hidden_position(left).x, -c.icon_only);
+
+    const ShelfGeometry top{monitor, DockPosition::Top, 200, false, 3, false, c.scale};
+    EXPECT_TRUE(same(resting_size(top), ui::Size{c.strip, c.side_width}));
+    EXPECT_FLOAT_EQ(shown_position(top).x, (2560 - c.strip) / 2);
+
+    const ShelfGeometry right{monitor, DockPosition::Right, 200, false, 0, false, c.scale};
+    EXPECT_FLOAT_EQ(shown_position(right).x, c.right_shown_x);
+
+    AppConfig config;
+    EXPECT_TRUE(same(initial_window_rect(config, monitor, DockPosition::Left, c.scale).size(), ui::Size{c.side_width, 1440}));
+  }
+}
+
+// A strip wider than the monitor in pixels is capped by the monitor, whatever the scale.
+TEST(Scale, TheTopStripStillFitsTheMonitor) {
+  const ShelfGeometry top{{0, 0, 1280, 1024}, DockPosition::Top, 200, false, 6, false, 2.0f};
+  EXPECT_TRUE(same(top_strip_size(top), ui::Size{1280, 400}));
+}
+
+}  // namespace
+}  // namespace tessaron::shelf

@@ -33,13 +33,13 @@ std::optional<ui::Point> centre_of(const ui::LayoutNode& node, const std::functi
 class ShelfProgramTest : public testing::ShelfFixture {
  protected:
   // Boots the real program; the services are the fixture's, as make_state wires them.
-  void start(AppConfig config, Rect monitor = testing::kFullHd) {
+  void start(AppConfig config, Rect monitor = testing::kFullHd, std::uint32_t dpi = kBaseDpi) {
     ShelfState wired = make_state(config, monitor);
     auto [sender, inbox] = make_channel<InboxMessage>();
     worker_.emplace(std::move(sender));
     ShelfServices services = wired.services;
     services.clock = &host_.clock();
-    Boot booted = boot(ShelfParams{MonitorInfo{0, monitor.x, monitor.y, monitor.width, monitor.height},
+    Boot booted = boot(ShelfParams{MonitorInfo{0, monitor.x, monitor.y, monitor.width, monitor.height, dpi},
                                    std::move(inbox), std::move(*wired.worker_commands), std::move(config), shared_, 2},
                        std::move(services));
     shelf_window_ = booted.state.shelf_window;
@@ -63,7 +63,9 @@ class ShelfProgramTest : public testing::ShelfFixture {
     ASSERT_NE(layout, nullptr);
     const auto at = centre_of(layout->root, match);
     ASSERT_TRUE(at.has_value());
-    host_.click(window, *at);
+    // The layout is in units, the pointer in pixels.
+    const float scale = app_->core().scale(window);
+    host_.click(window, {at->x * scale, at->y * scale});
   }
   // The group's card, tile or expanded header: whatever button sends its click.
   void click_card(const WindowGroup& group) {
@@ -161,6 +163,40 @@ TEST_F(ShelfProgramTest, AtTheTopAnExpandedPanelStartsAtTheMonitorsLeftEdge) {
   ShelfTask collapse = testing::settle(state(), GroupClicked{groups[2].id});
   EXPECT_EQ(testing::resizes(collapse), (std::vector<ui::Size>{{strip.width, strip.height}}));
   EXPECT_EQ(testing::moves(collapse), (std::vector<ui::Point>{{strip.x, 0}}));
+}
+
+// At 144 DPI the shelf is the same shelf in 1.5 times the pixels: laid out in
+// the same units, clicked in pixels, its slots measured for the worker in pixels.
+TEST_F(ShelfProgramTest, At144DpiTheShelfIsTheSameShelfInMorePixels) {
+  std::map<std::string, Rect> slots_at_96;
+  for (const std::uint32_t dpi : {96u, 144u}) {
+    SCOPED_TRACE(dpi);
+    const float scale = static_cast<float>(dpi) / 96.0f;
+    start(welcomed(), testing::kFullHd, dpi);
+    EXPECT_EQ(shelf().size, (ui::Size{200 * scale, 1080}));
+    EXPECT_EQ(app_->core().layout(shelf_window_)->window, (ui::Size{200, 1080 / scale}));
+    const auto groups = testing::test_groups(2, 2);
+    post(UpdateGroups{groups});
+    host_.advance(250ms);
+    click_card(groups[1]);
+    EXPECT_TRUE(state().expanded);
+    EXPECT_EQ(state().expanded_group, groups[1].id);
+    host_.advance(500ms);
+    const auto slots = shared_->bounds.load().value_or(SlotBounds{});
+    ASSERT_FALSE(slots.empty());
+    for (const auto& [key, rect] : slots) {
+      if (dpi == 96) {
+        slots_at_96[key] = rect;
+        continue;
+      }
+      ASSERT_TRUE(slots_at_96.contains(key)) << key;
+      const Rect& small = slots_at_96[key];
+      EXPECT_NEAR(rect.x, small.x * scale, 1) << key;
+      EXPECT_NEAR(rect.y, small.y * scale, 1) << key;
+      EXPECT_NEAR(rect.width, small.width * scale, 1) << key;
+      EXPECT_NEAR(rect.height, small.height * scale, 1) << key;
+    }
+  }
 }
 
 TEST_F(ShelfProgramTest, AnIdleShelfPresentsNoFrames) {

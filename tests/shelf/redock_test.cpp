@@ -191,5 +191,77 @@ TEST_F(Redock, AWidthPreviewResizesTheBarAndKeepsTheConfiguredWidth) {
   }
 }
 
+// The scales the window was told to take, in order.
+std::vector<float> rescales(const ShelfTask& task) {
+  std::vector<float> out;
+  for (const auto& action : task.actions()) {
+    if (const auto* r = std::get_if<ui::RescaleWindow>(&action)) out.push_back(r->scale);
+  }
+  return out;
+}
+
+// After a change of the displays the shelf takes up the monitors read again
+// and re-docks on its own monitor, or on monitor 0 while that one is gone.
+TEST_F(Redock, TheShelfFollowsTheDisplays) {
+  const MonitorInfo primary{0, 0, 0, 1920, 1080};
+  const MonitorInfo second{1, 1920, 0, 2560, 1440};
+  const struct {
+    const char* name;
+    std::uint32_t on;  // the monitor the shelf belongs on
+    std::vector<MonitorInfo> before;
+    std::vector<MonitorInfo> after;
+    ui::Rectangle expected;
+    std::vector<float> rescaled;
+  } cases[] = {
+      {"a resolution change", 0, {primary}, {{0, 0, 0, 1280, 1024}}, {0, 0, 200, 1024}, {}},
+      {"its monitor removed: monitor 0", 1, {primary, second}, {primary}, {0, 0, 200, 1080}, {}},
+      {"that monitor back", 1, {primary}, {primary, second}, {1920, 0, 200, 1440}, {}},
+      {"a second monitor added", 0, {primary}, {primary, second}, {0, 0, 200, 1080}, {}},
+      {"its monitor now at 150 %", 0, {primary}, {{0, 0, 0, 1920, 1080, 144}}, {0, 0, 300, 1080}, {1.5f}},
+      {"back on monitor 0 from one at 200 %", 1, {primary, {1, 1920, 0, 3840, 2160, 192}}, {primary},
+       {0, 0, 200, 1080}, {1.0f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShelfState state = docked("left");
+    const MonitorInfo& was = c.before.at(std::min<std::size_t>(c.on, c.before.size() - 1));
+    state.monitors = c.before;
+    state.monitor = was.rect();
+    state.scale = was.scale();
+    state.monitor_index = c.on;
+
+    const ShelfTask task = update(state, MonitorsRead{c.after});
+    EXPECT_TRUE(same(jumped_to(task), c.expected));
+    EXPECT_EQ(rescales(task), c.rescaled);
+    EXPECT_EQ(state.monitor_index, c.on) << "the shelf still belongs on its own monitor";
+    EXPECT_EQ(state.monitor_count, c.after.size());
+    const auto stored = ui::effects_of<StoreMonitor>(task);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].rect, (Rect{static_cast<std::int32_t>(c.expected.x), 0, state.monitor.width,
+                                    static_cast<std::int32_t>(c.expected.height)}));
+    EXPECT_EQ(stored[0].dpi, static_cast<std::uint32_t>(state.scale * 96));
+  }
+}
+
+TEST_F(Redock, NoReadableMonitorLeavesTheShelfWhereItIs) {
+  ShelfState state = docked("left");
+  EXPECT_TRUE(update(state, MonitorsRead{}).empty());
+  EXPECT_EQ(state.monitor, testing::kFullHd);
+}
+
+// The system's changes as the shelf hears them: the displays and its own
+// scale ask for the monitors; a compositor restart goes to the worker.
+TEST_F(Redock, SystemChangesAskForTheMonitorsOrTheWorker) {
+  ShelfState state = docked("left");
+  const auto displays = update(state, SystemChanged{{ui::SystemChange::Kind::Displays}});
+  EXPECT_EQ(ui::effects_of<ReadMonitors>(displays).size(), 1u);
+  const auto own = update(state, SystemChanged{{ui::SystemChange::Kind::Scale, shelf_window_, 1.5f}});
+  EXPECT_EQ(ui::effects_of<ReadMonitors>(own).size(), 1u);
+  const auto other = update(state, SystemChanged{{ui::SystemChange::Kind::Scale, ui::WindowId::unique(), 1.5f}});
+  EXPECT_TRUE(other.empty()) << "another window's scale is not the shelf's business";
+  const auto restarted = update(state, SystemChanged{{ui::SystemChange::Kind::Composition}});
+  EXPECT_EQ(ui::effects_of<SendToWorker>(restarted), std::vector<SendToWorker>{{RegisterThumbnailsAgain{}}});
+}
+
 }  // namespace
 }  // namespace tessaron::shelf

@@ -27,7 +27,7 @@ ui::Element<ShelfMessage> slots_view(const ShelfState& state, ui::WindowId) {
 class ShelfRuntime : public testing::ShelfFixture {
  protected:
   void start(AppConfig config) {
-    auto [window, open] = ui::window::open(shelf_window_settings(config, testing::kFullHd, DockPosition::Left));
+    auto [window, open] = ui::window::open(shelf_window_settings(config, MonitorInfo{.width = 1920, .height = 1080}, DockPosition::Left));
     shelf_window_ = window;
     ShelfState state = make_state(config);
     state.services.clock = &host_.clock();

@@ -47,7 +47,7 @@ class ShelfFixture : public ::testing::Test {
     MonotonicInstant at = MonotonicInstant{} + std::chrono::hours(1);
   };
   TestClock clock_;
-  std::shared_ptr<DragState> drag_ = std::make_shared<DragState>(drag_settings({}, kFullHd));
+  std::shared_ptr<DragState> drag_ = std::make_shared<DragState>(drag_settings({}, {kFullHd}));
   std::shared_ptr<SharedState> shared_ = std::make_shared<SharedState>();
   std::optional<Sender<InboxMessage>> worker_;
   std::optional<Receiver<WorkerCommand>> commands_;

@@ -161,7 +161,7 @@ TEST_F(ShelfView, ExpandedRenderLineNamesTheGroup) {
 class ShelfViewLayout : public testing::ShelfFixture {
  protected:
   void start(ShelfState state) {
-    auto [window, open] = ui::window::open(shelf_window_settings(state.config, testing::kFullHd, DockPosition::Left));
+    auto [window, open] = ui::window::open(shelf_window_settings(state.config, MonitorInfo{.width = 1920, .height = 1080}, DockPosition::Left));
     shelf_window_ = window;
     state.shelf_window = window;
     ui::Program<ShelfState, ShelfMessage> program;

@@ -89,9 +89,12 @@ struct Measured {
 struct Handle {
   std::optional<std::int64_t> value;
 };
+struct SystemChanged {
+  SystemChange change;
+};
 
 using Msg = std::variant<Pressed, Toggled, SliderMoved, SliderReleased, Picked, Edited, Submitted, KeyEvent, Tick,
-                         Closed, Measured, Handle>;
+                         Closed, Measured, Handle, SystemChanged>;
 
 struct AppState {
   std::vector<Msg> log;

@@ -162,7 +162,7 @@ class WorkerTest : public ::testing::Test {
   AppConfig config;
   std::vector<PersistedGroup> persisted;
   std::shared_ptr<SharedState> shared = std::make_shared<SharedState>();
-  std::shared_ptr<DragState> drag = std::make_shared<DragState>(drag_settings(config, kMonitor));
+  std::shared_ptr<DragState> drag = std::make_shared<DragState>(drag_settings(config, {kMonitor}));
   // Unset: the launch's default, which never asks for the shelf.
   std::function<bool()> show_requested;
   std::optional<std::string> save_error;

@@ -77,6 +77,30 @@ TEST_F(WorkerTest, CollapsedGroupsGetFannedThumbnailsAndAnIdleShelfCostsNoProper
   EXPECT_TRUE(compositor.thumbnails().empty());
 }
 
+// A compositor that restarts forgets every thumbnail; the worker would go on
+// believing in them until the shelf tells it, and then registers them afresh.
+TEST_F(WorkerTest, ACompositorRestartRegistersTheThumbnailsAgain) {
+  open_shelf();
+  start();
+  poll();
+  const auto& notes = group_of(notepad);
+  shared->bounds.store({{group_slot_key(notes.id), {8, 40, 184, 120}}});
+  poll();
+  ASSERT_EQ(compositor.thumbnails().size(), 1u);
+
+  compositor.restart();
+  poll();
+  EXPECT_TRUE(compositor.thumbnails().empty()) << "nothing tells the worker by itself";
+
+  commands->send(RegisterThumbnailsAgain{});
+  poll();
+  ASSERT_EQ(compositor.thumbnails().size(), 1u);
+  const auto again = compositor.thumbnail_of(notes.windows.at(0).hwnd);
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ(again->destination, shelf_window);
+  EXPECT_TRUE(again->destination_rect.has_value()) << "placed in its slot";
+}
+
 TEST_F(WorkerTest, ExpandedGroupGetsOnePicturePerMeasuredRow) {
   open_shelf();
   const auto second_note = desktop.add_app_window(kNotepad, "b.txt - Notepad");

@@ -133,6 +133,31 @@ TEST_F(WorkerWakeTest, AWindowEventBringsAListingSoonAfterWithoutAPoll) {
   EXPECT_TRUE(capture.contains("[capture] captured=0, failed=1"));
 }
 
+// A window announced at its creation, before it has a title (under Wine no
+// later event says it got one), is looked for again 100 ms later, not left
+// to the next poll.
+TEST_F(WorkerWakeTest, AWindowNotYetListableAtItsCreationIsLookedForAgain) {
+  start_and_poll();
+  WindowHandle opened = 0;
+  waker.arrive_after(100ms, [&] {
+    opened = desktop.add_app_window(kEditor, "");
+    waker.deliver({DesktopEventKind::Created, opened});
+  });
+  waker.arrive_after(150ms, [&] { desktop.set_title(opened, "more.txt - Editor"); });
+  worker->wait_for_next_poll();
+  // Listings at 115 ms (nothing yet) and 215 ms (the window); none after.
+  EXPECT_EQ(calls_of("event listing"), 2u);
+  EXPECT_EQ(calls_of("listing"), 0u);
+  EXPECT_EQ(group_of(opened).id, group_of(editor).id);
+
+  // A window that never becomes listable costs three more listings, then waits for the poll.
+  worker->poll();
+  profile = {};
+  waker.arrive_after(50ms, [&] { waker.deliver({DesktopEventKind::Created, desktop.add_app_window(kEditor, "")}); });
+  worker->wait_for_next_poll();
+  EXPECT_EQ(calls_of("event listing"), 4u);
+}
+
 // A window's burst of events, and a title that ticks ten times a second,
 // cost one listing per burst and at most one listing per 100 ms.
 TEST_F(WorkerWakeTest, EventsCoalesceIntoSpacedListings) {

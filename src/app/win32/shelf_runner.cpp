@@ -18,8 +18,10 @@ Status run_shelf(shelf::ShelfParams params, std::shared_ptr<DragState> drag_stat
   ui::Win32Host host;
   // Beside the executable, never the working directory.
   const auto directory = program_dir();
+  const auto monitors = std::make_shared<Win32MonitorSystem>();
   shelf::ShelfServices shelf_services;
   shelf_services.clock = &host.clock();
+  shelf_services.monitors = monitors;
   shelf_services.program_directory = directory;
   shelf_services.drag = drag_state;
   shelf_services.config_record = params.config_record;
@@ -27,7 +29,7 @@ Status run_shelf(shelf::ShelfParams params, std::shared_ptr<DragState> drag_stat
   settings_services.program_directory = directory;
   settings_services.config_record = params.config_record;
   settings_services.shared = params.shared;
-  settings_services.monitors = std::make_shared<Win32MonitorSystem>();
+  settings_services.monitors = monitors;
   settings_services.facts = settings::program_facts(directory);
   // The recorder's rows tell the worker to give up its hotkeys while they record.
   settings_services.worker_commands = params.worker_commands;

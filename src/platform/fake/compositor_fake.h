@@ -40,6 +40,8 @@ class FakeCompositor final : public Compositor {
   void accept_source(WindowHandle source) { refused_.erase(source); }
   void fail_size_queries(bool fail) { fail_size_queries_ = fail; }
   void fail_placements(bool fail) { fail_placements_ = fail; }
+  // The compositor restarted: every registration it held is gone.
+  void restart() { thumbnails_.clear(); }
 
   // Live registrations by handle.
   const std::map<ThumbnailHandle, Thumbnail>& thumbnails() const { return thumbnails_; }

@@ -297,10 +297,10 @@ void FakeDesktop::set_foreground_window(WindowHandle handle) {
   if (find(handle)) foreground_ = handle;
 }
 
-std::vector<Rect> FakeDesktop::display_monitors() {
-  std::vector<Rect> readable;
-  for (const auto& monitor : monitors_) {
-    if (monitor) readable.push_back(*monitor);
+std::vector<DisplayMonitor> FakeDesktop::display_monitors() {
+  std::vector<DisplayMonitor> readable;
+  for (std::size_t i = 0; i < monitors_.size(); ++i) {
+    if (monitors_[i]) readable.push_back({*monitors_[i], i < monitor_dpis_.size() ? monitor_dpis_[i] : kBaseDpi});
   }
   return readable;
 }

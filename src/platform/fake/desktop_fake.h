@@ -81,6 +81,8 @@ class FakeDesktop final : public WindowSystem,
 
   // Monitors in the system's order; nothing marks one whose information cannot be read.
   void set_monitors(std::vector<std::optional<Rect>> monitors) { monitors_ = std::move(monitors); }
+  // The DPI of each monitor of set_monitors, in its order; 96 for any not given.
+  void set_monitor_dpis(std::vector<std::uint32_t> dpis) { monitor_dpis_ = std::move(dpis); }
   void set_foreground(std::optional<WindowHandle> window) { foreground_ = window; }
 
   // Show commands as ShowWindowAsync gives them: recorded at once, carried out
@@ -143,7 +145,7 @@ class FakeDesktop final : public WindowSystem,
   void set_foreground_window(WindowHandle window) override;
 
   // MonitorSystem
-  std::vector<Rect> display_monitors() override;
+  std::vector<DisplayMonitor> display_monitors() override;
   std::optional<Rect> monitor_of_window(WindowHandle window) override;
 
  private:
@@ -163,6 +165,7 @@ class FakeDesktop final : public WindowSystem,
   std::unordered_map<ProcessId, std::optional<std::u16string>> processes_;
   std::map<std::u16string, FakeFile> files_;  // keyed by the lower-cased path
   std::vector<std::optional<Rect>> monitors_;
+  std::vector<std::uint32_t> monitor_dpis_;
   std::optional<WindowHandle> foreground_;
   ProcessId current_pid_ = 4242;
 

@@ -20,18 +20,18 @@ std::int64_t distance_squared(Point p, Rect r) {
 
 }  // namespace
 
-std::optional<Rect> FakeDragDesktop::monitor_bounds_near(Point point) {
+std::optional<DisplayMonitor> FakeDragDesktop::monitor_bounds_near(Point point) {
   if (fail_monitor_queries_ || monitors_.empty()) return std::nullopt;
-  const Rect* nearest = nullptr;
+  std::size_t nearest = 0;
   auto best = std::numeric_limits<std::int64_t>::max();
-  for (const auto& monitor : monitors_) {
-    const auto d = distance_squared(point, monitor);
+  for (std::size_t i = 0; i < monitors_.size(); ++i) {
+    const auto d = distance_squared(point, monitors_[i]);
     if (d < best) {
       best = d;
-      nearest = &monitor;
+      nearest = i;
     }
   }
-  return *nearest;
+  return DisplayMonitor{monitors_[nearest], nearest < dpis_.size() ? dpis_[nearest] : kBaseDpi};
 }
 
 Result<WindowHandle> FakeDragDesktop::create_snap_zone(Rect bounds) {

@@ -23,7 +23,7 @@ class FakeDragDesktop final : public DragDesktop {
   std::optional<Point> cursor_position() override { return cursor_; }
   // The system's default drag rectangle.
   Size drag_box() override { return {4, 4}; }
-  std::optional<Rect> monitor_bounds_near(Point point) override;
+  std::optional<DisplayMonitor> monitor_bounds_near(Point point) override;
   Result<WindowHandle> create_snap_zone(Rect bounds) override;
   void show_snap_zone(WindowHandle zone, Rect bounds) override;
   void hide_snap_zone(WindowHandle zone) override;
@@ -32,6 +32,8 @@ class FakeDragDesktop final : public DragDesktop {
   void move_cursor(std::optional<Point> cursor) { cursor_ = cursor; }
   // Monitors in the order they are searched; the nearest one to a point wins.
   void set_monitors(std::vector<Rect> monitors) { monitors_ = std::move(monitors); }
+  // The DPI of each monitor of set_monitors, in its order; 96 for any not given.
+  void set_monitor_dpis(std::vector<std::uint32_t> dpis) { dpis_ = std::move(dpis); }
   void fail_monitor_queries(bool fail) { fail_monitor_queries_ = fail; }
   // The next `count` zone creations fail with `error`.
   void fail_zone_creations(int count, std::string error) {
@@ -45,6 +47,7 @@ class FakeDragDesktop final : public DragDesktop {
  private:
   std::optional<Point> cursor_ = Point{};
   std::vector<Rect> monitors_{{0, 0, 1920, 1080}};
+  std::vector<std::uint32_t> dpis_;
   bool fail_monitor_queries_ = false;
   int failing_creations_ = 0;
   std::string creation_error_;

@@ -78,10 +78,10 @@ class Win32WindowActivation final : public WindowActivation {
 
 class Win32MonitorSystem final : public MonitorSystem {
  public:
-  std::vector<Rect> display_monitors() override;
+  std::vector<DisplayMonitor> display_monitors() override;
   std::optional<Rect> monitor_of_window(WindowHandle window) override;
   // The monitor nearest to a screen point, for the drag.
-  std::optional<Rect> monitor_near(Point point);
+  std::optional<DisplayMonitor> monitor_near(Point point);
 };
 
 // All of them together, for a thread that works on the desktop.

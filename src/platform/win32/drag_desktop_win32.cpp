@@ -46,7 +46,9 @@ void register_zone_class() {
 
 std::optional<Point> Win32DragDesktop::cursor_position() { return cursor_.cursor_position(); }
 
-std::optional<Rect> Win32DragDesktop::monitor_bounds_near(Point point) { return monitors_.monitor_near(point); }
+std::optional<DisplayMonitor> Win32DragDesktop::monitor_bounds_near(Point point) {
+  return monitors_.monitor_near(point);
+}
 
 Result<WindowHandle> Win32DragDesktop::create_snap_zone(Rect bounds) {
   register_zone_class();

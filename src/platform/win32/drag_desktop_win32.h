@@ -15,7 +15,7 @@ class Win32DragDesktop final : public DragDesktop {
   Win32DragDesktop() = default;
 
   std::optional<Point> cursor_position() override;
-  std::optional<Rect> monitor_bounds_near(Point point) override;
+  std::optional<DisplayMonitor> monitor_bounds_near(Point point) override;
   Result<WindowHandle> create_snap_zone(Rect bounds) override;
   void show_snap_zone(WindowHandle zone, Rect bounds) override;
   void hide_snap_zone(WindowHandle zone) override;

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <shellscalingapi.h>
+
 #include "core/win32/handles.h"
 #include "platform/win32/desktop_win32.h"
 
@@ -14,15 +16,26 @@ std::optional<Rect> monitor_rect(HMONITOR monitor) {
   return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
+// The monitor's effective DPI (what its scaling setting makes it), or 96 when
+// the system cannot say (before Windows 8.1 there is no per-monitor DPI).
+std::uint32_t monitor_dpi(HMONITOR monitor) {
+  UINT dpi_x = 0;
+  UINT dpi_y = 0;
+  if (GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpi_x, &dpi_y) != S_OK || dpi_x == 0) return kBaseDpi;
+  return dpi_x;
+}
+
 BOOL CALLBACK collect_monitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
-  if (const auto rect = monitor_rect(monitor)) reinterpret_cast<std::vector<Rect>*>(list)->push_back(*rect);
+  if (const auto rect = monitor_rect(monitor)) {
+    reinterpret_cast<std::vector<DisplayMonitor>*>(list)->push_back({*rect, monitor_dpi(monitor)});
+  }
   return TRUE;
 }
 
 }  // namespace
 
-std::vector<Rect> Win32MonitorSystem::display_monitors() {
-  std::vector<Rect> monitors;
+std::vector<DisplayMonitor> Win32MonitorSystem::display_monitors() {
+  std::vector<DisplayMonitor> monitors;
   EnumDisplayMonitors(nullptr, nullptr, collect_monitor, reinterpret_cast<LPARAM>(&monitors));
   return monitors;
 }
@@ -33,10 +46,12 @@ std::optional<Rect> Win32MonitorSystem::monitor_of_window(WindowHandle window) {
   return monitor_rect(monitor);
 }
 
-std::optional<Rect> Win32MonitorSystem::monitor_near(Point point) {
+std::optional<DisplayMonitor> Win32MonitorSystem::monitor_near(Point point) {
   const HMONITOR monitor = MonitorFromPoint(POINT{point.x, point.y}, MONITOR_DEFAULTTONEAREST);
   if (!monitor) return std::nullopt;
-  return monitor_rect(monitor);
+  const auto rect = monitor_rect(monitor);
+  if (!rect) return std::nullopt;
+  return DisplayMonitor{*rect, monitor_dpi(monitor)};
 }
 
 }  // namespace tessaron

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/win32/handles.h"
@@ -32,6 +33,9 @@ constexpr wchar_t kHostProperty[] = L"TessaronUiHost";
 constexpr UINT_PTR kTimerId = 1;
 // Posted by wake functions from other threads.
 constexpr UINT kWakeMessage = WM_APP + 0x20;
+// Posted once for a change every top-level window hears about (the displays,
+// the compositor), so the runtime is told once, not once per window.
+constexpr UINT kSystemChangeMessage = WM_APP + 0x21;
 
 struct NativeWindow {
   WindowId id;
@@ -65,6 +69,9 @@ struct Win32Host::Impl final : WindowBackend {
   // An exception from the program, caught before it could unwind through
   // the system's frames; it ends the loop and run() reports it.
   std::optional<std::string> failure;
+  // System changes heard and not yet told, with the window that heard them.
+  std::optional<WindowId> displays_changed;
+  std::optional<WindowId> composition_changed;
 
   template <class F>
   LRESULT guarded(F&& f) {
@@ -374,6 +381,21 @@ struct Win32Host::Impl final : WindowBackend {
         return 0;
       }
       case WM_DROPFILES: deliver(id, dropped_files(reinterpret_cast<HDROP>(wp))); return 0;
+      case WM_DPICHANGED: {
+        const RECT& r = *reinterpret_cast<const RECT*>(lp);
+        deliver(id, ScaleChanged{static_cast<float>(LOWORD(wp)) / 96.0f,
+                                 {static_cast<float>(r.left), static_cast<float>(r.top),
+                                  static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top)}});
+        return 0;
+      }
+      case WM_DISPLAYCHANGE:
+        if (!displays_changed) PostMessageW(host_window.get(), kSystemChangeMessage, 0, 0);
+        displays_changed = id;
+        break;
+      case WM_DWMCOMPOSITIONCHANGED:
+        if (!composition_changed) PostMessageW(host_window.get(), kSystemChangeMessage, 0, 0);
+        composition_changed = id;
+        break;
       default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
@@ -416,6 +438,20 @@ struct Win32Host::Impl final : WindowBackend {
       if (Impl* impl = owner_of(hwnd); impl && impl->runtime) {
         return impl->guarded([impl] {
           impl->runtime->wake();
+          impl->rearm();
+          return LRESULT{0};
+        });
+      }
+      return 0;
+    } else if (msg == kSystemChangeMessage) {
+      if (Impl* impl = owner_of(hwnd); impl && impl->runtime) {
+        return impl->guarded([impl] {
+          if (const auto heard = std::exchange(impl->displays_changed, std::nullopt)) {
+            impl->runtime->handle({*heard, DisplaysChanged{}});
+          }
+          if (const auto heard = std::exchange(impl->composition_changed, std::nullopt)) {
+            impl->runtime->handle({*heard, CompositionChanged{}});
+          }
           impl->rearm();
           return LRESULT{0};
         });

@@ -102,7 +102,7 @@ class LiveShelf {
     shelf::ShelfServices services;
     services.program_directory = std::filesystem::temp_directory_path();
     auto [window, open] = ui::window::open(
-        shelf::shelf_window_settings(config, kScreen, top_ ? DockPosition::Top : DockPosition::Left));
+        shelf::shelf_window_settings(config, MonitorInfo{0, kScreen.x, kScreen.y, kScreen.width, kScreen.height}, top_ ? DockPosition::Top : DockPosition::Left));
     window_ = window;
     auto state = shelf::make_shelf_state(
         {MonitorInfo{0, kScreen.x, kScreen.y, kScreen.width, kScreen.height}, std::move(inbox), std::nullopt, config,

@@ -251,7 +251,7 @@ TEST(Win32WindowActivation, MinimisesRestoresAndActivates) {
 
 TEST(Win32MonitorSystem, OneVirtualMonitor) {
   Win32MonitorSystem monitors;
-  EXPECT_EQ(monitors.display_monitors(), (std::vector<Rect>{{0, 0, 1920, 1080}}));
+  EXPECT_EQ(monitors.display_monitors(), (std::vector<DisplayMonitor>{{{0, 0, 1920, 1080}, 96}}));
   const TestWindow window(L"monitor", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   EXPECT_EQ(monitors.monitor_of_window(from_hwnd(window.handle())), (Rect{0, 0, 1920, 1080}));
 }
