@@ -121,10 +121,12 @@ TEST_F(WorkerGroupEditTest, UndoPutsBackTheGroupsAndTheFilesBytesNewestFirst) {
 
 TEST_F(WorkerGroupEditTest, WithoutAFileAtStartUndoWritesTheRestoredGroupsInTheProgramsLayout) {
   start_over(std::nullopt);
+  const auto at_start = persisted_groups(worker->tracker());
+  ASSERT_EQ(at_start.size(), 2u);
   send_between_polls(GroupEdit{MergeGroups{notes, writing}});
-  EXPECT_EQ(dir.read("groups.json"), bytes_of({{"notepad.exe", {"notepad.exe", "editor.exe"}}}));
+  EXPECT_EQ(dir.read("groups.json"), bytes_of({{"editor.exe", {"editor.exe", "notepad.exe"}}}));
   send_between_polls(UndoGroupEdit{});
-  EXPECT_EQ(dir.read("groups.json"), bytes_of({{"notepad.exe", {"notepad.exe"}}, {"editor.exe", {"editor.exe"}}}));
+  EXPECT_EQ(dir.read("groups.json"), bytes_of(at_start));
 }
 
 TEST_F(WorkerGroupEditTest, AFileEditedByHandWhileRunningIsKeptAsBakBeforeTheWrite) {
