@@ -33,7 +33,7 @@ struct WorkerLaunch {
   std::function<bool()> show_requested = [] { return false; };
   // groups.json, written after each edit of the groups and at Quit. None: the
   // groups are never written (the probe's profile, benchmarks, most tests).
-  std::optional<GroupsWriter> groups_file;
+  std::optional<GroupsWriter> groups_file{};
 };
 
 }  // namespace tessaron

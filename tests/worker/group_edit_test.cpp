@@ -205,5 +205,15 @@ TEST_F(WorkerGroupEditTest, AnEditThatChangesNothingIsLoggedAndNeitherShownNorWr
   EXPECT_TRUE(capture.contains("tessaron: [groups] Nothing to undo"));
 }
 
+TEST(EditBalloons, ALongErrorIsShortenedSoTheWholeNoteFitsTheBalloon) {
+  const std::string tail = ". The shelf keeps the edit; the next edit or Quit saves it again.";
+  const std::string path = "C:\\" + std::string(300, 'x') + "\\groups.json";
+  const auto balloon = failed_write_balloon("Permission denied: " + path);
+  EXPECT_LE(balloon.text.size(), 255u);  // ASCII: one UTF-16 unit per byte
+  EXPECT_TRUE(balloon.text.starts_with("Could not write groups.json: Permission denied: C:\\xxx")) << balloon.text;
+  EXPECT_TRUE(balloon.text.ends_with("xxx..." + tail)) << balloon.text;
+  EXPECT_EQ(failed_write_balloon("disk full").text, "Could not write groups.json: disk full" + tail);
+}
+
 }  // namespace
 }  // namespace tessaron::worker_test
