@@ -24,7 +24,7 @@ struct EditReport {
   // The groups changed: the shelf gets a snapshot at once.
   bool changed = false;
   // For the tray: the write kept a copy of the file, or failed (which wins).
-  std::optional<TrayBalloon> balloon;
+  std::optional<TrayBalloon> balloon{};
 };
 
 // The balloons of the writes after an edit.

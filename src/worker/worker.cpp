@@ -113,11 +113,9 @@ void Worker::start() {
   log::info(log::kCore, "Hotkeys registered", {{"registered", registered}});
 
   // The tray after the hotkeys, so its balloon can show their problems too.
-  if (services_.start_tray) {
-    if (auto link = services_.start_tray()) {
-      tray_ = std::move(link->commands);
-      balloons_ = std::move(link->balloons);
-    }
+  if (auto link = services_.start_tray ? services_.start_tray() : std::nullopt) {
+    tray_ = std::move(link->commands);
+    balloons_ = std::move(link->balloons);
   }
   // The shelf's and the tray's commands wake the worker between polls; those
   // sent before this are found by the first poll.

@@ -120,7 +120,8 @@ class Worker {
   // The settings window records a combination (true) or has stopped (false):
   // the worker's own hotkeys are given up meanwhile, so the keys reach it.
   void hotkey_recording(bool recording);
-  // An edit of the groups, or its undo, has been carried out: its balloon to the tray.
+  // After an edit of the groups or its undo: its balloon to the tray; true
+  // when the groups changed.
   bool edit_done(const EditReport& report);
   // The waker's window events: a listing soon after, coalesced and spaced.
   void schedule_event_listing();
