@@ -25,7 +25,8 @@ Status keep_backup(const std::filesystem::path& file, std::string_view bytes, st
     log::info(log::kCore, backup_note(file, what), {{"path", path_text(backup)}});
   } else {
     const auto name = std::string(what) + " " + path_text(file.filename());
-    log::error(log::kCore, "Failed to keep the " + name + " as " + path_text(backup.filename()), {{"e", written.error()}});
+    log::error(log::kCore, "Failed to keep the " + name + " as " + path_text(backup.filename()),
+               {{"e", written.error()}});
   }
   return written;
 }

@@ -51,7 +51,8 @@ bool matches(std::string_view listed, std::string_view process_name) { return as
 
 // The group's own spelling of the executable, if it lists it.
 std::optional<std::string> listed_spelling(const TrackedGroup& group, std::string_view process_name) {
-  const auto it = std::ranges::find_if(group.process_names, [&](const auto& name) { return matches(name, process_name); });
+  const auto it =
+      std::ranges::find_if(group.process_names, [&](const auto& name) { return matches(name, process_name); });
   if (it == group.process_names.end()) return std::nullopt;
   return *it;
 }
@@ -100,7 +101,9 @@ void hand_over(WindowTracker& tracker, const GroupId& gone, const GroupId& heir)
   }
 }
 
-void erase_group(WindowTracker& tracker, const GroupId& id) { std::erase_if(tracker.groups, [&](const auto& g) { return g.id == id; }); }
+void erase_group(WindowTracker& tracker, const GroupId& id) {
+  std::erase_if(tracker.groups, [&](const auto& g) { return g.id == id; });
+}
 
 }  // namespace
 
@@ -191,7 +194,7 @@ EditOutcome reorder_group(WindowTracker& tracker, const GroupId& id, std::size_t
   const std::size_t to = std::min(to_index, tracker.groups.size() - 1);
   if (to == *at) return Unchanged::NothingToDo;
   const std::string& name = tracker.groups[*at].name;
-  Edited edited{to + 1 == *at  ? words::moved_up(name)
+  Edited edited{to + 1 == *at   ? words::moved_up(name)
                 : to == *at + 1 ? words::moved_down(name)
                                 : words::moved_to_place(name, to)};
   auto& groups = tracker.groups;

@@ -39,7 +39,8 @@ TEST_F(GroupsWriterTest, AWriteKeepsACopyOfAnyFileTheProgramDidNotWriteOrCouldNo
       {"unchanged since start", kAtStart, kAtStart, std::nullopt, ""},
       {"no file then and none now", std::nullopt, std::nullopt, std::nullopt, ""},
       {"edited by hand", kAtStart, kByHand, kByHand, "Kept the edited groups.json as groups.json.bak"},
-      {"written by hand while running", std::nullopt, kByHand, kByHand, "Kept the edited groups.json as groups.json.bak"},
+      {"written by hand while running", std::nullopt, kByHand, kByHand,
+       "Kept the edited groups.json as groups.json.bak"},
       {"removed by hand", kAtStart, std::nullopt, std::nullopt, ""},
       {"unreadable since start", kBroken, kBroken, kBroken, "Kept the unreadable groups.json as groups.json.bak"},
   };

@@ -59,7 +59,8 @@ inline std::string layout(const WindowTracker& tracker) {
     out += group.name + "#" + std::to_string(group.id.bytes()[15]) + "(";
     for (std::size_t i = 0; i < group.process_names.size(); ++i) out += (i ? "," : "") + group.process_names[i];
     out += "){";
-    for (std::size_t i = 0; i < group.windows.size(); ++i) out += (i ? "," : "") + std::to_string(group.windows[i].hwnd);
+    for (std::size_t i = 0; i < group.windows.size(); ++i)
+      out += (i ? "," : "") + std::to_string(group.windows[i].hwnd);
     out += "}";
   }
   return out;

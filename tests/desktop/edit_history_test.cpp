@@ -54,8 +54,9 @@ TEST(EditHistory, AGroupMadeSinceTheEditForAnExecutableTheUndoListsGivesUpItsWin
     apply_changes(tracker, std::vector<WindowChange>{Removed{22}, Added{testing::info("r", "regedit.exe", 25)}},
                   ids_from(50));
   };
-  EXPECT_EQ(undone([](WindowTracker& t) { return split_out_executable(t, kWork, "regedit.exe", ids_from(100)); }, since),
-            "*Notepad#1(notepad.exe){11,12} Work#2(code.exe,regedit.exe){21,23,25} !mine.exe#3(mine.exe){31}");
+  EXPECT_EQ(
+      undone([](WindowTracker& t) { return split_out_executable(t, kWork, "regedit.exe", ids_from(100)); }, since),
+      "*Notepad#1(notepad.exe){11,12} Work#2(code.exe,regedit.exe){21,23,25} !mine.exe#3(mine.exe){31}");
 }
 
 TEST(EditHistory, TheActiveGroupAndTheNewsGoBackOnlyWhileTheyAreWhatTheEditLeft) {
@@ -79,7 +80,9 @@ TEST(EditHistory, TheActiveGroupAndTheNewsGoBackOnlyWhileTheyAreWhatTheEditLeft)
       {"the news the merge handed over goes back", merge_mine_into_work, [](WindowTracker&) {},
        "*Notepad#1(notepad.exe){11,12} Work#2(code.exe,regedit.exe){21,22,23} !mine.exe#3(mine.exe){31}"},
       {"news since stands", rename_work,
-       [](WindowTracker& t) { apply_changes(t, std::vector<WindowChange>{TitleChanged{21, "changed"}}, ids_from(50)); },
+       [](WindowTracker& t) {
+         apply_changes(t, std::vector<WindowChange>{TitleChanged{21, "changed"}}, ids_from(50));
+       },
        "*Notepad#1(notepad.exe){11,12} !Work#2(code.exe,regedit.exe){21,22,23} !mine.exe#3(mine.exe){31}"},
       {"news seen since stays seen", rename_work, [](WindowTracker& t) { t.unread[kMine] = false; },
        "*Notepad#1(notepad.exe){11,12} Work#2(code.exe,regedit.exe){21,22,23} mine.exe#3(mine.exe){31}"},

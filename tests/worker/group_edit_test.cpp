@@ -78,7 +78,8 @@ TEST_F(WorkerGroupEditTest, AnEditFromTheShelfIsAppliedShownAtOnceAndWritten) {
   EXPECT_EQ(update.groups[0].process_names, (std::vector<std::string>{"editor.exe", "notepad.exe"}));
   std::vector<std::pair<WindowHandle, std::string>> rows;
   for (const auto& entry : update.groups[0].windows) rows.emplace_back(entry.hwnd, entry.process_name);
-  EXPECT_EQ(rows, (std::vector<std::pair<WindowHandle, std::string>>{{editor, "editor.exe"}, {notepad, "notepad.exe"}}));
+  EXPECT_EQ(rows,
+            (std::vector<std::pair<WindowHandle, std::string>>{{editor, "editor.exe"}, {notepad, "notepad.exe"}}));
   EXPECT_EQ(update.undoable_edit, "Moved notepad.exe to Writing");
   EXPECT_EQ(update.edit_count, 1u);
 

@@ -32,8 +32,9 @@ void run_background_worker_showing_on(WorkerLaunch launch, HANDLE show_request) 
   // The worker has added the hotkeys' problems by the time it starts the tray.
   services.start_tray = [shared = launch.shared]() -> std::optional<TrayLink> {
     auto [balloons, balloon_inbox] = make_channel<TrayBalloon>();
-    auto commands = start_tray(shared->problems.load().value_or(std::vector<FileProblem>{}),
-                               [shared] { return shared->shelf_shown.load(); }, std::move(balloon_inbox));
+    auto commands = start_tray(
+        shared->problems.load().value_or(std::vector<FileProblem>{}), [shared] { return shared->shelf_shown.load(); },
+        std::move(balloon_inbox));
     if (!commands) return std::nullopt;
     return TrayLink{std::move(*commands), std::move(balloons)};
   };
