@@ -60,13 +60,10 @@ int run_tessaron(StartupServices& services) {
   // The worker keeps its own copy of the configuration and its own sending end.
   WorkerLaunch worker{config, std::move(loaded_groups.groups), inbox_sender, std::move(command_receiver), shared, drag};
   worker.show_requested = services.show_requested;
-  // Quit saves over the file only while it is still what was read here.
-  worker.save_groups = [directory, on_disk = std::move(loaded_groups.on_disk)](
-                           const std::vector<PersistedGroup>& groups) mutable -> Status {
-    auto saved = save_groups_over(directory, groups, on_disk);
-    if (!saved) return Error{saved.error()};
-    return success();
-  };
+  // Edits write the file at once, keeping a copy of one edited by hand since
+  // it was read here; Quit saves over it only while it is still what the
+  // program read or wrote last.
+  worker.groups_file.emplace(directory, std::move(loaded_groups.on_disk));
 
   // Detached: nothing ever waits for the worker; it ends with the process.
   try {

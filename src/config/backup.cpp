@@ -12,14 +12,21 @@ std::filesystem::path backup_path_of(const std::filesystem::path& file) {
   return backup;
 }
 
-Status keep_backup(const std::filesystem::path& file, std::string_view bytes, std::string_view what) {
+std::string backup_note(const std::filesystem::path& file, std::string_view what) {
+  return "Kept the " + std::string(what) + " " + path_text(file.filename()) + " as " +
+         path_text(backup_path_of(file).filename());
+}
+
+Status keep_backup(const std::filesystem::path& file, std::string_view bytes, std::string_view what,
+                   FileSystem& files) {
   const auto backup = backup_path_of(file);
-  const auto name = std::string(what) + " " + path_text(file.filename());
-  auto written = write_file_atomically(backup, bytes);
+  auto written = write_file_atomically(backup, bytes, files);
   if (written) {
-    log::info(log::kCore, "Kept the " + name + " as " + path_text(backup.filename()), {{"path", path_text(backup)}});
+    log::info(log::kCore, backup_note(file, what), {{"path", path_text(backup)}});
   } else {
-    log::error(log::kCore, "Failed to keep the " + name + " as " + path_text(backup.filename()), {{"e", written.error()}});
+    const auto name = std::string(what) + " " + path_text(file.filename());
+    log::error(log::kCore, "Failed to keep the " + name + " as " + path_text(backup.filename()),
+               {{"e", written.error()}});
   }
   return written;
 }

@@ -368,7 +368,7 @@ Status save_groups_in(const std::filesystem::path& directory, const std::vector<
 }
 
 Result<GroupsSave> save_groups_over(const std::filesystem::path& directory, const std::vector<PersistedGroup>& groups,
-                                    GroupsOnDisk& known) {
+                                    GroupsOnDisk& known, FileSystem& files) {
   const auto file = directory / "groups.json";
   // A hand edit made while the program ran is the person's newest word on their groups.
   const auto current = read_file_bytes(file);
@@ -381,10 +381,10 @@ Result<GroupsSave> save_groups_over(const std::filesystem::path& directory, cons
   if (!bytes) return Error{bytes.error()};
   bool backed_up = false;
   if (known.unreadable && current) {
-    if (const auto kept = keep_backup(file, *current); !kept) return Error{kept.error()};
+    if (const auto kept = keep_backup(file, *current, "unreadable", files); !kept) return Error{kept.error()};
     backed_up = true;
   }
-  if (const auto written = write_file_atomically(file, *bytes); !written) return Error{written.error()};
+  if (const auto written = write_file_atomically(file, *bytes, files); !written) return Error{written.error()};
   known = {*bytes, false};
   return backed_up ? GroupsSave::SavedKeepingBackup : GroupsSave::Saved;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// groups.json: the user's groups, read once at start and written on Quit.
+// groups.json: the user's groups, read once at start, written after each edit
+// of the groups (config/groups_writer.h) and on Quit.
 
 #include <filesystem>
 #include <iosfwd>
@@ -57,6 +58,6 @@ enum class GroupsSave { Saved, SavedKeepingBackup, KeptChangedFile };
 // When `known` could not be read, the file is first kept as groups.json.bak.
 // After a write `known` holds the new bytes.
 Result<GroupsSave> save_groups_over(const std::filesystem::path& directory, const std::vector<PersistedGroup>& groups,
-                                    GroupsOnDisk& known);
+                                    GroupsOnDisk& known, FileSystem& files = real_file_system());
 
 }  // namespace tessaron

@@ -94,13 +94,17 @@ std::string balloon_text(const std::vector<FileProblem>& problems) {
   const auto& first = problems.front();
   const std::string head = problem_place(first) + ": ";
   const std::string tail = ". " + first.outcome + " " + more_problems(problems.size() - 1) + std::string(kDetails);
+  return fit_balloon_text(head, first.description, tail);
+}
+
+std::string fit_balloon_text(std::string_view head, std::string_view middle, std::string_view tail) {
   const auto fixed = utf16_units(head) + utf16_units(tail);
-  std::string description = first.description;
-  if (fixed + utf16_units(description) > kBalloonTextUnits) {
+  std::string shown(middle);
+  if (fixed + utf16_units(middle) > kBalloonTextUnits) {
     const auto room = kBalloonTextUnits > fixed + kEllipsis.size() ? kBalloonTextUnits - fixed - kEllipsis.size() : 0;
-    description = std::string(utf16_prefix(description, room)) + std::string(kEllipsis);
+    shown = std::string(utf16_prefix(middle, room)) + std::string(kEllipsis);
   }
-  return head + description + tail;
+  return std::string(head) + shown + std::string(tail);
 }
 
 std::vector<std::string> settings_problem_lines(const std::vector<FileProblem>& problems) {

@@ -65,6 +65,10 @@ std::string problem_sentence(const FileProblem& problem);
 std::string balloon_title(const std::vector<FileProblem>& problems);
 std::string balloon_text(const std::vector<FileProblem>& problems);
 
+// `head`, `middle` and `tail` as one balloon text, `middle` shortened (with
+// "...") as far as the whole must to fit the balloon's 255 UTF-16 units.
+std::string fit_balloon_text(std::string_view head, std::string_view middle, std::string_view tail);
+
 // The settings window's warning lines: one per problem, then, while
 // config.toml could not be read, what Save will do about it.
 std::vector<std::string> settings_problem_lines(const std::vector<FileProblem>& problems);

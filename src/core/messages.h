@@ -2,6 +2,10 @@
 // The messages between the worker and the shelf: the shelf's requests and
 // the six messages of the shelf's inbox.
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <variant>
 
 #include "core/group_id.h"
@@ -25,16 +29,80 @@ struct HotkeyRecording {
   bool recording = false;
   friend bool operator==(const HotkeyRecording&, const HotkeyRecording&) = default;
 };
+// Edits of the groups from the shelf. Groups are named by id and executables
+// by process name (matched ASCII case-insensitively); an edit whose group is
+// gone, or whose executable that group no longer lists, changes nothing.
+//
+// A card dropped onto another: the target keeps its name and place and takes
+// the dragged group's executables, after its own; the dragged group goes.
+struct MergeGroups {
+  GroupId dragged;
+  GroupId target;
+  friend bool operator==(const MergeGroups&, const MergeGroups&) = default;
+};
+// A window's row dropped onto another card: its executable moves there with all its windows.
+struct MoveExecutable {
+  GroupId from;
+  std::string process_name;
+  GroupId to;
+  friend bool operator==(const MoveExecutable&, const MoveExecutable&) = default;
+};
+// A row dropped onto empty shelf space, or a card menu's "Take out NAME.exe":
+// the executable becomes a group of its own at the end.
+struct SplitOutExecutable {
+  GroupId from;
+  std::string process_name;
+  friend bool operator==(const SplitOutExecutable&, const SplitOutExecutable&) = default;
+};
+// A card moved to a place in the list (from 0; past the end: the last place).
+struct ReorderGroup {
+  GroupId id;
+  std::size_t to_index = 0;
+  friend bool operator==(const ReorderGroup&, const ReorderGroup&) = default;
+};
+// A card menu's "Move up" or "Move down": one place toward the start or the end.
+enum class GroupStep : std::uint8_t { Up, Down };
+struct NudgeGroup {
+  GroupId id;
+  GroupStep step = GroupStep::Up;
+  friend bool operator==(const NudgeGroup&, const NudgeGroup&) = default;
+};
+// The name as typed; the worker trims it and refuses what cannot be a name.
+struct RenameGroup {
+  GroupId id;
+  std::string name;
+  friend bool operator==(const RenameGroup&, const RenameGroup&) = default;
+};
+// A card menu's "Dissolve group": every executable becomes a group of its own.
+struct DissolveGroup {
+  GroupId id;
+  friend bool operator==(const DissolveGroup&, const DissolveGroup&) = default;
+};
+using GroupEdit =
+    std::variant<MergeGroups, MoveExecutable, SplitOutExecutable, ReorderGroup, NudgeGroup, RenameGroup, DissolveGroup>;
+// Takes back the newest edit still remembered.
+struct UndoGroupEdit {
+  friend bool operator==(const UndoGroupEdit&, const UndoGroupEdit&) = default;
+};
+
 // The compositor restarted: every live thumbnail it held is gone, so the
 // worker registers them all again.
 struct RegisterThumbnailsAgain {
   friend bool operator==(const RegisterThumbnailsAgain&, const RegisterThumbnailsAgain&) = default;
 };
-using WorkerCommand = std::variant<SwitchToGroup, ActivateWindow, HotkeyRecording, RegisterThumbnailsAgain>;
+
+using WorkerCommand =
+    std::variant<SwitchToGroup, ActivateWindow, HotkeyRecording, GroupEdit, UndoGroupEdit, RegisterThumbnailsAgain>;
 
 // The six messages the worker sends to the shelf's inbox.
 struct UpdateGroups {
   GroupsSnapshot groups;
+  // What an undo would take back now ("Moved notepad.exe to Work"), for the
+  // shelf's note and menu; nothing when no edit is remembered.
+  std::optional<std::string> undoable_edit;
+  // Edits and undos applied since start: a snapshot whose count moved follows
+  // one, even when its note reads as the last one did.
+  std::uint64_t edit_count = 0;
   friend bool operator==(const UpdateGroups&, const UpdateGroups&) = default;
 };
 struct ToggleVisibility {

@@ -28,6 +28,8 @@ struct WindowEntry {
   // The compositor paints the window live into its slot on the shelf, so the
   // shelf draws nothing there itself.
   bool live_thumbnail = false;
+  // The executable the window belongs to ("notepad.exe"): what an edit moves.
+  std::string process_name{};
 
   friend bool operator==(const WindowEntry&, const WindowEntry&) = default;
 };
@@ -43,6 +45,9 @@ struct WindowGroup {
   std::uint64_t activity_age_secs = 0;
   bool is_active = false;
   bool has_unread = false;
+  // The group's own name (its executable's until the person names it), as
+  // edits and their notes call it; `label` is what the card shows.
+  std::string name;
 
   friend bool operator==(const WindowGroup&, const WindowGroup&) = default;
 };

@@ -109,6 +109,13 @@ bool apply_changes(WindowTracker& tracker, std::span<const WindowChange> changes
   return !changes.empty();
 }
 
+std::vector<PersistedGroup> persisted_groups(const WindowTracker& tracker) {
+  std::vector<PersistedGroup> groups;
+  groups.reserve(tracker.groups.size());
+  for (const auto& group : tracker.groups) groups.push_back({group.name, group.process_names});
+  return groups;
+}
+
 std::string group_label(const TrackedGroup& group) {
   if (group.process_names.empty()) return group.name;
   if (group.process_names.size() == 1) return group.process_names.front();
@@ -122,12 +129,13 @@ GroupsSnapshot build_snapshot(const WindowTracker& tracker, IconCache& icons, Pr
   for (const auto& group : tracker.groups) {
     WindowGroup shown;
     shown.label = group_label(group);
+    shown.name = group.name;
     shown.process_names = group.process_names;
     shown.id = group.id;
     shown.window_count = group.windows.size();
     shown.windows.reserve(group.windows.size());
     for (const auto& window : group.windows) {
-      WindowEntry entry{window.title, std::nullopt, window.hwnd};
+      WindowEntry entry{window.title, std::nullopt, window.hwnd, false, window.process_name};
       if (!captures.empty()) {
         // A shared reference to the cached picture, not a copy of its pixels.
         if (const auto picture = captures.find(window.hwnd); picture != captures.end())

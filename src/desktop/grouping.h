@@ -40,6 +40,9 @@ bool apply_changes(WindowTracker& tracker, std::span<const WindowChange> changes
 GroupsSnapshot build_snapshot(const WindowTracker& tracker, IconCache& icons, ProcessSystem& processes,
                               const CaptureCache& captures, MonotonicInstant now);
 
+// The groups as groups.json keeps them: names and executables, in shelf order.
+std::vector<PersistedGroup> persisted_groups(const WindowTracker& tracker);
+
 // The text shown for a group: its name, its only process name, or "N apps".
 std::string group_label(const TrackedGroup& group);
 

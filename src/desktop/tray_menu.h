@@ -1,9 +1,10 @@
 #pragma once
-// The tray icon's menu, the commands it sends to the worker, and which of the
-// icon's notifications open it.
+// The tray icon's menu, the commands it sends to the worker, which of the
+// icon's notifications open it, and the balloons the worker asks it to show.
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,15 @@ std::vector<TrayMenuItem> tray_menu_items(bool shelf_shown);
 
 // The command for a chosen item id; nothing for other ids.
 std::optional<TrayCommand> tray_command(std::uint32_t id);
+
+// A note beside the icon, from the worker (a write of groups.json that kept
+// the person's copy or failed). The tray shortens what does not fit.
+struct TrayBalloon {
+  std::string title;
+  std::string text;
+
+  friend bool operator==(const TrayBalloon&, const TrayBalloon&) = default;
+};
 
 // The system's WM_RBUTTONUP, which the icon reports in the classic
 // notification scheme when the right button comes up over it.

@@ -92,6 +92,7 @@ Worker::Worker(WorkerLaunch launch, WorkerServices services)
       services_(std::move(services)),
       icons_(services_.desktop.icons, services_.desktop.processes),
       hotkeys_(services_.hotkeys),
+      edits_(std::move(launch_.groups_file)),
       pictures_(clamped_thumbnail_width(launch_.config.thumbnail_width)) {}
 
 Worker::~Worker() = default;
@@ -117,7 +118,10 @@ void Worker::start() {
   log::info(log::kCore, "Hotkeys registered", {{"registered", registered}});
 
   // The tray after the hotkeys, so its balloon can show their problems too.
-  if (services_.start_tray) tray_ = services_.start_tray();
+  if (auto link = services_.start_tray ? services_.start_tray() : std::nullopt) {
+    tray_ = std::move(link->commands);
+    balloons_ = std::move(link->balloons);
+  }
   // The shelf's and the tray's commands wake the worker between polls; those
   // sent before this are found by the first poll.
   if (services_.waker) {
@@ -256,7 +260,8 @@ void Worker::take_input() {
   switched = take_commands(auto_hide) || switched;
   if (ended_) return;
   schedule_event_listing();
-  // The shelf shows the new active group now rather than at the next poll's snapshot.
+  // The shelf shows the new active group, or the edited groups, now rather
+  // than at the next poll's snapshot.
   if (switched) send_snapshot(SnapshotLine::Quiet);
 }
 
@@ -352,16 +357,23 @@ void Worker::drain_tray_commands(bool auto_hide) {
 bool Worker::drain_worker_commands() {
   auto& activation = services_.desktop.activation;
   auto& commands = launch_.commands;
-  bool switched = false;
+  // A switch or an edit: the shelf is shown the groups at once.
+  bool regrouped = false;
   for (auto received = commands.try_receive(); received.status == ReceiveStatus::Item;
        received = commands.try_receive()) {
     std::visit(Overloaded{
                    [&](const SwitchToGroup& request) {
                      switch_to_group(tracker_, activation, request.id);
-                     switched = true;
+                     regrouped = true;
                    },
                    [&](const ActivateWindow& request) { activate_window(activation, request.hwnd); },
                    [&](const HotkeyRecording& request) { hotkey_recording(request.recording); },
+                   [&](const GroupEdit& edit) {
+                     regrouped = edit_done(edits_.apply(tracker_, edit, services_.new_group_id)) || regrouped;
+                   },
+                   [&](const UndoGroupEdit&) {
+                     regrouped = edit_done(edits_.undo(tracker_, services_.new_group_id)) || regrouped;
+                   },
                    [&](const RegisterThumbnailsAgain&) {
                      if (!thumbnails_) return;
                      log::info(log::kThumbnail, "[thumb_mgr] Compositor restarted; registering the thumbnails again");
@@ -370,7 +382,12 @@ bool Worker::drain_worker_commands() {
                },
                *received.item);
   }
-  return switched;
+  return regrouped;
+}
+
+bool Worker::edit_done(const EditReport& report) {
+  if (report.balloon && balloons_) balloons_->send(*report.balloon);
+  return report.changed;
 }
 
 void Worker::run_cursor_test() {
@@ -440,7 +457,7 @@ void Worker::send_snapshot(SnapshotLine line) {
     log::info(log::kCore, fmt::format("[update] sending {} groups, {} windows, {} with thumbnails", snapshot.size(),
                                       windows, with_thumbnails));
   }
-  send(UpdateGroups{std::move(snapshot)});
+  send(UpdateGroups{std::move(snapshot), edits_.undoable_edit(), edits_.edit_count()});
 }
 
 bool Worker::update_thumbnails(bool expansion_changed) {
@@ -500,10 +517,7 @@ void Worker::log_when_changed(std::string& last, std::string line) {
 
 void Worker::quit() {
   log::info(log::kCore, "Saving groups before shutdown");
-  std::vector<PersistedGroup> groups;
-  groups.reserve(tracker_.groups.size());
-  for (const auto& group : tracker_.groups) groups.push_back({group.name, group.process_names});
-  if (const auto saved = launch_.save_groups(groups); !saved) {
+  if (const auto saved = edits_.save_at_quit(tracker_); !saved) {
     log::error(log::kCore, "Failed to save groups", {{"e", saved.error()}});
   }
   ended_ = true;

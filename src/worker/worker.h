@@ -25,6 +25,7 @@
 #include "platform/hotkey_host.h"
 #include "platform/worker_waker.h"
 #include "worker/cursor_signal.h"
+#include "worker/group_editor.h"
 #include "worker/hotkey_registry.h"
 #include "worker/thumbnail_manager.h"
 #include "worker/worker_clock.h"
@@ -32,6 +33,13 @@
 #include "worker/worker_launch.h"
 
 namespace tessaron {
+
+// The worker's ends of the tray's channels.
+struct TrayLink {
+  Receiver<TrayCommand> commands;
+  // Notes the tray shows in a balloon beside its icon.
+  Sender<TrayBalloon> balloons;
+};
 
 // Everything the worker reaches outside itself. The program passes the real
 // desktop; tests pass fakes, a manual clock and a recording exit.
@@ -46,7 +54,7 @@ struct WorkerServices {
   CursorSource& cursor;
   WorkerClock& clock;
   // Starts the tray thread; nothing when there is no tray.
-  std::function<std::optional<Receiver<TrayCommand>>()> start_tray;
+  std::function<std::optional<TrayLink>()> start_tray;
   // Ends the process at once with the code, without tearing down what other
   // threads still use; in the program it never returns.
   std::function<void(int)> exit_process = [](int code) { std::_Exit(code); };
@@ -101,7 +109,8 @@ class Worker {
   // part, the window events, and at once a snapshot after a switch.
   void take_input();
   // Hotkeys, the tray's commands, another start's request and the shelf's
-  // commands; true when one of them switched groups. Quit ends it early.
+  // commands; true when one of them switched or edited groups, which the
+  // shelf is shown at once. Quit ends it early.
   bool pump_hotkeys(bool auto_hide);
   bool take_commands(bool auto_hide);
   void drain_tray_commands(bool auto_hide);
@@ -111,6 +120,9 @@ class Worker {
   // The settings window records a combination (true) or has stopped (false):
   // the worker's own hotkeys are given up meanwhile, so the keys reach it.
   void hotkey_recording(bool recording);
+  // After an edit of the groups or its undo: its balloon to the tray; true
+  // when the groups changed.
+  bool edit_done(const EditReport& report);
   // The waker's window events: a listing soon after, coalesced and spaced.
   void schedule_event_listing();
   void event_listing();
@@ -138,6 +150,9 @@ class Worker {
   IconCache icons_;
   HotkeyRegistry hotkeys_;
   std::optional<Receiver<TrayCommand>> tray_;
+  std::optional<Sender<TrayBalloon>> balloons_;
+  // The person's edits of the groups, their undo and groups.json.
+  GroupEditor edits_;
   std::optional<WindowHandle> shelf_window_;
   std::optional<ThumbnailManager> thumbnails_;
   WindowPictures pictures_;

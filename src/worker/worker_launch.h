@@ -5,10 +5,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "config/app_config.h"
-#include "config/groups_file.h"
+#include "config/groups_writer.h"
 #include "config/persisted_group.h"
 #include "core/channel.h"
 #include "core/messages.h"
@@ -30,8 +31,9 @@ struct WorkerLaunch {
   // Whether another start from the program's folder has asked for the shelf
   // since the last poll; asked once per poll.
   std::function<bool()> show_requested = [] { return false; };
-  // The save at Quit: groups.json beside the program unless start-up knows better.
-  std::function<Status(const std::vector<PersistedGroup>&)> save_groups = tessaron::save_groups;
+  // groups.json, written after each edit of the groups and at Quit. None: the
+  // groups are never written (the probe's profile, benchmarks, most tests).
+  std::optional<GroupsWriter> groups_file{};
 };
 
 }  // namespace tessaron

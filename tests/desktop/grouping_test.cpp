@@ -170,7 +170,10 @@ TEST_F(Snapshot, CopiesTheGroupsInOrder) {
   EXPECT_EQ(groups[0].label, "editor.exe");
   EXPECT_EQ(groups[0].id, tracker.groups[0].id);
   EXPECT_EQ(groups[0].window_count, 2u);
-  EXPECT_EQ(groups[0].windows, (std::vector<WindowEntry>{{"e1", std::nullopt, 1}, {"e2", std::nullopt, 2}}));
+  EXPECT_EQ(groups[0].name, "editor.exe");
+  // Each row names its executable, which an edit moves.
+  EXPECT_EQ(groups[0].windows, (std::vector<WindowEntry>{{"e1", std::nullopt, 1, false, "editor.exe"},
+                                                         {"e2", std::nullopt, 2, false, "editor.exe"}}));
   EXPECT_FALSE(groups[0].is_active);
   EXPECT_TRUE(groups[1].is_active);
   EXPECT_FALSE(groups[0].has_unread);
@@ -210,6 +213,7 @@ TEST_F(Snapshot, IconsComeFromTheFirstWindowsExecutableUnderTheFirstProcessName)
   EXPECT_TRUE(icons.contains("editor.exe"));
   EXPECT_FALSE(icons.contains("viewer.exe"));
   EXPECT_EQ(groups[0].label, "2 apps");
+  EXPECT_EQ(groups[0].name, "Tools");  // what the edits' notes call it
 }
 
 TEST_F(Snapshot, AGroupWithoutWindowsLooksForItsIconWithoutAPath) {

@@ -111,14 +111,14 @@ TEST(ProgramThreads, WorkerShelfAndTrayRunSideBySideUntilQuit) {
     services.waker = &waker;
     // std::function needs a copyable callable; the receiver is handed over once.
     auto tray_end = std::make_shared<std::optional<Receiver<TrayCommand>>>(std::move(tray_receiver));
-    services.start_tray = [tray_end]() -> std::optional<Receiver<TrayCommand>> {
-      auto receiver = std::move(*tray_end);
+    services.start_tray = [tray_end]() -> std::optional<TrayLink> {
+      if (!*tray_end) return std::nullopt;
+      auto receiver = std::move(**tray_end);
       tray_end->reset();
-      return receiver;
+      return TrayLink{std::move(receiver), make_channel<TrayBalloon>().first};
     };
     services.exit_process = [&exit_code](int code) { exit_code = code; };
     WorkerLaunch launch{config, {}, inbox_sender, std::move(commands), shared};
-    launch.save_groups = [](const std::vector<PersistedGroup>&) { return success(); };
     worker_thread = std::thread([launch = std::move(launch), services = std::move(services)]() mutable {
       run_worker(std::move(launch), std::move(services));
     });

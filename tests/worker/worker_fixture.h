@@ -1,18 +1,23 @@
 #pragma once
 // A worker on a fake desktop with two applications (a notepad that paints
 // and, under it, an editor that does not, so it gets no picture), a manual
-// clock and recording tray, save and exit. Tests change the configuration or the shared cells, then start().
+// clock and recording tray and exit. Tests change the configuration, the
+// shared cells or the groups file, then start().
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/fake/failing_file_system.h"
 #include "core/log.h"
 #include "platform/fake/compositor_fake.h"
 #include "platform/fake/cursor_fake.h"
@@ -39,6 +44,60 @@ inline GroupIdSource counting_ids() {
     return GroupId::from_random_bytes(bytes);
   };
 }
+
+// A fresh directory named after the running test, removed at its end.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = std::filesystem::temp_directory_path() /
+            ("tessaron-worker-" + std::string(info->test_suite_name()) + "-" + info->name());
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+
+  const std::filesystem::path& path() const { return path_; }
+  void write(std::string_view name, std::string_view bytes) const {
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+  }
+  // Nothing when there is no such file.
+  std::optional<std::string> read(std::string_view name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The real file system, failing at one step of every write while `failing` is set.
+class SwitchableFileSystem final : public FileSystem {
+ public:
+  std::optional<WriteStep> failing;
+
+  Result<std::unique_ptr<WritableFile>> create(const std::filesystem::path& path) override {
+    return current().create(path);
+  }
+  Status rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    return current().rename(from, to);
+  }
+  void remove(const std::filesystem::path& path) override { current().remove(path); }
+
+ private:
+  FileSystem& current() {
+    if (!failing) return real_file_system();
+    failing_.emplace(*failing);
+    return *failing_;
+  }
+  std::optional<FailingFileSystem> failing_;
+};
 
 inline std::string kind(const InboxMessage& message) {
   return std::visit(
@@ -89,11 +148,13 @@ class WorkerTest : public ::testing::Test {
 
   void make_worker(WorkerClock& worker_clock) {
     WorkerServices services{desktop.platform(), hotkeys, compositor, cursor, worker_clock};
-    services.start_tray = [this]() -> std::optional<Receiver<TrayCommand>> {
+    services.start_tray = [this]() -> std::optional<TrayLink> {
       if (!with_tray) return std::nullopt;
       auto [sender, receiver] = make_channel<TrayCommand>();
       tray = std::move(sender);
-      return std::move(receiver);
+      auto [balloon_sender, balloon_receiver] = make_channel<TrayBalloon>();
+      balloons = std::move(balloon_receiver);
+      return TrayLink{std::move(receiver), std::move(balloon_sender)};
     };
     services.exit_process = [this](int code) { exit_codes.push_back(code); };
     services.new_group_id = counting_ids();
@@ -103,11 +164,7 @@ class WorkerTest : public ::testing::Test {
     commands = std::move(commands_sender);
     WorkerLaunch launch{config, persisted, inbox.first, std::move(commands_receiver), shared, drag};
     if (show_requested) launch.show_requested = show_requested;
-    launch.save_groups = [this](const std::vector<PersistedGroup>& groups) -> Status {
-      saved = groups;
-      if (save_error) return Error{*save_error};
-      return success();
-    };
+    launch.groups_file = std::move(groups_file);
     worker = std::make_unique<Worker>(std::move(launch), std::move(services));
   }
 
@@ -165,13 +222,14 @@ class WorkerTest : public ::testing::Test {
   std::shared_ptr<DragState> drag = std::make_shared<DragState>(drag_settings(config, {kMonitor}));
   // Unset: the launch's default, which never asks for the shelf.
   std::function<bool()> show_requested;
-  std::optional<std::string> save_error;
+  // groups.json as the worker writes it; none: never written.
+  std::optional<GroupsWriter> groups_file;
   bool with_tray = true;
   // The worker's ends of the channels, and what it did.
   std::pair<Sender<InboxMessage>, Receiver<InboxMessage>> inbox = make_channel<InboxMessage>();
   std::optional<Sender<WorkerCommand>> commands;
   std::optional<Sender<TrayCommand>> tray;
-  std::vector<PersistedGroup> saved;
+  std::optional<Receiver<TrayBalloon>> balloons;
   std::vector<int> exit_codes;
   WindowHandle notepad = 0;
   WindowHandle editor = 0;

@@ -194,6 +194,8 @@ TEST_F(WorkerTest, OpenConfigFromTheTrayOpensTheSettings) {
 
 TEST_F(WorkerTest, QuitSavesEveryGroupInOrderAndEndsTheProcessWithZero) {
   persisted = {{"Writing", {"editor.exe", "wordpad.exe"}}};
+  const ScratchDirectory dir;
+  groups_file.emplace(dir.path(), GroupsOnDisk{});
   open_shelf();
   start();
   poll();
@@ -202,7 +204,7 @@ TEST_F(WorkerTest, QuitSavesEveryGroupInOrderAndEndsTheProcessWithZero) {
   EXPECT_TRUE(poll().empty());
   const std::vector<PersistedGroup> expected{{"Writing", {"editor.exe", "wordpad.exe"}},
                                              {"notepad.exe", {"notepad.exe"}}};
-  EXPECT_EQ(saved, expected);
+  EXPECT_EQ(dir.read("groups.json"), *groups_json(expected));
   EXPECT_EQ(exit_codes, std::vector<int>{0});
   EXPECT_TRUE(worker->ended());
   EXPECT_TRUE(capture.contains("tessaron: Saving groups before shutdown"));
@@ -212,12 +214,16 @@ TEST_F(WorkerTest, QuitSavesEveryGroupInOrderAndEndsTheProcessWithZero) {
 }
 
 TEST_F(WorkerTest, QuitStillEndsTheProcessWhenTheGroupsCannotBeSaved) {
-  save_error = "disk full";
+  const ScratchDirectory dir;
+  FailingFileSystem full_disk(WriteStep::DiskFull);
+  groups_file.emplace(dir.path(), GroupsOnDisk{}, full_disk);
   open_shelf();
   start();
   tray->send(TrayCommand::Quit);
   poll();
-  EXPECT_TRUE(capture.contains("tessaron: Failed to save groups e=disk full"));
+  EXPECT_TRUE(capture.contains("tessaron: Failed to save groups e=No space left on device: " +
+                               path_text(dir.path() / "groups.json.tmp")));
+  EXPECT_EQ(dir.read("groups.json"), std::nullopt);
   const auto lines = capture.lines();
   EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                          [](const std::string& l) {

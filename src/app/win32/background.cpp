@@ -30,9 +30,13 @@ void run_background_worker_showing_on(WorkerLaunch launch, HANDLE show_request) 
   WorkerServices services{desktop.platform(), hotkeys, compositor, cursor, clock};
   services.waker = &waker;
   // The worker has added the hotkeys' problems by the time it starts the tray.
-  services.start_tray = [shared = launch.shared] {
-    return start_tray(shared->problems.load().value_or(std::vector<FileProblem>{}),
-                      [shared] { return shared->shelf_shown.load(); });
+  services.start_tray = [shared = launch.shared]() -> std::optional<TrayLink> {
+    auto [balloons, balloon_inbox] = make_channel<TrayBalloon>();
+    auto commands = start_tray(
+        shared->problems.load().value_or(std::vector<FileProblem>{}), [shared] { return shared->shelf_shown.load(); },
+        std::move(balloon_inbox));
+    if (!commands) return std::nullopt;
+    return TrayLink{std::move(*commands), std::move(balloons)};
   };
   // Quit has saved the groups by now; the tray's icon goes before the process.
   services.exit_process = [](int code) {

@@ -24,6 +24,9 @@ static_assert(sizeof(NOTIFYICONDATAW) == 976 || sizeof(void*) == 4, "the full NO
 
 constexpr wchar_t kTrayClass[] = L"TessaronTray";
 constexpr UINT kIconId = 1;
+// Posted to the tray window by each send of a balloon, from the sending thread.
+constexpr UINT kTrayBalloonMessage = WM_APP + 2;
+static_assert(kTrayBalloonMessage != kTrayCallbackMessage);
 // How long the end of the process waits for the tray's thread to remove the icon.
 constexpr UINT kEndTrayTimeoutMs = 5000;
 
@@ -33,6 +36,7 @@ static_assert(kRightButtonUp == WM_RBUTTONUP, "the tray menu's notification is t
 struct TrayThreadState {
   Sender<TrayCommand> commands;
   ShelfShown shelf_shown;
+  std::optional<Receiver<TrayBalloon>> balloons;
   // What the icon was added with, to add it again after the shell restarts.
   NOTIFYICONDATAW icon{};
   // The shell's broadcast when it starts; 0 when it could not be registered.
@@ -87,6 +91,9 @@ void show_menu(HWND hwnd, const std::vector<TrayMenuItem>& items) {
   PostMessageW(hwnd, WM_NULL, 0, 0);
 }
 
+// Shows the balloons sent since the last look, oldest first.
+void show_waiting_balloons(HWND window);
+
 LRESULT CALLBACK tray_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (tray_thread != nullptr && tray_thread->taskbar_created != 0 && message == tray_thread->taskbar_created) {
     // A new shell (after a crash or an update) starts with an empty tray.
@@ -106,6 +113,7 @@ LRESULT CALLBACK tray_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         show_menu(hwnd, tray_menu_items(shown));
       }
       return 0;
+    case kTrayBalloonMessage: show_waiting_balloons(hwnd); return 0;
     case WM_COMMAND:
       if (tray_thread != nullptr) {
         if (const auto command = tray_command(LOWORD(wparam))) tray_thread->commands.send(*command);
@@ -136,17 +144,16 @@ void copy_utf16(wchar_t (&target)[N], const std::string& utf8) {
   target[length] = L'\0';
 }
 
-// Once, right after the icon is added; the notification area shows it beside the icon.
-void show_problem_balloon(HWND window, const std::vector<FileProblem>& problems) {
+// The notification area shows it beside the icon; a newer one replaces it.
+void show_balloon(HWND window, const std::string& title, const std::string& text) {
   NOTIFYICONDATAW balloon{};
   balloon.cbSize = sizeof(balloon);
   balloon.hWnd = window;
   balloon.uID = kIconId;
   balloon.uFlags = NIF_INFO;
   balloon.dwInfoFlags = NIIF_WARNING;
-  const auto text = balloon_text(problems);
   copy_utf16(balloon.szInfo, text);
-  copy_utf16(balloon.szInfoTitle, balloon_title(problems));
+  copy_utf16(balloon.szInfoTitle, title);
   if (Shell_NotifyIconW(NIM_MODIFY, &balloon)) {
     log::info(log::kCore, "Tray balloon shown", {{"text", text}});
   } else {
@@ -154,11 +161,19 @@ void show_problem_balloon(HWND window, const std::vector<FileProblem>& problems)
   }
 }
 
+void show_waiting_balloons(HWND window) {
+  if (tray_thread == nullptr || !tray_thread->balloons) return;
+  for (auto received = tray_thread->balloons->try_receive(); received.status == ReceiveStatus::Item;
+       received = tray_thread->balloons->try_receive()) {
+    show_balloon(window, received.item->title, received.item->text);
+  }
+}
+
 void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
                      std::optional<std::filesystem::path> icon_file, std::vector<FileProblem> problems,
-                     ShelfShown shelf_shown) {
+                     ShelfShown shelf_shown, std::optional<Receiver<TrayBalloon>> balloons) {
   win32::name_this_thread(L"tessaron-tray");
-  TrayThreadState state{std::move(commands), std::move(shelf_shown)};
+  TrayThreadState state{std::move(commands), std::move(shelf_shown), std::move(balloons)};
   state.taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
   tray_thread = &state;
 
@@ -198,7 +213,13 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
 
   report.send(win32::from_hwnd(window.get()));
   // After the report, so a slow notification area never holds up the worker.
-  if (!problems.empty()) show_problem_balloon(window.get(), problems);
+  if (!problems.empty()) show_balloon(window.get(), balloon_title(problems), balloon_text(problems));
+  // Balloons come from the worker's thread: each send posts a message here.
+  // Those sent before the window existed are shown now.
+  if (state.balloons) {
+    state.balloons->wake_on_send([hwnd = window.get()] { PostMessageW(hwnd, kTrayBalloonMessage, 0, 0); });
+    show_waiting_balloons(window.get());
+  }
 
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -211,11 +232,13 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
 }  // namespace
 
 std::optional<Receiver<TrayCommand>> start_tray(const std::optional<std::filesystem::path>& icon_file,
-                                                const std::vector<FileProblem>& problems, ShelfShown shelf_shown) {
+                                                const std::vector<FileProblem>& problems, ShelfShown shelf_shown,
+                                                std::optional<Receiver<TrayBalloon>> balloons) {
   auto [commands, receiver] = make_channel<TrayCommand>();
   auto [report, reported] = make_channel<WindowHandle>();
   try {
-    std::thread(run_tray_thread, std::move(commands), std::move(report), icon_file, problems, std::move(shelf_shown))
+    std::thread(run_tray_thread, std::move(commands), std::move(report), icon_file, problems, std::move(shelf_shown),
+                std::move(balloons))
         .detach();
   } catch (const std::system_error&) {
     if (!problems.empty()) log::warn(log::kCore, "Failed to show the tray balloon: the tray did not start");
@@ -245,11 +268,12 @@ void end_tray() {
   for (HWND tray : trays) SendMessageTimeoutW(tray, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, kEndTrayTimeoutMs, nullptr);
 }
 
-std::optional<Receiver<TrayCommand>> start_tray(const std::vector<FileProblem>& problems, ShelfShown shelf_shown) {
+std::optional<Receiver<TrayCommand>> start_tray(const std::vector<FileProblem>& problems, ShelfShown shelf_shown,
+                                                std::optional<Receiver<TrayBalloon>> balloons) {
   const auto exe = executable_path();
   std::optional<std::filesystem::path> icon_file;
   if (exe) icon_file = exe->parent_path() / "icon.ico";
-  return start_tray(icon_file, problems, std::move(shelf_shown));
+  return start_tray(icon_file, problems, std::move(shelf_shown), std::move(balloons));
 }
 
 }  // namespace tessaron

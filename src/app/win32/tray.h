@@ -1,6 +1,7 @@
 #pragma once
 // The notification-area icon, on its own thread "tessaron-tray" with a hidden
-// top-level window; its menu's commands arrive on the returned channel.
+// top-level window; its menu's commands arrive on the returned channel, and
+// the balloons sent on the channel it is given are shown as they arrive.
 
 #include <filesystem>
 #include <functional>
@@ -26,14 +27,17 @@ using ShelfShown = std::function<bool()>;
 // problems, the icon shows them once in a balloon; a balloon that cannot be
 // shown is logged and changes nothing else. The window is top-level, though
 // never shown, so that it hears the shell's "TaskbarCreated" broadcast and adds
-// the icon again after the shell restarts.
+// the icon again after the shell restarts. Each balloon sent on `balloons`
+// is shown when it arrives, the newest over the one before.
 std::optional<Receiver<TrayCommand>> start_tray(const std::vector<FileProblem>& problems = {},
-                                                ShelfShown shelf_shown = {});
+                                                ShelfShown shelf_shown = {},
+                                                std::optional<Receiver<TrayBalloon>> balloons = std::nullopt);
 
 // The same with an explicit icon file; nothing or a missing file gives the default icon.
 std::optional<Receiver<TrayCommand>> start_tray(const std::optional<std::filesystem::path>& icon_file,
                                                 const std::vector<FileProblem>& problems = {},
-                                                ShelfShown shelf_shown = {});
+                                                ShelfShown shelf_shown = {},
+                                                std::optional<Receiver<TrayBalloon>> balloons = std::nullopt);
 
 // Removes the icon of this process's tray and closes its window; returns once
 // both are done, or after a few seconds when the tray's thread does not

@@ -156,6 +156,21 @@ TEST(Win32Tray, StartUpProblemsAreShownOnceInABalloon) {
   EXPECT_EQ(log.messages(), std::vector<std::string>{"tessaron: Tray balloon shown text=" + balloon_text(problems)});
 }
 
+// The worker's notes (a kept copy of groups.json, a failed write) reach the
+// tray's thread on a channel; one sent before the tray was there is not lost.
+TEST(Win32Tray, BalloonsSentOnTheChannelAreShownAsTheyArrive) {
+  auto [balloons, balloon_inbox] = make_channel<TrayBalloon>();
+  balloons.send({"Tessaron kept a copy of groups.json", "sent before the tray started"});
+  log::Capture log;
+  auto commands = start_tray(std::nullopt, {}, {}, std::move(balloon_inbox));
+  ASSERT_TRUE(commands.has_value());
+  balloons.send({"Tessaron could not save the groups", "sent while it runs"});
+  for (int i = 0; i < 250 && log.messages().size() < 2; ++i) std::this_thread::sleep_for(20ms);
+  close_tray(*commands);
+  EXPECT_EQ(log.messages(), (std::vector<std::string>{"tessaron: Tray balloon shown text=sent before the tray started",
+                                                      "tessaron: Tray balloon shown text=sent while it runs"}));
+}
+
 TEST(Win32Tray, NoProblemsNoBalloon) {
   log::Capture log;
   auto commands = start_tray(std::nullopt);

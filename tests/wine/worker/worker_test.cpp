@@ -67,15 +67,16 @@ TEST(Win32WorkerChild, RunsUntilTheTrayQuits) {
   AppConfig config;
   config.poll_interval_ms = 100;
   config.hotkeys = {{"next_group", "Ctrl+Alt+Down"}};
-  // The worker exactly as the program starts it, on a thread of its own.
-  std::thread(run_background_worker,
-              WorkerLaunch{config,
-                           {{"Writing", {"notepad.exe", "wordpad.exe"}}},
-                           std::move(shelf),
-                           std::move(worker_commands),
-                           shared,
-                           std::make_shared<DragState>(drag_settings(config, {0, 0, 1920, 1080}))})
-      .detach();
+  // The worker exactly as the program starts it, on a thread of its own,
+  // with groups.json beside the program (the parent removed it).
+  WorkerLaunch launch{config,
+                      {{"Writing", {"notepad.exe", "wordpad.exe"}}},
+                      std::move(shelf),
+                      std::move(worker_commands),
+                      shared,
+                      std::make_shared<DragState>(drag_settings(config, {0, 0, 1920, 1080}))};
+  launch.groups_file.emplace(program_dir(), GroupsOnDisk{});
+  std::thread(run_background_worker, std::move(launch)).detach();
 
   // The shelf's thread: its window answers the worker.
   SetTimer(nullptr, 0, 30000, nullptr);
