@@ -89,9 +89,13 @@ struct Measured {
 struct Handle {
   std::optional<std::int64_t> value;
 };
+// Anything else a test names: drops, the start and end of drags, a field's cancel and blur.
+struct Noted {
+  std::string what;
+};
 
 using Msg = std::variant<Pressed, Toggled, SliderMoved, SliderReleased, Picked, Edited, Submitted, KeyEvent, Tick,
-                         Closed, Measured, Handle>;
+                         Closed, Measured, Handle, Noted>;
 
 struct AppState {
   std::vector<Msg> log;
@@ -114,6 +118,12 @@ struct AppState {
     for (const auto& m : log) {
       if (const auto* t = std::get_if<T>(&m)) out.push_back(*t);
     }
+    return out;
+  }
+  // What the Noted messages said, in order.
+  std::vector<std::string> notes() const {
+    std::vector<std::string> out;
+    for (const auto& n : received<Noted>()) out.push_back(n.what);
     return out;
   }
 };
