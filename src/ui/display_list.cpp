@@ -211,7 +211,7 @@ class Builder {
     out_->push_back(
         BoxCommand{{g.rail.x, g.rail.y, g.handle_x - g.rail.x, g.rail.height}, rr, style.rail_filled, {}, 0});
     out_->push_back(BoxCommand{circle(g.handle_x, g.center_y, g.handle_radius), g.handle_radius, style.handle,
-                              style.handle_border, 1});
+                               style.handle_border, 1});
   }
 
   void draw(const LayoutNode& n, const PickListData& p, Color, const Rectangle&) {
@@ -227,8 +227,8 @@ class Builder {
       text(*out_, inner, fonts_.shape(*p.selected, size, size * 1.3f, kUnbounded), value_color, Alignment::Start,
            Alignment::Center);
     } else {
-      text(*out_, inner, fonts_.shape(p.placeholder, size, size * 1.3f, kUnbounded), style.placeholder, Alignment::Start,
-           Alignment::Center);
+      text(*out_, inner, fonts_.shape(p.placeholder, size, size * 1.3f, kUnbounded), style.placeholder,
+           Alignment::Start, Alignment::Center);
     }
     const float aw = pick_list_arrow_width(size);
     const float cx = n.bounds.right() - p.padding.right - aw / 2 + 4;

@@ -76,8 +76,8 @@ struct PopLayerCommand {
   friend bool operator==(const PopLayerCommand&, const PopLayerCommand&) = default;
 };
 
-using DrawCommand = std::variant<BoxCommand, TextCommand, ImageCommand, TriangleCommand, PushClipCommand, PopClipCommand,
-                                 PushLayerCommand, PopLayerCommand>;
+using DrawCommand = std::variant<BoxCommand, TextCommand, ImageCommand, TriangleCommand, PushClipCommand,
+                                 PopClipCommand, PushLayerCommand, PopLayerCommand>;
 
 // The same command moved by (dx, dy).
 DrawCommand translated(DrawCommand command, float dx, float dy);

@@ -9,7 +9,6 @@
 
 namespace tessaron::ui {
 
-
 void WidgetInput::set_offset(WidgetKey key, float offset, InputResult& result) {
   auto& stored = offsets_[key];
   if (stored != offset) {
@@ -263,7 +262,8 @@ void WidgetInput::edit_focused(const InputContext& ctx, const KeyPress& press, I
   states_.anchor = outcome.selection.anchor;
   states_.caret = outcome.selection.caret;
   result.copied = std::move(outcome.copied);
-  if (outcome.text && *outcome.text != d.value) result.messages.push_back(lift(path, d.on_input(std::move(*outcome.text))));
+  if (outcome.text && *outcome.text != d.value)
+    result.messages.push_back(lift(path, d.on_input(std::move(*outcome.text))));
   result.redraw = true;
   keep_caret_visible(ctx);
 }

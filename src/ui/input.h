@@ -20,10 +20,10 @@
 namespace tessaron::ui {
 
 struct InputResult {
-  std::vector<AnyMessage> messages;  // already mapped to the program's message type
-  bool relayout = false;             // a scroll offset changed
-  bool redraw = false;               // a widget's look changed
-  bool captured = false;             // a widget used the key press
+  std::vector<AnyMessage> messages;   // already mapped to the program's message type
+  bool relayout = false;              // a scroll offset changed
+  bool redraw = false;                // a widget's look changed
+  bool captured = false;              // a widget used the key press
   std::optional<std::string> copied;  // text to put on the clipboard
 };
 

@@ -42,8 +42,8 @@ struct SpaceData {};
 struct ImageData {
   RgbaImage image;
   ContentFit fit = ContentFit::Contain;
-  Radius radius;        // corners cut round, as a box's
-  float opacity = 1;    // 0 (invisible) to 1
+  Radius radius;      // corners cut round, as a box's
+  float opacity = 1;  // 0 (invisible) to 1
 };
 
 struct ContainerData {
@@ -96,7 +96,7 @@ struct SliderData {
   double max = 100;
   double value = 0;
   double step = 1;
-  float track_height = 16;  // when the node's height shrinks
+  float track_height = 16;                      // when the node's height shrinks
   std::function<AnyMessage(double)> on_change;  // disabled when empty
   std::optional<AnyMessage> on_release;
   std::optional<SliderStyle> style;
@@ -117,9 +117,9 @@ struct TextInputData {
   std::string value;
   std::function<AnyMessage(std::string)> on_input;  // read-only when empty
   std::optional<AnyMessage> on_submit;
-  std::optional<AnyMessage> on_cancel;     // Escape
-  std::optional<AnyMessage> on_blur;       // the focus went elsewhere
-  std::optional<std::size_t> max_length;   // in code points
+  std::optional<AnyMessage> on_cancel;    // Escape
+  std::optional<AnyMessage> on_blur;      // the focus went elsewhere
+  std::optional<std::size_t> max_length;  // in code points
   std::optional<float> text_size;
   Padding padding{5};
   std::optional<TextInputStyle> style;

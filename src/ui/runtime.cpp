@@ -214,8 +214,8 @@ void RuntimeCore::drain_messages() {
     messages_.pop_front();
     ++updates_;
     auto actions = hooks_.update(std::move(m));
-    const bool view_unchanged = std::ranges::any_of(
-        actions, [](const Action& a) { return std::holds_alternative<ViewUnchanged>(a); });
+    const bool view_unchanged =
+        std::ranges::any_of(actions, [](const Action& a) { return std::holds_alternative<ViewUnchanged>(a); });
     if (!view_unchanged) state_changed_ = true;
     for (auto& a : actions) execute(std::move(a));
   }

@@ -149,8 +149,8 @@ EditOutcome apply_edit(EditCommand command, std::string_view text, TextSelection
     case EditKey::Copy:
     case EditKey::Cut: {
       if (s.empty()) break;
-      EditOutcome out = command.key == EditKey::Cut ? erase(text, s.start(), s.end())
-                                                    : EditOutcome{std::nullopt, s, std::nullopt};
+      EditOutcome out =
+          command.key == EditKey::Cut ? erase(text, s.start(), s.end()) : EditOutcome{std::nullopt, s, std::nullopt};
       out.copied = std::string(text.substr(s.start(), s.end() - s.start()));
       return out;
     }

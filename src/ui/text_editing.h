@@ -70,7 +70,7 @@ struct EditCommand {
 EditCommand edit_command(const KeyPress& press);
 
 struct EditOutcome {
-  std::optional<std::string> text;    // the new text, when the command changed it
+  std::optional<std::string> text;  // the new text, when the command changed it
   TextSelection selection;
   std::optional<std::string> copied;  // for the clipboard: Copy and Cut of a selection
 };

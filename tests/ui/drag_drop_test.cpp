@@ -80,11 +80,9 @@ TEST(DragAndDrop, AMoveWithinTheThresholdStaysAClick) {
     bool clicks;
   };
   const Case cases[] = {
-      {4, 3, 3, true},    // the default: four pixels either side
-      {4, 0, -4, true},   // on the edge of the rectangle
-      {4, 5, 0, false},
-      {4, 0, 5, false},
-      {10, 8, -9, true},  // the system's larger setting
+      {4, 3, 3, true},                                          // the default: four pixels either side
+      {4, 0, -4, true},                                         // on the edge of the rectangle
+      {4, 5, 0, false},   {4, 0, 5, false}, {10, 8, -9, true},  // the system's larger setting
       {10, 11, 0, false},
   };
   for (const auto& c : cases) {
@@ -112,11 +110,11 @@ TEST(DragAndDrop, ADropSendsWhatTheTargetUnderThePointerSays) {
       {{60, 130}, {"0 onto 2"}},
       {{60, 112}, {"0 before 2"}},
       {{60, 148}, {"0 after 2"}},
-      {{60, 55}, {"0 on empty"}},   // the gap between cards 0 and 1
+      {{60, 55}, {"0 on empty"}},  // the gap between cards 0 and 1
       {{150, 250}, {"0 on empty"}},
-      {{60, 175}, {}},              // a target that takes nothing
-      {{60, 38}, {}},               // back on itself: the card says no, the area around is not asked
-      {{260, 120}, {}},             // outside the window
+      {{60, 175}, {}},   // a target that takes nothing
+      {{60, 38}, {}},    // back on itself: the card says no, the area around is not asked
+      {{260, 120}, {}},  // outside the window
   };
   for (const auto& c : cases) {
     App app(board, {200, 300});

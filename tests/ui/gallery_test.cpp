@@ -53,7 +53,7 @@ TEST(Gallery, CardsMoveByDraggingAndRenameInPlace) {
   host.drag(strip, bounds(strip, "card-0").center(), {third.center().x, third.bottom() - 3});
   EXPECT_EQ(app.state().card_order, (std::vector<int>{1, 2, 0, 3, 4, 5, 6, 7}));
   EXPECT_FALSE(app.state().selected_card);  // a drag is no click
-  host.wheel(strip, {100, 300}, -2000);  // to the end of the strip
+  host.wheel(strip, {100, 300}, -2000);     // to the end of the strip
   const Point last = bounds(strip, "card-7").center();
   host.move_to(strip, last);
   host.press(strip);

@@ -12,11 +12,15 @@
 namespace tessaron::ui {
 namespace {
 
-const std::string kAcute = "\xC3\xA9";        // é, two bytes
+const std::string kAcute = "\xC3\xA9";          // é, two bytes
 const std::string kEmoji = "\xF0\x9F\x98\x80";  // 😀, four bytes (a surrogate pair in UTF-16)
 // Boundaries at 0, 1, 3, 7 and 8.
 const std::string kMixed = "a" + kAcute + kEmoji + "b";
 const std::string kStray = "\xFF";  // never valid in UTF-8
+const std::string kNoEmoji = "a" + kAcute + "b";
+const std::string kNoAcute = "a" + kEmoji + "b";
+
+TextSelection at(std::size_t offset) { return TextSelection::at(offset); }
 
 KeyPress plain(NamedKey k) { return {Key::of(k), {}}; }
 KeyPress shifted(NamedKey k) {
@@ -48,40 +52,34 @@ struct KeyCase {
 TEST(TextEditing, KeysMoveSelectDeleteAndCopyByWholeCharacters) {
   const std::string clipboard = "x\ny";  // pasted on one line
   const std::vector<KeyCase> cases = {
-      {"Home", kMixed, TextSelection::at(8), plain(NamedKey::Home), kMixed, {0, 0}, {}},
-      {"End", kMixed, TextSelection::at(0), plain(NamedKey::End), kMixed, {8, 8}, {}},
-      {"Shift+End selects to the end", kMixed, TextSelection::at(1), shifted(NamedKey::End), kMixed, {1, 8}, {}},
-      {"Shift+Home selects to the start", kMixed, TextSelection::at(7), shifted(NamedKey::Home), kMixed, {7, 0}, {}},
-      {"Left steps over the emoji", kMixed, TextSelection::at(7), plain(NamedKey::ArrowLeft), kMixed, {3, 3}, {}},
-      {"Right steps over the emoji", kMixed, TextSelection::at(3), plain(NamedKey::ArrowRight), kMixed, {7, 7}, {}},
-      {"Right at the end stays", kMixed, TextSelection::at(8), plain(NamedKey::ArrowRight), kMixed, {8, 8}, {}},
-      {"Shift+Left selects the emoji", kMixed, TextSelection::at(7), shifted(NamedKey::ArrowLeft), kMixed, {7, 3}, {}},
+      {"Home", kMixed, at(8), plain(NamedKey::Home), kMixed, {0, 0}, {}},
+      {"End", kMixed, at(0), plain(NamedKey::End), kMixed, {8, 8}, {}},
+      {"Shift+End selects to the end", kMixed, at(1), shifted(NamedKey::End), kMixed, {1, 8}, {}},
+      {"Shift+Home selects to the start", kMixed, at(7), shifted(NamedKey::Home), kMixed, {7, 0}, {}},
+      {"Left steps over the emoji", kMixed, at(7), plain(NamedKey::ArrowLeft), kMixed, {3, 3}, {}},
+      {"Right steps over the emoji", kMixed, at(3), plain(NamedKey::ArrowRight), kMixed, {7, 7}, {}},
+      {"Right at the end stays", kMixed, at(8), plain(NamedKey::ArrowRight), kMixed, {8, 8}, {}},
+      {"Shift+Left selects the emoji", kMixed, at(7), shifted(NamedKey::ArrowLeft), kMixed, {7, 3}, {}},
       {"Shift+Right grows a selection", kMixed, {1, 3}, shifted(NamedKey::ArrowRight), kMixed, {1, 7}, {}},
       {"Left collapses a selection to its start", kMixed, {7, 1}, plain(NamedKey::ArrowLeft), kMixed, {1, 1}, {}},
       {"Right collapses a selection to its end", kMixed, {7, 1}, plain(NamedKey::ArrowRight), kMixed, {7, 7}, {}},
-      {"Control+A selects all", kMixed, TextSelection::at(3), control("a"), kMixed, {0, 8}, {}},
-      {"Backspace takes the whole emoji", kMixed, TextSelection::at(7), plain(NamedKey::Backspace), "a" + kAcute + "b",
-       {3, 3}, {}},
-      {"Delete takes the whole emoji", kMixed, TextSelection::at(3), plain(NamedKey::Delete), "a" + kAcute + "b",
-       {3, 3}, {}},
-      {"Backspace takes the two-byte character", kMixed, TextSelection::at(3), plain(NamedKey::Backspace),
-       "a" + kEmoji + "b", {1, 1}, {}},
-      {"Backspace at the start does nothing", kMixed, TextSelection::at(0), plain(NamedKey::Backspace), kMixed, {0, 0},
-       {}},
-      {"Delete at the end does nothing", kMixed, TextSelection::at(8), plain(NamedKey::Delete), kMixed, {8, 8}, {}},
+      {"Control+A selects all", kMixed, at(3), control("a"), kMixed, {0, 8}, {}},
+      {"Backspace takes the whole emoji", kMixed, at(7), plain(NamedKey::Backspace), kNoEmoji, {3, 3}, {}},
+      {"Delete takes the whole emoji", kMixed, at(3), plain(NamedKey::Delete), kNoEmoji, {3, 3}, {}},
+      {"Backspace takes the two-byte character", kMixed, at(3), plain(NamedKey::Backspace), kNoAcute, {1, 1}, {}},
+      {"Backspace at the start does nothing", kMixed, at(0), plain(NamedKey::Backspace), kMixed, {0, 0}, {}},
+      {"Delete at the end does nothing", kMixed, at(8), plain(NamedKey::Delete), kMixed, {8, 8}, {}},
       {"Backspace removes the selection", kMixed, {1, 7}, plain(NamedKey::Backspace), "ab", {1, 1}, {}},
       {"Delete removes a backward selection", kMixed, {7, 1}, plain(NamedKey::Delete), "ab", {1, 1}, {}},
       {"Control+C copies the selection", kMixed, {1, 7}, control("c"), kMixed, {1, 7}, kAcute + kEmoji},
       {"Control+Insert copies too", kMixed, {3, 7}, with_control(NamedKey::Insert), kMixed, {3, 7}, kEmoji},
-      {"Control+C without a selection copies nothing", kMixed, TextSelection::at(3), control("c"), kMixed, {3, 3}, {}},
+      {"Control+C without a selection copies nothing", kMixed, at(3), control("c"), kMixed, {3, 3}, {}},
       {"Control+X cuts", kMixed, {1, 7}, control("x"), "ab", {1, 1}, kAcute + kEmoji},
       {"Shift+Delete cuts", kMixed, {0, 1}, shifted(NamedKey::Delete), kAcute + kEmoji + "b", {0, 0}, "a"},
       {"Control+V pastes over the selection", kMixed, {1, 7}, control("v"), "axyb", {3, 3}, {}},
-      {"Shift+Insert pastes at the caret", "ab", TextSelection::at(1), shifted(NamedKey::Insert), "axyb", {3, 3}, {}},
-      {"An invalid byte is a character of its own", "a" + kStray + "b", TextSelection::at(2),
-       plain(NamedKey::Backspace), "ab", {1, 1}, {}},
-      {"A cut-off sequence goes a byte at a time", kEmoji.substr(0, 2) + "b", TextSelection::at(0),
-       plain(NamedKey::Delete), kEmoji.substr(1, 1) + "b", {0, 0}, {}},
+      {"Shift+Insert pastes at the caret", "ab", at(1), shifted(NamedKey::Insert), "axyb", {3, 3}, {}},
+      {"An invalid byte is a character", "a" + kStray + "b", at(2), plain(NamedKey::Backspace), "ab", {1, 1}, {}},
+      {"A cut-off sequence goes bytewise", kEmoji.substr(0, 2), at(0), plain(NamedKey::Delete), "\x9F", {0, 0}, {}},
   };
   for (const auto& c : cases) {
     const EditCommand command = edit_command(c.key);
@@ -99,11 +97,9 @@ TEST(TextEditing, KeysThatAreNotEditingPassOn) {
   Modifiers control_only;
   control_only.control = true;
   const std::vector<KeyPress> others = {
-      {Key::of_character("a"), {}},       // typing arrives as text
+      {Key::of_character("a"), {}},            // typing arrives as text
       {Key::of_character("k"), control_only},  // a shortcut of the program's
-      {Key::of(NamedKey::ArrowLeft), alt},
-      {Key::of(NamedKey::Tab), {}},
-      {Key::of(NamedKey::F2), {}},
+      {Key::of(NamedKey::ArrowLeft), alt},    {Key::of(NamedKey::Tab), {}}, {Key::of(NamedKey::F2), {}},
   };
   for (const auto& k : others) EXPECT_EQ(edit_command(k).key, EditKey::None) << k.key.character;
   EXPECT_EQ(edit_command(plain(NamedKey::Enter)).key, EditKey::Submit);
@@ -115,7 +111,7 @@ TEST(TextEditing, KeysThatAreNotEditingPassOn) {
 TEST(TextEditing, TypingReplacesTheSelectionAndDropsControlCharacters) {
   const EditOutcome typed = replace_selection(kMixed, {1, 7}, kAcute + "\tx", std::nullopt);
   EXPECT_EQ(typed.text, "a" + kAcute + "xb");
-  EXPECT_EQ(typed.selection, TextSelection::at(4));
+  EXPECT_EQ(typed.selection, at(4));
   // A control character alone (Control+A arrives as one) types nothing and keeps the selection.
   const EditOutcome control_char = replace_selection(kMixed, {0, 8}, "\x01", std::nullopt);
   EXPECT_EQ(control_char.text, std::nullopt);
@@ -133,7 +129,7 @@ TEST(TextEditing, ALongPasteIsCutAtTheLimitWithoutSplittingACharacter) {
   const EditOutcome pasted = apply_edit({EditKey::Paste}, "", {}, 64, clipboard);
   ASSERT_TRUE(pasted.text);
   EXPECT_EQ(*pasted.text, std::string(60, 'a') + kEmoji + kEmoji + kEmoji + kEmoji);
-  EXPECT_EQ(pasted.selection, TextSelection::at(76));
+  EXPECT_EQ(pasted.selection, at(76));
   // Over a selection, the characters kept around it count: "Pro" + 61 pasted.
   const EditOutcome over = apply_edit({EditKey::Paste}, "Project", {3, 7}, 64, clipboard);
   ASSERT_TRUE(over.text);
@@ -143,7 +139,7 @@ TEST(TextEditing, ALongPasteIsCutAtTheLimitWithoutSplittingACharacter) {
   EXPECT_EQ(over.text->substr(over.text->size() - 4), kEmoji);
   // At the limit, typing adds nothing; over a selection it replaces it.
   const std::string full(64, 'z');
-  EXPECT_EQ(replace_selection(full, TextSelection::at(64), "!", 64).text, std::nullopt);
+  EXPECT_EQ(replace_selection(full, at(64), "!", 64).text, std::nullopt);
   EXPECT_EQ(replace_selection(full, {0, 2}, "!!!", 64).text, "!!" + std::string(62, 'z'));
 }
 

@@ -127,9 +127,8 @@ TEST(TextInput, TheProgramGivesTheFocusWithTheWholeTextSelected) {
   app.host().type(app.window(), "Play");
   EXPECT_EQ(app.state().text, "Play");
   // Asking for an input that is not shown changes nothing.
-  App none(plain_field, {300, 100}, [](AppState& s) {
-    s.react = [](AppState&, const Msg&) -> Task<Msg> { return focus_input("missing"); };
-  });
+  App none(plain_field, {300, 100},
+           [](AppState& s) { s.react = [](AppState&, const Msg&) -> Task<Msg> { return focus_input("missing"); }; });
   none.host().click(none.window(), none.center("other"));
   EXPECT_EQ(none.core().widget_states(none.window())->focused, 0u);
 }

@@ -86,24 +86,25 @@ El rename_or_status(const State& s) {
 
 El buttons(const State& s) {
   const auto named = [](const std::string& name) { return ButtonClicked{name}; };
-  return column<Message>(
-             {row<Message>({button<Message>(text("Primary")).on_press(named("Primary")),
-                            button<Message>(text("Got it!").size(12))
-                                .padding({5, 12})
-                                .style(welcome_style())
-                                .on_press(named("Got it!")),
-                            button<Message>(text("Close").size(14))
-                                .padding({8, 18})
-                                .style(close_style())
-                                .on_press(named("Close")),
-                            button<Message>(text("Disabled"))})
-                  .spacing(8)
-                  .align_y(Alignment::Center),
-              row<Message>({container<Message>(rename_or_status(s)).width(Length::fill()),
-                            button<Message>(text("Rename card").size(11)).padding({3, 8}).on_press(RenameStarted{}).id(
-                                "rename-card")})
-                  .spacing(8)
-                  .align_y(Alignment::Center)})
+  return column<Message>({row<Message>({button<Message>(text("Primary")).on_press(named("Primary")),
+                                        button<Message>(text("Got it!").size(12))
+                                            .padding({5, 12})
+                                            .style(welcome_style())
+                                            .on_press(named("Got it!")),
+                                        button<Message>(text("Close").size(14))
+                                            .padding({8, 18})
+                                            .style(close_style())
+                                            .on_press(named("Close")),
+                                        button<Message>(text("Disabled"))})
+                              .spacing(8)
+                              .align_y(Alignment::Center),
+                          row<Message>({container<Message>(rename_or_status(s)).width(Length::fill()),
+                                        button<Message>(text("Rename card").size(11))
+                                            .padding({3, 8})
+                                            .on_press(RenameStarted{})
+                                            .id("rename-card")})
+                              .spacing(8)
+                              .align_y(Alignment::Center)})
       .spacing(8);
 }
 
