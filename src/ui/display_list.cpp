@@ -59,7 +59,7 @@ class Builder {
   void visit(const LayoutNode& n, Color text_color, const Rectangle& clip) {
     const DragLook& drag = states_.drag;
     // Taken before culling: the copy shows even when its source is scrolled away.
-    if (drag.source != 0 && n.key == drag.source && drag.ghost && !ghost_taken_) take_ghost(n, text_color);
+    if (drag.source != 0 && n.key == drag.source && !ghost_taken_) take_ghost(n, text_color);
     if (!n.bounds.intersection(clip)) return;  // nothing of it can show
     std::visit([&](const auto& data) { draw(n, data, text_color, clip); }, n.node->data);
     if (drag.target != 0 && n.key == drag.target && !in_ghost_) mark_drop(n);
@@ -68,7 +68,7 @@ class Builder {
   // Draws the source again into ghost_, moved to where the pointer holds it.
   void take_ghost(const LayoutNode& n, Color text_color) {
     ghost_taken_ = true;
-    const Point at = *states_.drag.ghost;
+    const Point at = states_.drag.ghost;
     // By whole pixels, so the copy keeps the source's sub-pixel placement and looks the same.
     const float dx = std::round(at.x - n.bounds.x);
     const float dy = std::round(at.y - n.bounds.y);

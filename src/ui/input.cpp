@@ -119,10 +119,12 @@ InputResult WidgetInput::cursor_left(const InputContext& ctx) {
   states_.hovered = 0;
   states_.menu_hovered.reset();
   if (dragging()) {
-    // The drag goes on (the release may still come); its copy waits for the pointer.
-    states_.drag.ghost.reset();
+    // The drag goes on, as the release may still come. The copy stays where
+    // the pointer left (a host may report leaving again and again while it
+    // holds the pointer); nothing under it would take a drop now.
+    const DragLook before = states_.drag;
     update_drop_target(ctx);
-    result.redraw = true;
+    if (states_.drag != before) result.redraw = true;
   }
   return result;
 }

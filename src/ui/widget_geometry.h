@@ -11,9 +11,9 @@ namespace tessaron::ui {
 
 // An item drag in progress, as the renderer draws it.
 struct DragLook {
-  WidgetKey source = 0;        // the widget being dragged; 0 when no drag is in progress
-  std::optional<Point> ghost;  // where its copy's top left goes; nothing while the pointer is away
-  WidgetKey target = 0;        // the drop target under the pointer, when a drop there does something
+  WidgetKey source = 0;  // the widget being dragged; 0 when no drag is in progress
+  Point ghost;           // where its copy's top left goes
+  WidgetKey target = 0;  // the drop target under the pointer, when a drop there does something
   DropPlace place = DropPlace::Onto;
 
   friend bool operator==(const DragLook&, const DragLook&) = default;

@@ -232,6 +232,22 @@ TEST(DragAndDrop, LosingTheWindowsFocusEndsTheDrag) {
   EXPECT_TRUE(app.state().received<Pressed>().empty());
 }
 
+TEST(DragAndDrop, ThePointerLeavingTheWindowKeepsTheDragGoing) {
+  App app(board, {200, 300});
+  const WindowId w = app.window();
+  app.host().move_to(w, {15, 30});
+  app.host().press(w);
+  app.host().move_to(w, {105, 130});  // onto card 2, its left part clear of the copy
+  const Rgba8 highlighted = app.frame().rgba(20, 130);
+  EXPECT_NE(highlighted, rgb(kCard));
+  app.host().leave(w);
+  EXPECT_EQ(app.frame().rgba(20, 130), rgb(kCard));  // nothing under a pointer that is away takes a drop
+  app.host().move_to(w, {105, 130});
+  EXPECT_EQ(app.frame().rgba(20, 130), highlighted);
+  app.host().release(w);
+  EXPECT_EQ(drops(app.state()), (std::vector<std::string>{"0 onto 2"}));
+}
+
 TEST(DragAndDrop, APointerMoveRepaintsOnceWithoutAskingForTheView) {
   App app(board, {200, 300});
   const WindowId w = app.window();
