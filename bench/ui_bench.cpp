@@ -1,6 +1,7 @@
 // The toolkit's cost per frame: view, layout and full software repaint of a
 // 200 x 1080 shelf-like strip of ten cards and of a 480 x 620 settings-like
-// form, and what an idle timer tick costs (no repaint at all).
+// form, what an idle timer tick costs (no repaint at all), and one pointer
+// move of a card dragged along the strip.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,7 +24,11 @@ struct Tick {};
 struct Changed {
   double value = 0;
 };
-using Msg = std::variant<Clicked, Tick, Changed>;
+struct Moved {
+  int from = 0;
+  int to = 0;
+};
+using Msg = std::variant<Clicked, Tick, Changed, Moved>;
 using El = ui::Element<Msg>;
 
 using tessaron::bench::fonts;
@@ -43,7 +48,8 @@ ui::Appearance look(std::optional<ui::Color> bg, ui::Border border = {}) { retur
 
 El dot(float size, ui::Color c) { return ui::container<Msg>(ui::space(size, size)).style(look(c, {{}, 0, size / 2})); }
 
-El card(int i, const tessaron::RgbaImage& picture) {
+// Movable cards can be dragged before or after each other.
+El card(int i, const tessaron::RgbaImage& picture, bool movable) {
   const auto header = ui::row<Msg>({ui::image(picture).width(20).height(20),
                                     ui::text("Application " + std::to_string(i)).size(13).color(ui::Color::white()),
                                     dot(6, {0.2f, 0.85f, 0.35f, 1}), dot(7, {1.0f, 0.42f, 0.21f, 1})})
@@ -58,22 +64,29 @@ El card(int i, const tessaron::RgbaImage& picture) {
                         look(ui::Color{0.25f, 0.28f, 0.35f, 0.25f}, {ui::Color{0.35f, 0.55f, 0.95f, 0.35f}, 1, 6}),
                         look(ui::Color{0.2f, 0.22f, 0.3f, 0.35f}, {ui::Color{0.29f, 0.62f, 1.0f, 0.5f}, 1.5f, 6}),
                         std::nullopt};
-  return ui::button<Msg>(ui::container<Msg>(ui::column<Msg>({header, slot, badge}).spacing(4).padding(6))
-                             .width(ui::Length::fill())
-                             .style(look(ui::Color{0.05f, 0.05f, 0.08f, 0.35f},
-                                         i == 0 ? ui::Border{ui::Color{0.36f, 0.54f, 1, 1}, 2, 6}
-                                                : ui::Border{ui::Color{0.2f, 0.2f, 0.2f, 0.3f}, 1, 6})))
-      .padding(0)
-      .style(style)
-      .on_press(Clicked{i});
+  auto b = ui::button<Msg>(ui::container<Msg>(ui::column<Msg>({header, slot, badge}).spacing(4).padding(6))
+                               .width(ui::Length::fill())
+                               .style(look(ui::Color{0.05f, 0.05f, 0.08f, 0.35f},
+                                           i == 0 ? ui::Border{ui::Color{0.36f, 0.54f, 1, 1}, 2, 6}
+                                                  : ui::Border{ui::Color{0.2f, 0.2f, 0.2f, 0.3f}, 1, 6})))
+               .padding(0)
+               .style(style)
+               .on_press(Clicked{i});
+  if (movable) {
+    b.draggable(i).drop_edges(ui::Axis::Vertical).on_drop([i](int from, ui::DropPlace) -> std::optional<Msg> {
+      if (from == i) return std::nullopt;
+      return Msg{Moved{from, i}};
+    });
+  }
+  return b;
 }
 
-El shelf_view(const tessaron::RgbaImage& picture) {
+El shelf_view(const tessaron::RgbaImage& picture, bool movable = false) {
   auto dots = ui::column<Msg>().spacing(3);
   for (int i = 0; i < 5; ++i)
     dots.push(ui::container<Msg>(ui::space(3, 3)).style(look(ui::Color{0.55f, 0.55f, 0.6f, 0.7f}, {{}, 0, 1.5f})));
   auto cards = ui::column<Msg>().spacing(4).padding(4);
-  for (int i = 0; i < 10; ++i) cards.push(card(i, picture));
+  for (int i = 0; i < 10; ++i) cards.push(card(i, picture, movable));
   ui::ScrollbarProperties bar;
   return ui::column<Msg>({ui::container<Msg>(dots).center().width(ui::Length::fill()).height(30),
                           ui::scrollable(cards).scrollbar(bar).style(ui::ScrollbarStyle{})});
@@ -181,5 +194,45 @@ void BM_IdleTimerTick(benchmark::State& state) {
                                         static_cast<double>(std::max<std::int64_t>(ticks, 1));
 }
 BENCHMARK(BM_IdleTimerTick)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A card dragged along the strip: each pointer move through the whole runtime
+// moves its translucent copy and the drop line, and repaints the window once
+// (the `repaints_per_move` counter); the program's view is not asked again.
+void BM_ShelfDragMove(benchmark::State& state) {
+  struct S {
+    tessaron::RgbaImage picture = icon();
+  };
+  ui::HeadlessHost host;
+  ui::WindowSettings settings;
+  settings.size = {200, 1080};
+  settings.transparent = true;
+  auto [id, open] = ui::window::open(settings);
+  ui::Program<S, Msg> program;
+  program.update = [](S&, Msg) { return ui::Task<Msg>{}; };
+  program.view = [](const S& s, ui::WindowId) { return shelf_view(s.picture, true); };
+  ui::Runtime<S, Msg> app(host, program, S{}, ui::Task<Msg>(open));
+  // Picks up the third card and carries it past the threshold.
+  const ui::Point grab{100, 400};
+  host.move_to(id, grab);
+  host.press(id);
+  host.move_to(id, {grab.x, grab.y + 20});
+  if (!app.core().widget_states(id) || app.core().widget_states(id)->drag.source == 0) {
+    state.SkipWithError("the card did not start dragging");
+    return;
+  }
+  const auto repaints_before = app.core().repaints(id);
+  const auto updates_before = app.core().updates();
+  std::int64_t moves = 0;
+  for (auto _ : state) {
+    // Up and down across a card's edge, so the drop line moves too.
+    host.move_to(id, {grab.x + static_cast<float>(moves % 7), grab.y + (moves % 2 == 0 ? -60.0f : 60.0f)});
+    ++moves;
+  }
+  const double n = static_cast<double>(std::max<std::int64_t>(moves, 1));
+  state.counters["repaints_per_move"] = static_cast<double>(app.core().repaints(id) - repaints_before) / n;
+  state.counters["updates_per_move"] = static_cast<double>(app.core().updates() - updates_before) / n;
+  host.release(id);
+}
+BENCHMARK(BM_ShelfDragMove)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

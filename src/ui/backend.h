@@ -40,6 +40,14 @@ class WindowBackend {
   virtual void exit() = 0;
   // The text on the clipboard, for pasting into a text input; empty when none.
   virtual std::string clipboard_text() const = 0;
+  // Puts text on the clipboard (a text input's Copy and Cut).
+  virtual void set_clipboard_text(const std::string& text) = 0;
+  // How far the pointer may move either side of a press, across and down,
+  // before the press becomes a drag: the system's setting.
+  virtual Size drag_threshold() const = 0;
+  // While an item is dragged the window keeps the pointer, so a release
+  // outside it still ends the drag; false gives it back once the button is up.
+  virtual void capture_pointer(WindowId id, bool captured) = 0;
 };
 
 class RuntimeCore;

@@ -62,8 +62,25 @@ struct PopClipCommand {
   friend bool operator==(const PopClipCommand&, const PopClipCommand&) = default;
 };
 
-using DrawCommand =
-    std::variant<BoxCommand, TextCommand, ImageCommand, TriangleCommand, PushClipCommand, PopClipCommand>;
+// The commands up to the matching PopLayerCommand are painted apart, inside
+// `bounds`, and laid over the frame at `opacity` as one picture (the ghost of
+// a dragged widget). Layers do not nest.
+struct PushLayerCommand {
+  Rectangle bounds;
+  float opacity = 1;
+
+  friend bool operator==(const PushLayerCommand&, const PushLayerCommand&) = default;
+};
+
+struct PopLayerCommand {
+  friend bool operator==(const PopLayerCommand&, const PopLayerCommand&) = default;
+};
+
+using DrawCommand = std::variant<BoxCommand, TextCommand, ImageCommand, TriangleCommand, PushClipCommand,
+                                 PopClipCommand, PushLayerCommand, PopLayerCommand>;
+
+// The same command moved by (dx, dy).
+DrawCommand translated(DrawCommand command, float dx, float dy);
 
 struct DisplayList {
   Color clear_color = Color::transparent();
@@ -96,6 +113,7 @@ class Renderer {
   Fonts& fonts_;
   std::unordered_map<std::uint64_t, CachedImage> images_;
   std::uint64_t frame_ = 0;
+  Canvas layer_;  // where a layer's commands are painted, as large as the frame
 };
 
 }  // namespace tessaron::ui

@@ -83,6 +83,10 @@ class Builder {
     return std::get<T>(node_.data);
   }
 
+  // The drag-and-drop setters (ui/drag_and_drop.h) of the builders that have them.
+  template <class, class>
+  friend class DragAndDrop;
+
   Node node_;
   bool width_set_ = false;
   bool height_set_ = false;
@@ -96,7 +100,7 @@ class Element {
   using message_type = M;
 
   // Empty space of no size.
-  Element() : node_(std::make_shared<const Node>(Node{SpaceData{}, {}, {}, {}, {}})) {}
+  Element() : node_(std::make_shared<const Node>(Node{SpaceData{}, {}, {}, {}, {}, {}, {}})) {}
   template <class W>
   requires(!std::is_same_v<std::remove_cvref_t<W>, Element> && detail::WidgetOf<std::remove_cvref_t<W>, M>)
       Element(W&& widget)
@@ -123,6 +127,8 @@ class Element {
            {node_},
            node_->width,
            node_->height,
+           {},
+           {},
            {}};
     return Element<Parent>(std::make_shared<const Node>(std::move(n)));
   }

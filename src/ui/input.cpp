@@ -4,27 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "ui/text_editing.h"
 #include "ui/widget_path.h"
 
 namespace tessaron::ui {
-
-namespace {
-
-std::size_t previous_boundary(std::string_view s, std::size_t pos) {
-  if (pos == 0) return 0;
-  --pos;
-  while (pos > 0 && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80) --pos;
-  return pos;
-}
-
-std::size_t next_boundary(std::string_view s, std::size_t pos) {
-  if (pos >= s.size()) return s.size();
-  ++pos;
-  while (pos < s.size() && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80) ++pos;
-  return pos;
-}
-
-}  // namespace
 
 void WidgetInput::set_offset(WidgetKey key, float offset, InputResult& result) {
   auto& stored = offsets_[key];
@@ -36,7 +19,7 @@ void WidgetInput::set_offset(WidgetKey key, float offset, InputResult& result) {
 
 void WidgetInput::update_hover(const InputContext& ctx, InputResult& result) {
   WidgetKey hovered = 0;
-  if (!(drag_ && drag_->active)) {
+  if (!(drag_ && drag_->active) && !dragging()) {
     const WidgetPath path = hit_path(ctx.tree, cursor_);
     const std::size_t i = target_index(path);
     if (i != std::string::npos) hovered = path[i]->key;
@@ -77,6 +60,22 @@ InputResult WidgetInput::cursor_moved(const InputContext& ctx, Point position) {
     }
   }
 
+  if (selecting_) {
+    if (const LayoutNode* n = ctx.tree.find(states_.focused)) {
+      // The button went down in the focused input: the caret follows, the anchor stays.
+      const std::size_t caret = caret_at(ctx, *n, position.x);
+      if (caret != states_.caret) {
+        states_.caret = caret;
+        keep_caret_visible(ctx);
+        result.redraw = true;
+      }
+      return result;
+    }
+    selecting_ = false;
+  }
+
+  if (move_item_drag(ctx, position, result)) return result;
+
   if (drag_) {
     const LayoutNode* n = ctx.tree.find(drag_->key);
     if (!n || !n->node->as<ScrollableData>()) {
@@ -93,7 +92,8 @@ InputResult WidgetInput::cursor_moved(const InputContext& ctx, Point position) {
         }
         return result;
       }
-      if (!drag_->active && std::fabs(delta) > kDragThreshold) {
+      const float threshold = v ? ctx.drag_threshold.height : ctx.drag_threshold.width;
+      if (!drag_->active && std::fabs(delta) > threshold) {
         // Dragging the content: whatever was pressed will not be clicked.
         drag_->active = true;
         states_.pressed = 0;
@@ -112,12 +112,20 @@ InputResult WidgetInput::cursor_moved(const InputContext& ctx, Point position) {
   return result;
 }
 
-InputResult WidgetInput::cursor_left(const InputContext&) {
+InputResult WidgetInput::cursor_left(const InputContext& ctx) {
   InputResult result;
   cursor_.reset();
   if (states_.hovered != 0 || states_.menu_hovered) result.redraw = true;
   states_.hovered = 0;
   states_.menu_hovered.reset();
+  if (dragging()) {
+    // The drag goes on, as the release may still come. The copy stays where
+    // the pointer left (a host may report leaving again and again while it
+    // holds the pointer); nothing under it would take a drop now.
+    const DragLook before = states_.drag;
+    update_drop_target(ctx);
+    if (states_.drag != before) result.redraw = true;
+  }
   return result;
 }
 
@@ -133,6 +141,11 @@ InputResult WidgetInput::button_released(const InputContext& ctx) {
     slider_.reset();
     return result;
   }
+  if (selecting_) {
+    selecting_ = false;
+    return result;
+  }
+  if (release_item_drag(ctx, result)) return result;
   if (drag_) {
     const bool dragged = drag_->active && !drag_->scroller;
     drag_.reset();
@@ -215,51 +228,46 @@ InputResult WidgetInput::key_pressed(const InputContext& ctx, const KeyPress& pr
     return result;
   }
 
-  if (states_.focused == 0) return result;
-  const WidgetPath path = path_to(ctx.tree, states_.focused);
-  if (path.empty()) return result;
-  const auto& d = *path.back()->node->as<TextInputData>();
-  const std::string& value = d.value;
-  std::size_t& caret = states_.caret;
-  caret = std::min(caret, value.size());
-  const auto edit = [&](std::string next, std::size_t next_caret) {
-    caret = next_caret;
-    result.messages.push_back(lift(path, d.on_input(std::move(next))));
-  };
-
-  result.captured = true;
-  result.redraw = true;
-  switch (k) {
-    case NamedKey::Backspace:
-      if (caret > 0) {
-        const std::size_t from = previous_boundary(value, caret);
-        edit(value.substr(0, from) + value.substr(caret), from);
-      }
-      break;
-    case NamedKey::Delete:
-      if (caret < value.size()) edit(value.substr(0, caret) + value.substr(next_boundary(value, caret)), caret);
-      break;
-    case NamedKey::ArrowLeft: caret = previous_boundary(value, caret); break;
-    case NamedKey::ArrowRight: caret = next_boundary(value, caret); break;
-    case NamedKey::Home: caret = 0; break;
-    case NamedKey::End: caret = value.size(); break;
-    case NamedKey::Enter:
-      if (d.on_submit) result.messages.push_back(lift(path, *d.on_submit));
-      break;
-    case NamedKey::Escape: states_.focused = 0; break;
-    case NamedKey::None:
-      // Typing arrives as text; shortcuts with Control or Alt are not ours.
-      result.captured = !(press.modifiers.control || press.modifiers.alt || press.modifiers.logo);
-      result.redraw = false;
-      break;
-    case NamedKey::Space: result.redraw = false; break;
-    default:
-      result.captured = false;
-      result.redraw = false;
-      break;
-  }
-  if (result.redraw) keep_caret_visible(ctx);
+  if (states_.focused != 0) edit_focused(ctx, press, result);
   return result;
+}
+
+void WidgetInput::edit_focused(const InputContext& ctx, const KeyPress& press, InputResult& result) {
+  const WidgetPath path = path_to(ctx.tree, states_.focused);
+  if (path.empty()) return;
+  const auto& d = *path.back()->node->as<TextInputData>();
+  const EditCommand command = edit_command(press);
+  result.captured = true;
+  switch (command.key) {
+    case EditKey::Submit:
+      if (d.on_submit) result.messages.push_back(lift(path, *d.on_submit));
+      return;
+    case EditKey::Cancel:
+      if (d.on_cancel) result.messages.push_back(lift(path, *d.on_cancel));
+      blur(ctx, result, false);
+      return;
+    case EditKey::None: {
+      // Typing arrives as text; shortcuts with Control, Alt or the logo key,
+      // and keys that mean nothing to a field, are not ours.
+      const Modifiers& m = press.modifiers;
+      if (press.key.is_character()) {
+        result.captured = !(m.control || m.alt || m.logo);
+      } else {
+        result.captured = press.key.named == NamedKey::Space;
+      }
+      return;
+    }
+    default: break;
+  }
+  const std::string clipboard = command.key == EditKey::Paste && ctx.clipboard ? ctx.clipboard() : std::string();
+  EditOutcome outcome = apply_edit(command, d.value, {states_.anchor, states_.caret}, d.max_length, clipboard);
+  states_.anchor = outcome.selection.anchor;
+  states_.caret = outcome.selection.caret;
+  result.copied = std::move(outcome.copied);
+  if (outcome.text && *outcome.text != d.value)
+    result.messages.push_back(lift(path, d.on_input(std::move(*outcome.text))));
+  result.redraw = true;
+  keep_caret_visible(ctx);
 }
 
 InputResult WidgetInput::text_entered(const InputContext& ctx, std::string_view text) {
@@ -268,21 +276,16 @@ InputResult WidgetInput::text_entered(const InputContext& ctx, std::string_view 
   const WidgetPath path = path_to(ctx.tree, states_.focused);
   if (path.empty()) return result;
   const auto& d = *path.back()->node->as<TextInputData>();
-  std::string typed;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u != 0x7F) typed.push_back(c);
-  }
-  if (typed.empty()) return result;
-  const std::size_t caret = std::min(states_.caret, d.value.size());
-  std::string next = d.value.substr(0, caret) + typed + d.value.substr(caret);
-  states_.caret = caret + typed.size();
-  result.messages.push_back(lift(path, d.on_input(std::move(next))));
+  EditOutcome outcome = replace_selection(d.value, {states_.anchor, states_.caret}, text, d.max_length);
+  if (!outcome.text) return result;
+  states_.anchor = outcome.selection.anchor;
+  states_.caret = outcome.selection.caret;
+  result.messages.push_back(lift(path, d.on_input(std::move(*outcome.text))));
   result.redraw = true;
   return result;
 }
 
-InputResult WidgetInput::focus_lost() {
+InputResult WidgetInput::focus_lost(const InputContext& ctx) {
   InputResult result;
   if (states_.pressed != 0 || states_.open_menu != 0) result.redraw = true;
   states_.pressed = 0;
@@ -290,7 +293,54 @@ InputResult WidgetInput::focus_lost() {
   states_.menu_hovered.reset();
   drag_.reset();
   slider_.reset();
+  end_item_drag(result);
+  blur(ctx, result);
   return result;
+}
+
+InputResult WidgetInput::focus_input(const InputContext& ctx, WidgetKey key) {
+  InputResult result;
+  const LayoutNode* n = ctx.tree.find(key);
+  const auto* d = n ? n->node->as<TextInputData>() : nullptr;
+  if (!d) return result;
+  if (states_.focused != key) blur(ctx, result);
+  states_.focused = key;
+  states_.anchor = 0;
+  states_.caret = d->value.size();
+  states_.input_scroll = 0;
+  keep_caret_visible(ctx);
+  result.redraw = true;
+  return result;
+}
+
+void WidgetInput::blur(const InputContext& ctx, InputResult& result, bool tell) {
+  selecting_ = false;
+  if (states_.focused == 0) return;
+  if (tell) {
+    const WidgetPath path = path_to(ctx.tree, states_.focused);
+    if (!path.empty()) {
+      if (const auto& on_blur = path.back()->node->as<TextInputData>()->on_blur) {
+        result.messages.push_back(lift(path, *on_blur));
+      }
+    }
+  }
+  states_.focused = 0;
+  states_.anchor = states_.caret = 0;
+  states_.input_scroll = 0;
+  result.redraw = true;
+}
+
+std::size_t WidgetInput::caret_at(const InputContext& ctx, const LayoutNode& input, float x) const {
+  // The character boundary nearest the pointer.
+  const auto& d = *input.node->as<TextInputData>();
+  const float scroll = states_.focused == input.key ? states_.input_scroll : 0;
+  const float along = x - text_input_inner(input).x + scroll;
+  const auto b = ctx.fonts.boundaries(d.value, input.text_size);
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < b.x.size(); ++i) {
+    if (std::fabs(b.x[i] - along) < std::fabs(b.x[best] - along)) best = i;
+  }
+  return b.offsets[best];
 }
 
 void WidgetInput::keep_caret_visible(const InputContext& ctx) {
@@ -323,14 +373,14 @@ bool WidgetInput::sync(const InputContext& ctx) {
   if (states_.focused != 0) {
     if (!is(states_.focused, TextInputData{})) {
       states_.focused = 0;
+      states_.anchor = states_.caret = 0;
       states_.input_scroll = 0;
+      selecting_ = false;
     } else {
+      // The program may have changed the text or refused the edit.
       const auto& value = ctx.tree.find(states_.focused)->node->as<TextInputData>()->value;
-      states_.caret = std::min(states_.caret, value.size());
-      while (states_.caret > 0 && states_.caret < value.size() &&
-             (static_cast<unsigned char>(value[states_.caret]) & 0xC0) == 0x80) {
-        --states_.caret;
-      }
+      states_.caret = boundary_at_or_before(value, states_.caret);
+      states_.anchor = boundary_at_or_before(value, states_.anchor);
       keep_caret_visible(ctx);
     }
   }
@@ -341,6 +391,7 @@ bool WidgetInput::sync(const InputContext& ctx) {
   if (states_.pressed != 0 && !is(states_.pressed, ButtonData{})) states_.pressed = 0;
   if (slider_ && !is(slider_->key, SliderData{})) slider_.reset();
   if (drag_ && !is(drag_->key, ScrollableData{})) drag_.reset();
+  sync_item_drag(ctx);
 
   // Remember offsets as the layout clamped them.
   const auto remember = [&](const auto& self, const LayoutNode& n) -> void {
@@ -352,8 +403,8 @@ bool WidgetInput::sync(const InputContext& ctx) {
   InputResult hover;
   update_hover(ctx, hover);
   return hover.redraw || before.focused != states_.focused || before.caret != states_.caret ||
-         before.input_scroll != states_.input_scroll || before.open_menu != states_.open_menu ||
-         before.pressed != states_.pressed;
+         before.anchor != states_.anchor || before.input_scroll != states_.input_scroll ||
+         before.open_menu != states_.open_menu || before.pressed != states_.pressed || before.drag != states_.drag;
 }
 
 }  // namespace tessaron::ui

@@ -2,9 +2,13 @@
 // Pointer and keyboard input for the widgets of one window: hover and press,
 // clicks, scrolling by wheel, scrollbar and content dragging (offsets
 // remembered per scrollable), slider dragging on the step grid, toggles, the
-// pick list's drop-down, and text editing with a caret.
+// pick list's drop-down, text editing with a caret and a selection, and
+// dragging items onto drop targets.
 
+#include <any>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,23 +20,26 @@
 namespace tessaron::ui {
 
 struct InputResult {
-  std::vector<AnyMessage> messages;  // already mapped to the program's message type
-  bool relayout = false;             // a scroll offset changed
-  bool redraw = false;               // a widget's look changed
-  bool captured = false;             // a widget used the key press
+  std::vector<AnyMessage> messages;   // already mapped to the program's message type
+  bool relayout = false;              // a scroll offset changed
+  bool redraw = false;                // a widget's look changed
+  bool captured = false;              // a widget used the key press
+  std::optional<std::string> copied;  // text to put on the clipboard
 };
 
 struct InputContext {
   const LayoutTree& tree;
   Fonts& fonts;
   const Theme& theme;
+  // How far the pointer may move either side of a press, across and down,
+  // before the press becomes a drag (of an item or of a scrollable's content).
+  Size drag_threshold;
+  // The clipboard's text, read only when a paste asks for it.
+  std::function<std::string()> clipboard;
 };
 
 class WidgetInput {
  public:
-  // Pointer moves shorter than this do not start dragging the content.
-  static constexpr float kDragThreshold = 4;
-
   InputResult cursor_moved(const InputContext& ctx, Point position);
   InputResult cursor_left(const InputContext& ctx);
   InputResult button_pressed(const InputContext& ctx);
@@ -40,9 +47,15 @@ class WidgetInput {
   InputResult wheel(const InputContext& ctx, float dx, float dy);
   InputResult key_pressed(const InputContext& ctx, const KeyPress& press);
   InputResult text_entered(const InputContext& ctx, std::string_view text);
-  InputResult focus_lost();
-  // Whether a text input has the keyboard (and so takes pasted text).
-  bool editing() const { return states_.focused != 0; }
+  // The window lost the keyboard or the pointer's capture: presses and drags end, the focused input blurs.
+  InputResult focus_lost(const InputContext& ctx);
+  // Gives the text input `key` the focus with its whole text selected.
+  InputResult focus_input(const InputContext& ctx, WidgetKey key);
+
+  // Whether an item is being dragged (past the threshold, not yet dropped).
+  bool dragging() const { return item_ && item_->active; }
+  // Ends the drag in progress without a drop (Escape).
+  InputResult cancel_drag();
 
   // After a new layout: forgets widgets that are gone, keeps the caret and
   // offsets within bounds and finds what the pointer is over now. True when
@@ -64,6 +77,16 @@ class WidgetInput {
   struct SliderDrag {
     WidgetKey key = 0;
     double last = 0;
+  };
+  // A press on a drag source, which becomes a drag once it moves past the threshold.
+  struct ItemDrag {
+    WidgetKey source = 0;
+    Point press;
+    Point grab;  // the press from the source's top left
+    std::any payload;
+    std::optional<AnyMessage> on_start;  // lifted to the program's messages
+    std::optional<AnyMessage> on_end;
+    bool active = false;
   };
 
   // A press, as the widget under it sees it.
@@ -89,6 +112,21 @@ class WidgetInput {
   bool press_scrollbar(const std::vector<const LayoutNode*>& path, Point p, InputResult& result);
   void start_content_drag(const std::vector<const LayoutNode*>& path, Point p);
 
+  // Item drags (ui/widget_drag.cpp).
+  bool arm_item_drag(const std::vector<const LayoutNode*>& path, Point p);
+  // True while the move belongs to an item drag rather than to hover.
+  bool move_item_drag(const InputContext& ctx, Point p, InputResult& result);
+  // True when the release ended a drag (and so clicks nothing).
+  bool release_item_drag(const InputContext& ctx, InputResult& result);
+  void end_item_drag(InputResult& result);
+  void update_drop_target(const InputContext& ctx);
+  void sync_item_drag(const InputContext& ctx);
+
+  // Text inputs.
+  void edit_focused(const InputContext& ctx, const KeyPress& press, InputResult& result);
+  void blur(const InputContext& ctx, InputResult& result, bool tell = true);
+  std::size_t caret_at(const InputContext& ctx, const LayoutNode& input, float x) const;
+
   void set_offset(WidgetKey key, float offset, InputResult& result);
   void update_hover(const InputContext& ctx, InputResult& result);
   void keep_caret_visible(const InputContext& ctx);
@@ -98,6 +136,8 @@ class WidgetInput {
   ScrollOffsets offsets_;
   std::optional<ScrollDrag> drag_;
   std::optional<SliderDrag> slider_;
+  std::optional<ItemDrag> item_;
+  bool selecting_ = false;  // the button went down in the focused input: moves select
 };
 
 }  // namespace tessaron::ui

@@ -4,6 +4,7 @@
 // inside it type-erased and come out typed again at the runtime's edge.
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,8 +42,8 @@ struct SpaceData {};
 struct ImageData {
   RgbaImage image;
   ContentFit fit = ContentFit::Contain;
-  Radius radius;        // corners cut round, as a box's
-  float opacity = 1;    // 0 (invisible) to 1
+  Radius radius;      // corners cut round, as a box's
+  float opacity = 1;  // 0 (invisible) to 1
 };
 
 struct ContainerData {
@@ -95,7 +96,7 @@ struct SliderData {
   double max = 100;
   double value = 0;
   double step = 1;
-  float track_height = 16;  // when the node's height shrinks
+  float track_height = 16;                      // when the node's height shrinks
   std::function<AnyMessage(double)> on_change;  // disabled when empty
   std::optional<AnyMessage> on_release;
   std::optional<SliderStyle> style;
@@ -116,6 +117,9 @@ struct TextInputData {
   std::string value;
   std::function<AnyMessage(std::string)> on_input;  // read-only when empty
   std::optional<AnyMessage> on_submit;
+  std::optional<AnyMessage> on_cancel;    // Escape
+  std::optional<AnyMessage> on_blur;      // the focus went elsewhere
+  std::optional<std::size_t> max_length;  // in code points
   std::optional<float> text_size;
   Padding padding{5};
   std::optional<TextInputStyle> style;
@@ -133,6 +137,30 @@ struct MapData {
   std::function<AnyMessage(AnyMessage)> map;
 };
 
+// Where on a drop target a drop lands: before it, onto it or after it along
+// the axis the target names (see DropTarget::edges).
+enum class DropPlace : std::uint8_t { Before, Onto, After };
+
+// A widget the pointer can pick up: a press that moves past the system's drag
+// threshold carries `payload` away instead of clicking.
+struct DragSource {
+  std::any payload;
+  std::optional<AnyMessage> on_start;  // once the press has become a drag
+  std::optional<AnyMessage> on_end;    // when the drag ends, dropped or not
+};
+
+// A widget a payload can be dropped on.
+struct DropTarget {
+  // The message a drop of `payload` at `place` sends, or nothing when such a
+  // drop does nothing here. Asked while the pointer hovers, to decide the
+  // highlight, so it must be pure.
+  std::function<std::optional<AnyMessage>(const std::any& payload, DropPlace place)> accept;
+  // The target's two ends along this axis count as Before and After, each
+  // `edge_share` of its length; without an axis every drop is Onto.
+  std::optional<Axis> edges;
+  float edge_share = 0.25f;
+};
+
 struct Node;
 using NodePtr = std::shared_ptr<const Node>;
 
@@ -147,6 +175,9 @@ struct Node {
   // Widget id: what visible-bounds queries look for, and what keeps a widget's
   // remembered state (scroll offset, focus) when the tree around it changes.
   std::string id;
+  // Drag and drop (ui/drag_and_drop.h); empty for most widgets.
+  std::shared_ptr<const DragSource> drag;
+  std::shared_ptr<const DropTarget> drop;
 
   template <class T>
   const T* as() const {

@@ -107,6 +107,11 @@ void Painter::pop_clip() {
   if (clips_.size() > 1) clips_.pop_back();
 }
 
+void Painter::clear_clip() {
+  const Clip& c = clips_.back();
+  for (int y = c.y0; y < c.y1; ++y) std::fill(canvas_.row(y) + c.x0, canvas_.row(y) + c.x1, Pixel{0});
+}
+
 void Painter::fill_box(const Rectangle& bounds, const Radius& radius, Color background, Color border,
                        float border_width) {
   if (!(bounds.width > 0) || !(bounds.height > 0)) return;
@@ -242,6 +247,22 @@ void Painter::draw_bitmap(const Bitmap& bitmap, int x, int y, const Radius& radi
       }
       const Pixel p = f >= 256 ? src[px] : scale_pixel(src[px], f);
       row[px] = over(p, row[px]);
+    }
+  }
+}
+
+void Painter::draw_layer(const Canvas& layer, const Rectangle& bounds, float opacity) {
+  if (layer.width() != canvas_.width() || layer.height() != canvas_.height()) return;
+  const std::uint32_t f = factor(byte_of(std::clamp(opacity, 0.0f, 1.0f)));
+  if (f == 0) return;
+  push_clip(bounds);
+  const Clip c = clips_.back();
+  pop_clip();
+  for (int y = c.y0; y < c.y1; ++y) {
+    const Pixel* src = layer.row(y);
+    Pixel* row = canvas_.row(y);
+    for (int x = c.x0; x < c.x1; ++x) {
+      if (src[x] != 0) row[x] = over(f >= 256 ? src[x] : scale_pixel(src[x], f), row[x]);
     }
   }
 }

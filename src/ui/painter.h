@@ -30,6 +30,8 @@ class Painter {
   // Clip rectangles nest: each is cut by the one around it.
   void push_clip(const Rectangle& r);
   void pop_clip();
+  // Makes the pixels inside the current clip transparent.
+  void clear_clip();
 
   // A box with per-corner radii. The border lies inside the bounds; radii are
   // limited to half the shorter side.
@@ -41,6 +43,9 @@ class Painter {
   // A bitmap with its top left at pixel (x, y), its corners cut round by
   // `radius` (anti-aliased, as a box's) and its alpha times `opacity`.
   void draw_bitmap(const Bitmap& bitmap, int x, int y, const Radius& radius = {}, float opacity = 1);
+  // The pixels of `layer` (a canvas as large as this one) inside `bounds`,
+  // laid over the same pixels here with their alpha times `opacity`.
+  void draw_layer(const Canvas& layer, const Rectangle& bounds, float opacity);
 
  private:
   struct Clip {

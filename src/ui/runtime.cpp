@@ -17,15 +17,6 @@ float usable_scale(float scale) { return scale > 0.01f && scale < 100.0f ? scale
 Rectangle scaled_rect(Rectangle r, float scale) {
   return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
 }
-
-// Control+V, or Shift+Insert.
-bool is_paste(const KeyPress& k) {
-  const Modifiers& m = k.modifiers;
-  if (m.control && !m.alt && !m.logo && k.key.is_character() && (k.key.character == "v" || k.key.character == "V")) {
-    return true;
-  }
-  return m.shift && !m.control && !m.alt && k.key.named == NamedKey::Insert;
-}
 }  // namespace
 
 RuntimeCore::RuntimeCore(Host& host, RuntimeSettings settings, ProgramHooks hooks)
@@ -111,23 +102,73 @@ void RuntimeCore::run() {
       answer_queries();
       continue;
     }
+    if (!focus_requests_.empty()) {
+      give_focus();
+      continue;
+    }
     if (!events_.empty() || !messages_.empty()) continue;
     repaint();
     if (events_.empty() && messages_.empty()) break;
   }
 }
 
+InputContext RuntimeCore::context(const Window& w) {
+  // The system's threshold is pixels; the input works in layout units.
+  const Size threshold = backend_.drag_threshold();
+  return {w.layout, fonts_, settings_.theme, {threshold.width / w.scale, threshold.height / w.scale},
+          [this] { return backend_.clipboard_text(); }};
+}
+
 void RuntimeCore::apply(InputResult result, Window& window) {
   for (auto& m : result.messages) messages_.push_back(std::move(m));
   if (result.relayout) window.needs_layout = true;
   if (result.redraw) window.needs_display = true;
+  if (result.copied) backend_.set_clipboard_text(*result.copied);
+}
+
+void RuntimeCore::follow_drag(WindowId id, Window& w) {
+  // The pointer stays with the window for the whole drag, even outside it.
+  const bool dragging = w.input.dragging();
+  if (dragging == w.captured) return;
+  w.captured = dragging;
+  backend_.capture_pointer(id, dragging);
+}
+
+bool RuntimeCore::cancel_drags() {
+  bool any = false;
+  for (auto& [id, w] : windows_) {
+    if (!w.input.dragging()) continue;
+    apply(w.input.cancel_drag(), w);
+    follow_drag(id, w);
+    any = true;
+  }
+  return any;
+}
+
+void RuntimeCore::give_focus() {
+  std::vector<std::string> requests;
+  requests.swap(focus_requests_);
+  for (const auto& widget_id : requests) {
+    for (auto& [id, w] : windows_) {
+      const LayoutNode* n = w.layout.find_id(widget_id);
+      if (!n || !n->node->as<TextInputData>()) continue;
+      apply(w.input.focus_input(context(w), n->key), w);
+      break;
+    }
+  }
 }
 
 void RuntimeCore::process(const WindowEvent& event) {
   const auto it = windows_.find(event.window);
   if (it == windows_.end()) return;
   Window& w = it->second;
-  const InputContext ctx{w.layout, fonts_, settings_.theme};
+  process(event, w);
+  // The window may have closed while the event was handled.
+  if (const auto still = windows_.find(event.window); still != windows_.end()) follow_drag(event.window, w);
+}
+
+void RuntimeCore::process(const WindowEvent& event, Window& w) {
+  const InputContext ctx = context(w);
   std::visit(
       [&](const auto& e) {
         using E = std::decay_t<decltype(e)>;
@@ -142,10 +183,8 @@ void RuntimeCore::process(const WindowEvent& event) {
         } else if constexpr (std::is_same_v<E, WheelScrolled>) {
           apply(w.input.wheel(ctx, e.dx, e.dy), w);
         } else if constexpr (std::is_same_v<E, KeyPressed>) {
-          if (w.input.editing() && is_paste(e.press)) {
-            apply(w.input.text_entered(ctx, backend_.clipboard_text()), w);
-            return;
-          }
+          // Escape ends a drag, in whichever window it goes on, and does nothing else.
+          if (e.press.key.named == NamedKey::Escape && cancel_drags()) return;
           InputResult r = w.input.key_pressed(ctx, e.press);
           const bool captured = r.captured;
           apply(std::move(r), w);
@@ -178,7 +217,7 @@ void RuntimeCore::process(const WindowEvent& event) {
         } else if constexpr (std::is_same_v<E, CompositionChanged>) {
           tell_system_change({SystemChange::Kind::Composition});
         } else if constexpr (std::is_same_v<E, FocusLost>) {
-          apply(w.input.focus_lost(), w);
+          apply(w.input.focus_lost(ctx), w);
         } else if constexpr (std::is_same_v<E, FilesDropped>) {
           for (const auto& l : listeners_) {
             if (const auto* drops = std::get_if<FileDropListener>(&l)) {
@@ -196,8 +235,8 @@ void RuntimeCore::drain_messages() {
     messages_.pop_front();
     ++updates_;
     auto actions = hooks_.update(std::move(m));
-    const bool view_unchanged = std::ranges::any_of(
-        actions, [](const Action& a) { return std::holds_alternative<ViewUnchanged>(a); });
+    const bool view_unchanged =
+        std::ranges::any_of(actions, [](const Action& a) { return std::holds_alternative<ViewUnchanged>(a); });
     if (!view_unchanged) state_changed_ = true;
     for (auto& a : actions) execute(std::move(a));
   }
@@ -252,6 +291,8 @@ void RuntimeCore::execute(Action action) {
           messages_.push_back(std::move(a.message));
         } else if constexpr (std::is_same_v<A, QueryVisibleBounds>) {
           queries_.push_back(std::move(a));
+        } else if constexpr (std::is_same_v<A, FocusInput>) {
+          focus_requests_.push_back(std::move(a.widget_id));
         } else if constexpr (std::is_same_v<A, QueryNativeHandle>) {
           messages_.push_back(a.reply(windows_.count(a.id) ? backend_.native_handle(a.id) : std::nullopt));
         } else if constexpr (std::is_same_v<A, Perform>) {
@@ -297,7 +338,7 @@ void RuntimeCore::refresh() {
     if (w.needs_layout) {
       const Size units{w.size.width / w.scale, w.size.height / w.scale};
       w.layout = ui::layout(w.tree, units, fonts_, {settings_.default_text_size}, w.input.offsets());
-      w.input.sync({w.layout, fonts_, settings_.theme});
+      w.input.sync(context(w));
       w.needs_layout = false;
       w.needs_display = true;
     }

@@ -93,6 +93,7 @@ class RuntimeCore {
     Canvas canvas;
     bool needs_layout = true;
     bool needs_display = true;
+    bool captured = false;  // the host holds the pointer for a drag
     std::uint64_t repaints = 0;
   };
   struct Timer {
@@ -109,7 +110,12 @@ class RuntimeCore {
 
   void run();
   void process(const WindowEvent& event);
+  void process(const WindowEvent& event, Window& window);
+  InputContext context(const Window& window);
   void apply(InputResult result, Window& window);
+  void follow_drag(WindowId id, Window& window);
+  bool cancel_drags();
+  void give_focus();
   void drain_messages();
   void execute(Action action);
   void close_window(WindowId id);
@@ -132,6 +138,7 @@ class RuntimeCore {
   std::deque<WindowEvent> events_;
   std::deque<AnyMessage> messages_;
   std::vector<QueryVisibleBounds> queries_;
+  std::vector<std::string> focus_requests_;
   std::vector<Listener> listeners_;
   std::vector<Timer> timers_;
   std::map<const void*, Wakeup> wakeups_;

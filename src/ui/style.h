@@ -171,8 +171,19 @@ struct TextInputStyle {
   Color value;
   Color placeholder;
   Color caret;
+  Color selection;  // behind the selected text
 
   friend bool operator==(const TextInputStyle&, const TextInputStyle&) = default;
+};
+
+// Drag and drop: the copy under the pointer and where a drop would land.
+struct DragStyle {
+  float ghost_opacity = 0.6f;  // of the dragged widget's copy that follows the pointer
+  Appearance highlight;        // over a target a drop would do something on (its radius: the target's own, if any)
+  Color line;                  // at the edge a drop before or after a target lands beside
+  float line_width = 2;
+
+  friend bool operator==(const DragStyle&, const DragStyle&) = default;
 };
 
 // The colours the dark theme is made of, for a view that styles a widget
@@ -198,6 +209,7 @@ struct Theme {
   SliderStyle slider;
   PickListStyle pick_list;
   TextInputStyle text_input;
+  DragStyle drag;
 
   // A dark palette: light text on near-black, blue accents.
   static Theme dark();

@@ -56,6 +56,11 @@ struct QueryVisibleBounds {
   std::optional<WindowId> window;  // every window, in the order they opened, when absent
   std::function<AnyMessage(std::optional<Rectangle>)> reply;
 };
+// Gives the keyboard focus to the text input with this widget id, with its
+// whole text selected, once the views of the round are laid out.
+struct FocusInput {
+  std::string widget_id;
+};
 struct QueryNativeHandle {
   WindowId id;
   std::function<AnyMessage(std::optional<std::int64_t>)> reply;
@@ -77,8 +82,8 @@ struct Perform {
 struct ViewUnchanged {};
 
 using Action = std::variant<OpenWindow, CloseWindow, ResizeWindow, MoveWindow, RescaleWindow, ChangeLevel, FocusWindow,
-                            ExitProgram,
-                            EmitMessage, QueryVisibleBounds, QueryNativeHandle, Perform, ViewUnchanged>;
+                            ExitProgram, EmitMessage, QueryVisibleBounds, FocusInput, QueryNativeHandle, Perform,
+                            ViewUnchanged>;
 
 // Actions that send no message; they convert to a Task of any message type.
 struct Command {
@@ -162,6 +167,12 @@ auto visible_bounds(std::string widget_id, F reply) {
                             return AnyMessage(M(reply(r)));
                           }}}});
 }
+
+// Puts the keyboard focus in the text input with this widget id, all its text
+// selected (a rename field that just appeared), as soon as the view that shows
+// it is laid out; nothing happens when no such input is shown. Typing reaches
+// it while its window has the system's keyboard focus (window::focus).
+inline Command focus_input(std::string widget_id) { return {{FocusInput{std::move(widget_id)}}}; }
 
 // An effect `effect` (a value tests compare) carried out by `run`, which
 // answers with a message or nothing.

@@ -47,6 +47,12 @@ Theme Theme::dark() {
   t.text_input.value = text;
   t.text_input.placeholder = palette::kPlaceholder;
   t.text_input.caret = text;
+  t.text_input.selection = Color{primary.r, primary.g, primary.b, 0.45f};
+
+  t.drag.ghost_opacity = 0.6f;
+  t.drag.highlight = {Color{primary.r, primary.g, primary.b, 0.18f}, {primary_light, 2, 6}, std::nullopt};
+  t.drag.line = primary_light;
+  t.drag.line_width = 2;
   return t;
 }
 

@@ -102,4 +102,28 @@ Rectangle text_input_inner(const LayoutNode& n) {
           std::max(0.0f, b.height - t.padding.vertical())};
 }
 
+DropPlace drop_place_at(const LayoutNode& n, Point p) {
+  const DropTarget* d = n.node->drop.get();
+  if (!d || !d->edges) return DropPlace::Onto;
+  const bool vertical = *d->edges == Axis::Vertical;
+  const float length = vertical ? n.bounds.height : n.bounds.width;
+  const float along = vertical ? p.y - n.bounds.y : p.x - n.bounds.x;
+  const float edge = length * std::clamp(d->edge_share, 0.0f, 0.5f);
+  if (along < edge) return DropPlace::Before;
+  if (along >= length - edge) return DropPlace::After;
+  return DropPlace::Onto;
+}
+
+Rectangle drop_line(const LayoutNode& n, DropPlace place, float width) {
+  const DropTarget* d = n.node->drop.get();
+  const Rectangle& b = n.bounds;
+  if (!d || !d->edges || place == DropPlace::Onto) return b;
+  if (*d->edges == Axis::Vertical) {
+    const float y = place == DropPlace::Before ? b.y : b.bottom();
+    return {b.x, y - width / 2, b.width, width};
+  }
+  const float x = place == DropPlace::Before ? b.x : b.right();
+  return {x - width / 2, b.y, width, b.height};
+}
+
 }  // namespace tessaron::ui

@@ -28,10 +28,7 @@ InputResult WidgetInput::button_pressed(const InputContext& ctx) {
   const std::size_t ti = target_index(path);
   const LayoutNode* target = ti == std::string::npos ? nullptr : path[ti];
 
-  if (states_.focused != 0 && (!target || target->key != states_.focused)) {
-    states_.focused = 0;
-    result.redraw = true;
-  }
+  if (states_.focused != 0 && (!target || target->key != states_.focused)) blur(ctx, result);
 
   bool content_may_drag = true;
   if (target) {
@@ -39,7 +36,9 @@ InputResult WidgetInput::button_pressed(const InputContext& ctx) {
     const Press at{ctx, *target, to_target, p};
     content_may_drag = std::visit([&](const auto& data) { return press(at, data, result); }, target->node->data);
   }
-  if (content_may_drag) start_content_drag(path, p);
+  // A drag source under the press wins over the scrollable it lies in: the
+  // pointer carries the item, and only the wheel scrolls.
+  if (content_may_drag && !arm_item_drag(path, p)) start_content_drag(path, p);
   return result;
 }
 
@@ -132,17 +131,14 @@ bool WidgetInput::press(const Press& at, const PickListData& d, InputResult& res
   return false;
 }
 
-bool WidgetInput::press(const Press& at, const TextInputData& d, InputResult& result) {
-  // The caret goes to the character boundary nearest the pointer.
+bool WidgetInput::press(const Press& at, const TextInputData&, InputResult& result) {
+  // The caret goes to the character boundary nearest the pointer; moving
+  // with the button down selects from there.
+  const std::size_t caret = caret_at(at.ctx, at.target, at.point.x);
+  if (states_.focused != at.target.key) states_.input_scroll = 0;
   states_.focused = at.target.key;
-  const Rectangle inner = text_input_inner(at.target);
-  const float x = at.point.x - inner.x + states_.input_scroll;
-  const auto b = at.ctx.fonts.boundaries(d.value, at.target.text_size);
-  std::size_t best = 0;
-  for (std::size_t i = 1; i < b.x.size(); ++i) {
-    if (std::fabs(b.x[i] - x) < std::fabs(b.x[best] - x)) best = i;
-  }
-  states_.caret = b.offsets[best];
+  states_.anchor = states_.caret = caret;
+  selecting_ = true;
   result.redraw = true;
   return false;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/rgba_image.h"
+#include "ui/drag_and_drop.h"
 #include "ui/element.h"
 #include "ui/node.h"
 
@@ -103,7 +104,7 @@ inline Space vertical_space() { return space(Length::shrink(), Length::fill()); 
 // Layout widgets.
 
 template <class M>
-class Container : public detail::Builder<Container<M>> {
+class Container : public detail::Builder<Container<M>>, public detail::DragAndDrop<Container<M>, M> {
  public:
   using message_type = M;
   explicit Container(Element<M> content) {
@@ -286,7 +287,7 @@ auto scrollable(W&& content) {
 // Interactive widgets.
 
 template <class M>
-class Button : public detail::Builder<Button<M>> {
+class Button : public detail::Builder<Button<M>>, public detail::DragAndDrop<Button<M>, M> {
  public:
   using message_type = M;
   explicit Button(Element<M> content) {
@@ -487,6 +488,22 @@ class TextInput : public detail::Builder<TextInput<M>> {
   }
   TextInput& on_submit(M message) {
     d().on_submit = AnyMessage(std::move(message));
+    return *this;
+  }
+  // Sent on Escape, which also takes the focus away.
+  TextInput& on_cancel(M message) {
+    d().on_cancel = AnyMessage(std::move(message));
+    return *this;
+  }
+  // Sent when the input loses the focus to a press elsewhere, to another
+  // input or with its window; not on Escape.
+  TextInput& on_blur(M message) {
+    d().on_blur = AnyMessage(std::move(message));
+    return *this;
+  }
+  // At most this many characters (code points): typing and pasting stop there.
+  TextInput& max_length(std::size_t characters) {
+    d().max_length = characters;
     return *this;
   }
   TextInput& size(float pixels) {

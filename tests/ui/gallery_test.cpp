@@ -40,5 +40,45 @@ TEST(Gallery, OpensBothWindowsAndReactsToClicks) {
   EXPECT_TRUE(host.exited());
 }
 
+TEST(Gallery, CardsMoveByDraggingAndRenameInPlace) {
+  HeadlessHost host;
+  Boot boot = gallery::boot(true);
+  const WindowId main = boot.state.main;
+  const WindowId strip = *boot.state.strip;
+  Runtime<State, Message> app(host, program(), std::move(boot.state), std::move(boot.task));
+  const auto bounds = [&](WindowId w, const char* id) { return app.core().layout(w)->find_id(id)->bounds; };
+
+  // The first card to the bottom edge of the third: after it. Then the last onto the first: they swap.
+  const Rectangle third = bounds(strip, "card-2");
+  host.drag(strip, bounds(strip, "card-0").center(), {third.center().x, third.bottom() - 3});
+  EXPECT_EQ(app.state().card_order, (std::vector<int>{1, 2, 0, 3, 4, 5, 6, 7}));
+  EXPECT_FALSE(app.state().selected_card);  // a drag is no click
+  host.wheel(strip, {100, 300}, -2000);     // to the end of the strip
+  const Point last = bounds(strip, "card-7").center();
+  host.move_to(strip, last);
+  host.press(strip);
+  host.move_to(strip, {last.x, last.y - 40});
+  host.wheel(strip, {last.x, last.y - 40}, 2000);  // back to the top, with the card carried
+  host.move_to(strip, bounds(strip, "card-1").center());
+  host.release(strip);
+  EXPECT_EQ(app.state().card_order, (std::vector<int>{7, 2, 0, 3, 4, 5, 6, 1}));
+
+  // Rename: the field takes the focus with the name selected; typing replaces it, Enter keeps it.
+  host.click(main, bounds(main, "rename-card").center());
+  host.type(main, "Work");
+  host.key(main, {Key::of(NamedKey::Enter), {}});
+  EXPECT_EQ(app.state().card_names[0], "Work");
+  EXPECT_FALSE(app.state().rename);
+  // Escape, or a click elsewhere, leaves the name as it was.
+  host.click(main, bounds(main, "rename-card").center());
+  host.type(main, "Play");
+  host.key(main, {Key::of(NamedKey::Escape), {}});
+  host.click(main, bounds(main, "rename-card").center());
+  host.type(main, "Play");
+  host.click(main, {5, 5});
+  EXPECT_EQ(app.state().card_names[0], "Work");
+  EXPECT_FALSE(app.state().rename);
+}
+
 }  // namespace
 }  // namespace tessaron::ui::gallery

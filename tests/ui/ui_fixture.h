@@ -92,9 +92,13 @@ struct Handle {
 struct SystemChanged {
   SystemChange change;
 };
+// Anything else a test names: drops, the start and end of drags, a field's cancel and blur.
+struct Noted {
+  std::string what;
+};
 
 using Msg = std::variant<Pressed, Toggled, SliderMoved, SliderReleased, Picked, Edited, Submitted, KeyEvent, Tick,
-                         Closed, Measured, Handle, SystemChanged>;
+                         Closed, Measured, Handle, SystemChanged, Noted>;
 
 struct AppState {
   std::vector<Msg> log;
@@ -117,6 +121,12 @@ struct AppState {
     for (const auto& m : log) {
       if (const auto* t = std::get_if<T>(&m)) out.push_back(*t);
     }
+    return out;
+  }
+  // What the Noted messages said, in order.
+  std::vector<std::string> notes() const {
+    std::vector<std::string> out;
+    for (const auto& n : received<Noted>()) out.push_back(n.what);
     return out;
   }
 };

@@ -28,6 +28,8 @@ using UniqueKernelHandle = UniqueHandle<HANDLE, &CloseHandle>;
 using UniqueIcon = UniqueHandle<HICON, &DestroyIcon>;
 using UniqueMenu = UniqueHandle<HMENU, &DestroyMenu>;
 using UniqueLibrary = UniqueHandle<HMODULE, &FreeLibrary>;
+// Movable global memory from GlobalAlloc, until a call such as SetClipboardData takes it.
+using UniqueGlobalMemory = UniqueHandle<HGLOBAL, &GlobalFree>;
 // A search from FindFirstFileW; it fails with INVALID_HANDLE_VALUE, not null,
 // so callers check before taking ownership.
 using UniqueFileSearch = UniqueHandle<HANDLE, &FindClose>;

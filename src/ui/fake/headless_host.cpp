@@ -85,6 +85,14 @@ class HeadlessHost::Backend final : public WindowBackend {
     log("exit");
   }
   std::string clipboard_text() const override { return clipboard; }
+  void set_clipboard_text(const std::string& text) override {
+    clipboard = text;
+    log("clipboard");
+  }
+  Size drag_threshold() const override { return {threshold, threshold}; }
+  void capture_pointer(WindowId id, bool captured) override {
+    log("capture " + std::to_string(id.value()) + (captured ? " on" : " off"));
+  }
 
   WindowRecord* find(WindowId id) {
     const auto it = windows.find(id);
@@ -97,6 +105,7 @@ class HeadlessHost::Backend final : public WindowBackend {
   std::uint64_t presents = 0;
   bool exited = false;
   std::string clipboard;
+  float threshold = 4;
 };
 
 HeadlessHost::HeadlessHost(std::vector<std::unique_ptr<GlyphRasterizer>> faces)
@@ -124,6 +133,8 @@ bool HeadlessHost::deliver_wakes() {
 }
 
 void HeadlessHost::set_clipboard(std::string text) { backend_->clipboard = std::move(text); }
+const std::string& HeadlessHost::clipboard() const { return backend_->clipboard; }
+void HeadlessHost::set_drag_threshold(float pixels) { backend_->threshold = pixels; }
 
 void HeadlessHost::move_to(WindowId w, Point p) { send({w, CursorMoved{p}}); }
 void HeadlessHost::leave(WindowId w) { send({w, CursorLeft{}}); }

@@ -11,8 +11,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -73,8 +73,12 @@ class HeadlessHost final : public Host {
   // The user resizes the window.
   void user_resize(WindowId window, Size size);
   void send(WindowEvent event);
-  // What a paste into a text input will insert.
+  // The in-memory clipboard: what a paste into a text input inserts, and
+  // where a copy puts its text.
   void set_clipboard(std::string text);
+  const std::string& clipboard() const;
+  // How far the pointer may move either side of a press before it drags; 4 unless set.
+  void set_drag_threshold(float pixels);
 
   // Hands the wakes other threads queued to the runtime, as a platform's
   // event loop would; the clock does not move. False when none was queued.
@@ -86,7 +90,8 @@ class HeadlessHost final : public Host {
 
   const WindowRecord* window(WindowId id) const;
   std::vector<WindowId> open_windows() const;
-  // Every platform call in order, e.g. "open 1", "resize 1 200x1080", "title 1 Tessaron Shelf".
+  // Every platform call in order, e.g. "open 1", "resize 1 200x1080", "title 1 Tessaron Shelf",
+  // "capture 1 on", "clipboard".
   const std::vector<std::string>& calls() const;
   bool exited() const;
   std::uint64_t presents() const;

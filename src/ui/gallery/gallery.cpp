@@ -1,5 +1,6 @@
 #include "ui/gallery/gallery.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -68,22 +69,42 @@ El badge(const std::string& label) {
       .style(plain(Color{0.22f, 0.22f, 0.28f, 0.85f}, {{}, 0, 8}));
 }
 
+// While a card is renamed, its field (focused with the name selected) takes the status line's place.
+El rename_or_status(const State& s) {
+  if (!s.rename) {
+    return text("Clicks: " + std::to_string(s.clicks) + "   last: " + s.last_event).size(11).color(kGrey);
+  }
+  return text_input<Message>("Card name", *s.rename)
+      .on_input([](std::string t) { return Message{RenameEdited{std::move(t)}}; })
+      .on_submit(RenameEnded{true})
+      .on_cancel(RenameEnded{false})
+      .on_blur(RenameEnded{false})
+      .max_length(24)
+      .size(13)
+      .id("rename");
+}
+
 El buttons(const State& s) {
   const auto named = [](const std::string& name) { return ButtonClicked{name}; };
-  return column<Message>(
-             {row<Message>({button<Message>(text("Primary")).on_press(named("Primary")),
-                            button<Message>(text("Got it!").size(12))
-                                .padding({5, 12})
-                                .style(welcome_style())
-                                .on_press(named("Got it!")),
-                            button<Message>(text("Close").size(14))
-                                .padding({8, 18})
-                                .style(close_style())
-                                .on_press(named("Close")),
-                            button<Message>(text("Disabled"))})
-                  .spacing(8)
-                  .align_y(Alignment::Center),
-              text("Clicks: " + std::to_string(s.clicks) + "   last: " + s.last_event).size(11).color(kGrey)})
+  return column<Message>({row<Message>({button<Message>(text("Primary")).on_press(named("Primary")),
+                                        button<Message>(text("Got it!").size(12))
+                                            .padding({5, 12})
+                                            .style(welcome_style())
+                                            .on_press(named("Got it!")),
+                                        button<Message>(text("Close").size(14))
+                                            .padding({8, 18})
+                                            .style(close_style())
+                                            .on_press(named("Close")),
+                                        button<Message>(text("Disabled"))})
+                              .spacing(8)
+                              .align_y(Alignment::Center),
+                          row<Message>({container<Message>(rename_or_status(s)).width(Length::fill()),
+                                        button<Message>(text("Rename card").size(11))
+                                            .padding({3, 8})
+                                            .on_press(RenameStarted{})
+                                            .id("rename-card")})
+                              .spacing(8)
+                              .align_y(Alignment::Center)})
       .spacing(8);
 }
 
@@ -260,9 +281,8 @@ El card(const State& s, int index) {
   const bool active = s.selected_card == index;
   const Color accent = accent_of(s.color);
   const int windows = index % 3 + 1;
-  const std::string names[] = {"Explorer", "Notepad", "Terminal", "Browser", "Mail"};
   const auto header =
-      row<Message>({image(sample_icon(32)).width(20).height(20), text(names[index % 5]).size(13).color(kWhite),
+      row<Message>({image(sample_icon(32)).width(20).height(20), text(s.card_names[index]).size(13).color(kWhite),
                     dot(6, index % 2 ? Color{0.95f, 0.75f, 0.1f, 1} : Color{0.2f, 0.85f, 0.35f, 1})})
           .spacing(4)
           .align_y(Alignment::Center);
@@ -282,15 +302,38 @@ El card(const State& s, int index) {
       .padding(0)
       .style(card_style())
       .on_press(CardClicked{index})
+      .draggable(index)
+      .drop_edges(Axis::Vertical)
+      .on_drop([index](int dragged, DropPlace place) -> std::optional<Message> {
+        if (dragged == index) return std::nullopt;
+        return Message{CardDropped{dragged, index, place}};
+      })
       .id("card-" + std::to_string(index));
 }
+
+void drop_card(State& s, const CardDropped& d) {
+  auto& order = s.card_order;
+  const auto card = std::find(order.begin(), order.end(), d.card);
+  const auto target = std::find(order.begin(), order.end(), d.target);
+  if (card == order.end() || target == order.end()) return;
+  if (d.place == DropPlace::Onto) {
+    std::iter_swap(card, target);
+  } else {
+    order.erase(card);
+    const auto at = std::find(order.begin(), order.end(), d.target) + (d.place == DropPlace::After ? 1 : 0);
+    order.insert(at, d.card);
+  }
+  s.last_event = "card " + std::to_string(d.card) + (d.place == DropPlace::Onto ? " swapped" : " moved");
+}
+
+int renamed_card(const State& s) { return s.selected_card.value_or(0); }
 
 El strip_view(const State& s) {
   auto dots = column<Message>().spacing(3);
   for (int i = 0; i < 5; ++i)
     dots.push(container<Message>(space(3, 3)).style(plain(Color{0.55f, 0.55f, 0.6f, 0.7f}, {{}, 0, 1.5f})));
   auto cards = column<Message>().spacing(4).padding(4);
-  for (int i = 0; i < 8; ++i) cards.push(card(s, i));
+  for (const int i : s.card_order) cards.push(card(s, i));
   ScrollbarProperties bar;
   bar.width = 10;
   bar.scroller_width = 10;
@@ -366,6 +409,16 @@ Task<Message> update(State& s, Message message) {
           if (m.id == s.main && s.exit_when_closed) return Task<Message>(exit());
         } else if constexpr (std::is_same_v<M, KeyReport>) {
           s.last_event = describe(m.press);
+        } else if constexpr (std::is_same_v<M, CardDropped>) {
+          drop_card(s, m);
+        } else if constexpr (std::is_same_v<M, RenameStarted>) {
+          s.rename = s.card_names[renamed_card(s)];
+          return Task<Message>(focus_input("rename"));
+        } else if constexpr (std::is_same_v<M, RenameEdited>) {
+          if (s.rename) s.rename = m.text;
+        } else if constexpr (std::is_same_v<M, RenameEnded>) {
+          if (m.keep && s.rename && !s.rename->empty()) s.card_names[renamed_card(s)] = *s.rename;
+          s.rename.reset();
         }
         return {};
       },

@@ -42,9 +42,23 @@ struct WindowGone {
 struct KeyReport {
   KeyPress press;
 };
+// A card of the strip dropped on another: beside it (moved there) or onto it (the two swap).
+struct CardDropped {
+  int card = 0;
+  int target = 0;
+  DropPlace place = DropPlace::Onto;
+};
+// Renaming the selected card (the first when none is) in a field that shows meanwhile.
+struct RenameStarted {};
+struct RenameEdited {
+  std::string text;
+};
+struct RenameEnded {
+  bool keep = false;
+};
 
 using Message = std::variant<ButtonClicked, CardClicked, Toggled, SliderMoved, ColorPicked, TextEdited, Submitted, Tick,
-                             WindowGone, KeyReport>;
+                             WindowGone, KeyReport, CardDropped, RenameStarted, RenameEdited, RenameEnded>;
 
 struct State {
   WindowId main;
@@ -52,6 +66,10 @@ struct State {
   int clicks = 0;
   std::string last_event = "nothing yet";
   std::optional<int> selected_card;
+  std::vector<int> card_order{0, 1, 2, 3, 4, 5, 6, 7};  // the strip's cards, top to bottom
+  std::vector<std::string> card_names{"Explorer", "Notepad", "Terminal", "Browser",
+                                      "Mail",     "Music",   "Editor",   "Calendar"};
+  std::optional<std::string> rename;  // the rename field's text while it shows
   bool toggles[2] = {true, false};
   double slider = 140;
   std::string color = "Blue";

@@ -1,5 +1,6 @@
 // Writes the gallery's frames as PNG files: the window as it opens, with the
-// pointer over a button, with the drop-down open, while typing, and the strip.
+// pointer over a button, with the drop-down open, while typing, while a card
+// is renamed, and the strip, also with a card dragged between two others.
 //
 //   ui_gallery [output directory]      (default: the current directory)
 
@@ -82,5 +83,20 @@ int main(int argc, char** argv) {
   host.move_to(strip, {100, 400});
   save(main, "gallery_scrolled.png");
   save(strip, "gallery_strip_selected.png");
+
+  // Rename the selected card: the field appears with its name selected.
+  host.click(main, find(*app.core().layout(main), "rename-card")->bounds.center());
+  save(main, "gallery_renaming.png");
+  host.key(main, {ui::Key::of(ui::NamedKey::Escape), {}});
+
+  // Carry the first card down to the edge between the third and the fourth.
+  const ui::Rectangle first = find(*app.core().layout(strip), "card-0")->bounds;
+  const ui::Rectangle third = find(*app.core().layout(strip), "card-2")->bounds;
+  host.move_to(strip, {first.x + 40, first.y + 20});
+  host.press(strip);
+  host.move_to(strip, {first.x + 60, first.y + 60});
+  host.move_to(strip, {third.x + 60, third.bottom() - 4});
+  save(strip, "gallery_strip_dragging.png");
+  host.release(strip);
   return failures == 0 ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 
 #include "core/win32/handles.h"
 #include "ui/runtime.h"
+#include "ui/win32/win32_clipboard.h"
 #include "ui/win32/win32_fonts.h"
 #include "ui/win32/win32_input.h"
 #include "ui/win32/win32_surface.h"
@@ -249,17 +250,27 @@ struct Win32Host::Impl final : WindowBackend {
 
   void exit() override { PostQuitMessage(0); }
 
-  std::string clipboard_text() const override {
-    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(host_window.get())) return {};
-    std::string text;
-    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-      if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
-        text = narrow(wide);
-        GlobalUnlock(data);
-      }
+  std::string clipboard_text() const override { return read_clipboard_text(host_window.get()); }
+
+  void set_clipboard_text(const std::string& text) override { write_clipboard_text(host_window.get(), text); }
+
+  Size drag_threshold() const override {
+    // The system's drag rectangle: this far either side of the press, across and down.
+    return {static_cast<float>(GetSystemMetrics(SM_CXDRAG)), static_cast<float>(GetSystemMetrics(SM_CYDRAG))};
+  }
+
+  void capture_pointer(WindowId id, bool captured) override {
+    auto* w = find(id);
+    if (!w) return;
+    if (captured) {
+      // The press took the pointer already; a drag must keep it even if
+      // something released it, so a release outside the window still ends it.
+      if (GetCapture() != w->hwnd) SetCapture(w->hwnd);
+    } else if (!w->button_down && GetCapture() == w->hwnd) {
+      // Given back once the button is up. While it is down (Escape ended the
+      // drag) the press keeps it, and the release clicks nothing.
+      ReleaseCapture();
     }
-    CloseClipboard();
-    return text;
   }
 
   // --- Events -------------------------------------------------------------
