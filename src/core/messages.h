@@ -1,6 +1,6 @@
 #pragma once
 // The messages between the worker and the shelf: the shelf's requests and
-// the six messages of the shelf's inbox.
+// the seven messages of the shelf's inbox.
 
 #include <cstddef>
 #include <cstdint>
@@ -94,7 +94,7 @@ struct RegisterThumbnailsAgain {
 using WorkerCommand =
     std::variant<SwitchToGroup, ActivateWindow, HotkeyRecording, GroupEdit, UndoGroupEdit, RegisterThumbnailsAgain>;
 
-// The six messages the worker sends to the shelf's inbox.
+// The seven messages the worker sends to the shelf's inbox.
 struct UpdateGroups {
   GroupsSnapshot groups;
   // What an undo would take back now ("Moved notepad.exe to Work"), for the
@@ -123,6 +123,11 @@ struct Hide {
 struct ShowShelf {
   friend bool operator==(const ShowShelf&, const ShowShelf&) = default;
 };
-using InboxMessage = std::variant<UpdateGroups, ToggleVisibility, OpenSettings, Peek, Hide, ShowShelf>;
+// The monitors are not what the last poll found (a resolution changed, a
+// monitor came or went): the shelf reads them and docks again.
+struct MonitorsChanged {
+  friend bool operator==(const MonitorsChanged&, const MonitorsChanged&) = default;
+};
+using InboxMessage = std::variant<UpdateGroups, ToggleVisibility, OpenSettings, Peek, Hide, ShowShelf, MonitorsChanged>;
 
 }  // namespace tessaron

@@ -315,6 +315,7 @@ std::string describe_inbox_message(const InboxMessage& message) {
     std::string operator()(const Peek&) const { return "Peek"; }
     std::string operator()(const Hide&) const { return "Hide"; }
     std::string operator()(const ShowShelf&) const { return "ShowShelf"; }
+    std::string operator()(const MonitorsChanged&) const { return "MonitorsChanged"; }
   };
   return std::visit(Describe{}, message);
 }

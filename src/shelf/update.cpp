@@ -174,6 +174,8 @@ void handle_inbox(ShelfState& state, std::vector<InboxMessage>& messages, std::v
             last_slide = Slide::Peek;
           } else if constexpr (std::is_same_v<T, Hide>) {
             last_slide = Slide::Hide;
+          } else if constexpr (std::is_same_v<T, MonitorsChanged>) {
+            tasks.push_back(read_monitors(state));
           }
         },
         message);

@@ -196,6 +196,10 @@ void Worker::poll() {
     const TimedStep step(profile, "full-screen test");
     run_fullscreen_rule(auto_hide);
   }
+  {
+    const TimedStep step(profile, "monitor test");
+    watch_monitors();
+  }
   // Counted before the thumbnails, whose lines are sampled with the snapshots'.
   ++poll_count_;
   const bool expansion = expansion_changed();
@@ -407,6 +411,18 @@ void Worker::run_cursor_test() {
                                                       pixels(config.auto_hide_edge_px), reach));
   if (signal == CursorSignal::Peek) send(Peek{});
   if (signal == CursorSignal::Hide) send(Hide{});
+}
+
+// Windows tells the shelf's windows of a change of the displays; Wine changes
+// its monitors without a word, so each poll compares the list as well.
+void Worker::watch_monitors() {
+  auto monitors = services_.desktop.monitors.display_monitors();
+  if (monitors.empty()) return;  // none readable: nothing to compare with
+  if (known_monitors_ && *known_monitors_ != monitors) {
+    log::info(log::kCore, "[display] The monitors changed", {{"count", monitors.size()}});
+    send(MonitorsChanged{});
+  }
+  known_monitors_ = std::move(monitors);
 }
 
 void Worker::run_fullscreen_rule(bool auto_hide) {

@@ -128,6 +128,7 @@ class Worker {
   void event_listing();
   void run_cursor_test();
   void run_fullscreen_rule(bool auto_hide);
+  void watch_monitors();
   bool expansion_changed();
   // Whether a pass runs even if no window needs a picture: the first poll, a
   // change of the groups or of the expansion, or the refresh.
@@ -150,6 +151,8 @@ class Worker {
   IconCache icons_;
   HotkeyRegistry hotkeys_;
   std::optional<Receiver<TrayCommand>> tray_;
+  // The monitors the last poll found; nothing before the first.
+  std::optional<std::vector<DisplayMonitor>> known_monitors_;
   std::optional<Sender<TrayBalloon>> balloons_;
   // The person's edits of the groups, their undo and groups.json.
   GroupEditor edits_;

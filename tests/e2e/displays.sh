@@ -33,7 +33,7 @@ start_server() {
   "$command" ":$n" "$@" >"$OUT/server-$n.txt" 2>&1 &
   SERVER_PID=$!
   export DISPLAY=:$n
-  wait_for 10 xdotool getdisplaygeometry >/dev/null || { echo "the X server :$n did not start" >&2; return 1; }
+  wait_for 10 xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "the X server :$n did not start" >&2; return 1; }
 }
 # stop_server: the program, Wine and the server of the step end.
 stop_server() {
@@ -72,6 +72,18 @@ program_in() {
   for line in "$@"; do printf '%s\n' "$line" >>"$dir/config.toml"; done
 }
 
+# notepad_beside: a notepad, opened before the shelf (a window that opens
+# after it would cover it: there is no window manager) and moved clear of it.
+notepad_beside() {
+  (cd "$WORK" && exec wine notepad >/dev/null 2>&1) &
+  wait_for 30 x_window_shown "Untitled - Notepad" || { fail "a notepad window"; return 1; }
+  xdotool search --onlyvisible --name '^Untitled - Notepad$' windowmove 420 80 >/dev/null 2>&1
+}
+x_window_shown() {
+  SEEN="no visible window titled '$1'"
+  [[ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]]
+}
+
 # run_shelf DIR: starts the program in DIR and waits for its shelf.
 run_shelf() {
   start_tessaron "$1" "$OUT/tessaron-output.txt"
@@ -93,7 +105,7 @@ step_at_96_dpi() {
   fresh_prefix displays
   local dir=$WORK/at-96
   program_in "$dir"
-  (cd "$WORK" && exec wine notepad >/dev/null 2>&1) &
+  notepad_beside || return 1
   run_shelf "$dir" || return 1
   expect 10 "the shelf 200 x 1080 at (0, 0)" x_rect_is "$SHELF" "0 0 200 1080" || return 1
   sleep 2
@@ -106,7 +118,7 @@ step_at_144_dpi() {
   wineserver -w
   local dir=$WORK/at-144
   program_in "$dir"
-  (cd "$WORK" && exec wine notepad >/dev/null 2>&1) &
+  notepad_beside || return 1
   run_shelf "$dir" || return 1
   expect 10 "the shelf 300 x 1080 at (0, 0)" x_rect_is "$SHELF" "0 0 300 1080" || return 1
   sleep 2

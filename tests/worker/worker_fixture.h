@@ -108,6 +108,7 @@ inline std::string kind(const InboxMessage& message) {
         if constexpr (std::is_same_v<T, OpenSettings>) return "OpenSettings";
         if constexpr (std::is_same_v<T, Peek>) return "Peek";
         if constexpr (std::is_same_v<T, ShowShelf>) return "ShowShelf";
+        if constexpr (std::is_same_v<T, MonitorsChanged>) return "MonitorsChanged";
         return "Hide";
       },
       message);

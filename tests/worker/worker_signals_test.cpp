@@ -51,6 +51,33 @@ TEST_F(WorkerTest, FullScreenHideComesAfterTheCursorsPeekSoTheShelfHides) {
   EXPECT_EQ(signals(), std::vector<std::string>{"Peek"});
 }
 
+// The poll notices a change of the monitors (Wine announces none), once per
+// change; a poll that cannot read them says nothing.
+TEST_F(WorkerTest, AChangeOfTheMonitorsIsToldToTheShelfOnce) {
+  open_shelf();
+  start();
+  poll();
+  EXPECT_TRUE(signals().empty());
+  const struct {
+    const char* name;
+    std::vector<std::optional<Rect>> monitors;
+    std::vector<std::uint32_t> dpis;
+    std::vector<std::string> told;
+  } steps[] = {
+      {"a resolution change", {Rect{0, 0, 1280, 1024}}, {}, {"MonitorsChanged"}},
+      {"nothing changed", {Rect{0, 0, 1280, 1024}}, {}, {}},
+      {"a second monitor", {Rect{0, 0, 1280, 1024}, Rect{1280, 0, 1920, 1080}}, {}, {"MonitorsChanged"}},
+      {"none readable", {std::nullopt}, {}, {}},
+      {"the two again", {Rect{0, 0, 1280, 1024}, Rect{1280, 0, 1920, 1080}}, {}, {}},
+      {"the first at 150 %", {Rect{0, 0, 1280, 1024}, Rect{1280, 0, 1920, 1080}}, {144}, {"MonitorsChanged"}},
+  };
+  for (const auto& step : steps) {
+    desktop.set_monitors(step.monitors);
+    desktop.set_monitor_dpis(step.dpis);
+    EXPECT_EQ(signals(), step.told) << step.name;
+  }
+}
+
 TEST_F(WorkerTest, CursorTestRunsOnlyWithAutoHide) {
   open_shelf();
   start();
