@@ -55,33 +55,6 @@ class TrackerGroupSwitcher final : public GroupSwitcher {
   bool switched_ = false;
 };
 
-// A window event asks for a listing this long after it, so that the burst a
-// window makes as it opens (created, shown, named, foreground) costs one.
-constexpr milliseconds kEventListingDelay{15};
-// Event-driven listings are at least this far apart: a window whose title
-// ticks ten times a second gets at most ten listings a second.
-constexpr milliseconds kEventListingSpacing{100};
-// A window is announced as it is created, often before it is shown or named
-// (under Wine creation is all that is announced): a listing that finds nothing
-// new after a creation looks again, spaced as above, this many times.
-constexpr int kCreationRelistings = 3;
-
-// Events about windows the groups do not hold change nothing a listing would
-// file, except a window that appears.
-bool may_change_groups(const DesktopEvent& event, const WindowTracker& tracker) {
-  switch (event.kind) {
-    case DesktopEventKind::Created:
-    case DesktopEventKind::Shown:
-    case DesktopEventKind::Foreground: return true;
-    case DesktopEventKind::Destroyed:
-    case DesktopEventKind::Hidden:
-    case DesktopEventKind::NameChanged:
-    case DesktopEventKind::MinimizeStarted:
-    case DesktopEventKind::MinimizeEnded: return tracker.window_map.contains(event.window);
-  }
-  return true;
-}
-
 // The warnings about the expanded group's rows name a key by its first 12 characters.
 std::string row_key_start(std::string_view key) { return std::string(key.substr(0, 12)); }
 
@@ -240,34 +213,6 @@ void Worker::run() {
   }
 }
 
-void Worker::wait_for_next_poll() {
-  auto& clock = services_.clock;
-  const auto next_poll = clock.now() + milliseconds(launch_.config.poll_interval_ms);
-  WorkerWaker* const waker = services_.waker;
-  if (!waker) {
-    clock.sleep_for(milliseconds(launch_.config.poll_interval_ms));
-    return;
-  }
-  while (!ended_) {
-    const auto now = clock.now();
-    if (now >= next_poll) return;
-    const auto until = listing_due_ ? std::min(*listing_due_, next_poll) : next_poll;
-    const auto timeout = std::max(milliseconds{0}, std::chrono::ceil<milliseconds>(until - now));
-    if (waker->wait(timeout) == Wake::Work) take_input();
-    if (!ended_ && listing_due_ && clock.now() >= *listing_due_ && clock.now() < next_poll) event_listing();
-  }
-}
-
-void Worker::take_input() {
-  const bool auto_hide = launch_.shared->auto_hide.load();
-  bool switched = pump_hotkeys(auto_hide);
-  switched = take_commands(auto_hide) || switched;
-  if (ended_) return;
-  schedule_event_listing();
-  // The shelf shows the new active group, or the edited groups, now rather
-  // than at the next poll's snapshot.
-  if (switched) send_snapshot(SnapshotLine::Quiet);
-}
 
 bool Worker::pump_hotkeys(bool auto_hide) {
   TrackerGroupSwitcher switcher(tracker_, services_.desktop.activation);
@@ -307,40 +252,6 @@ void Worker::hotkey_recording(bool recording) {
   log::info(log::kCore, "Hotkeys registered again", {{"registered", registered}});
 }
 
-void Worker::schedule_event_listing() {
-  if (!services_.waker) return;
-  const auto events = services_.waker->take_window_events();
-  const bool relevant =
-      std::any_of(events.begin(), events.end(), [&](const DesktopEvent& e) { return may_change_groups(e, tracker_); });
-  if (std::any_of(events.begin(), events.end(),
-                  [](const DesktopEvent& e) { return e.kind == DesktopEventKind::Created; })) {
-    creation_relistings_ = kCreationRelistings;
-  }
-  // One listing answers every event until it runs.
-  if (!relevant || listing_due_) return;
-  auto due = services_.clock.now() + kEventListingDelay;
-  if (last_event_listing_) due = std::max(due, *last_event_listing_ + kEventListingSpacing);
-  listing_due_ = due;
-}
-
-void Worker::event_listing() {
-  const TimedStep step(services_.profile, "event listing");
-  listing_due_.reset();
-  const auto now = services_.clock.now();
-  last_event_listing_ = now;
-  auto& desktop = services_.desktop;
-  const auto changes = diff_windows(tracker_, desktop.windows, desktop.processes, now);
-  if (!apply_changes(tracker_, changes, services_.new_group_id)) {
-    if (creation_relistings_ > 0) {
-      --creation_relistings_;
-      listing_due_ = now + kEventListingSpacing;
-    }
-    return;
-  }
-  creation_relistings_ = 0;
-  listed_changes_ = true;
-  send_snapshot(SnapshotLine::Quiet);
-}
 
 void Worker::drain_tray_commands(bool auto_hide) {
   if (!tray_) return;

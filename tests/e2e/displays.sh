@@ -100,29 +100,29 @@ shelf_shot() {
 
 # --- Steps -----------------------------------------------------------------
 
-step_at_96_dpi() {
-  start_server Xvfb -screen 0 1920x1080x24 -br || return 1
-  fresh_prefix displays
-  local dir=$WORK/at-96
+# shelf_beside_notepad NAME WIDTH: the program in a folder NAME of its own,
+# beside a notepad; its shelf WIDTH x 1080 at (0, 0), kept as NAME-shelf.png.
+shelf_beside_notepad() {
+  local dir=$WORK/$1
   program_in "$dir"
   notepad_beside || return 1
   run_shelf "$dir" || return 1
-  expect 10 "the shelf 200 x 1080 at (0, 0)" x_rect_is "$SHELF" "0 0 200 1080" || return 1
+  expect 10 "the shelf $2 x 1080 at (0, 0)" x_rect_is "$SHELF" "0 0 $2 1080" || return 1
   sleep 2
-  shelf_shot at-96 200
+  shelf_shot "$1" "$2"
+}
+
+step_at_96_dpi() {
+  start_server Xvfb -screen 0 1920x1080x24 -br || return 1
+  fresh_prefix displays
+  shelf_beside_notepad at-96 200 || return 1
   end_wine
 }
 
 step_at_144_dpi() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
   wineserver -w
-  local dir=$WORK/at-144
-  program_in "$dir"
-  notepad_beside || return 1
-  run_shelf "$dir" || return 1
-  expect 10 "the shelf 300 x 1080 at (0, 0)" x_rect_is "$SHELF" "0 0 300 1080" || return 1
-  sleep 2
-  shelf_shot at-144 300
+  shelf_beside_notepad at-144 300 || return 1
   tray_menu "Open Config" || return 1
   expect 10 "a window titled \"$SETTINGS\"" window_count_is "$SETTINGS" 1 || return 1
   local geometry
