@@ -36,6 +36,11 @@ ProgramTask update(ProgramState& state, ProgramMessage message) {
   if (std::holds_alternative<shelf::SettingsRequested>(to_shelf)) {
     return settings::update(state.settings, settings::OpenRequested{opening(state.shelf)}).map(from_settings);
   }
+  if (const auto* read = std::get_if<shelf::MonitorsRead>(&to_shelf)) {
+    // The monitors the shelf read after a change are the settings window's choices too.
+    auto listed = settings::update(state.settings, settings::MonitorsRead{read->monitors}).map(from_settings);
+    return ProgramTask::batch({shelf::update(state.shelf, std::move(to_shelf)).map(from_shelf), std::move(listed)});
+  }
   return shelf::update(state.shelf, std::move(to_shelf)).map(from_shelf);
 }
 

@@ -125,6 +125,15 @@ TEST_F(SettingsWindow, OpensAtTheShelfsScaleAndFollowsTheDisplays) {
   host_.send({window_, ui::DisplaysChanged{}});
   EXPECT_EQ(state().settings.window->monitor_count, 2u);
   EXPECT_EQ(state().settings.window->monitors.size(), 2u);
+
+  // Where no WM_DISPLAYCHANGE comes (Wine), the worker's poll tells the shelf,
+  // and the monitors the shelf reads are listed here too.
+  desktop->set_monitors({Rect{0, 0, 1280, 1024}});
+  shelf().services.monitors = desktop;
+  post(MonitorsChanged{});
+  host_.advance(250ms);
+  EXPECT_EQ(state().settings.window->monitor_count, 1u);
+  EXPECT_EQ(shelf().monitor, (Rect{0, 0, 1280, 1024}));
 }
 
 TEST_F(SettingsWindow, KeyPressesReachTheRecorderOnlyWhileItRecords) {
