@@ -6,6 +6,9 @@
 #include "core/shared_state.h"
 #include "core/unicode_text.h"
 #include "core/utf8.h"
+#include "desktop/ascii.h"
+#include "desktop/group_edits.h"
+#include "shelf/group_editing.h"
 #include "shelf/picture_slot.h"
 
 namespace tessaron::shelf {
@@ -70,12 +73,53 @@ ShelfElement dot(float size, Color color) {
       .border({Color::transparent(), 0, ui::Radius(size / 2)});
 }
 
+// The card's label, or the rename field in its place while it is open.
+ShelfElement label_or_field(ShelfElement label, float text_size, const CardEditing& editing) {
+  if (!editing.rename_text) return label;
+  return ui::text_input<ShelfMessage>("", *editing.rename_text)
+      .on_input([](std::string text) { return ShelfMessage(RenameTyped{std::move(text)}); })
+      .on_submit(RenameSubmitted{})
+      .on_cancel(RenameCancelled{})
+      .on_blur(RenameCancelled{})
+      .max_length(kMaxGroupNameLength)
+      .size(text_size)
+      .padding(ui::Padding(2, 4))
+      .id(kRenameFieldId);
+}
+
+// A drop target judging drops on the card of `group`, before or after it along the cards' axis.
+template <class B>
+B& takes_drops(B& widget, const WindowGroup& group, const CardEditing& editing) {
+  if (!editing.order) return widget;
+  return widget.drop_edges(editing.axis).on_drop(
+      [order = editing.order, id = group.id](const DraggedItem& item,
+                                             ui::DropPlace place) -> std::optional<ShelfMessage> {
+        auto edit = drop_on_card(*order, id, item, place);
+        if (!edit) return std::nullopt;
+        return ShelfMessage(EditRequested{std::move(*edit)});
+      });
+}
+
+// The button a card is grabbed, renamed and opened for its menu by, and a drop target.
+template <class B>
+B& editable_card(B& button, const WindowGroup& group, const CardEditing& editing) {
+  if (!editing.order) return button;
+  //H8 button.on_right_press(CardMenuRequested{group.id});
+  // While the field is open a press in it selects text, so the card stays put.
+  if (editing.rename_text) return button;
+  button.draggable(DraggedItem{DraggedCard{group.id}}); //H8
+  return takes_drops(button, group, editing);
+}
+
 // The icon, label and dots heading a collapsed card.
-ShelfElement collapsed_header(const WindowGroup& group, const AppConfig& config, float icon_size, float text_size) {
+ShelfElement collapsed_header(const WindowGroup& group, const AppConfig& config, float icon_size, float text_size,
+                              const CardEditing& editing) {
   auto header = ui::row<ShelfMessage>(
-                    {group_icon(group, icon_size), ui::text(truncate_label(card_label(group), config.title_max_length))
-                                                       .size(text_size)
-                                                       .color(label_color(group.activity_age_secs))})
+                    {group_icon(group, icon_size),
+                     label_or_field(ui::text(truncate_label(card_label(group), config.title_max_length))
+                                        .size(text_size)
+                                        .color(label_color(group.activity_age_secs)),
+                                    text_size, editing)})
                     .spacing(4)
                     .align_items(ui::Alignment::Center);
   if (config.show_activity_dots) {
@@ -107,8 +151,9 @@ struct CollapsedLook {
   ui::Length width;
 };
 
-ShelfElement collapsed(const WindowGroup& group, const AppConfig& config, const CollapsedLook& look) {
-  auto body = ui::column<ShelfMessage>({collapsed_header(group, config, look.icon_size, look.text_size),
+ShelfElement collapsed(const WindowGroup& group, const AppConfig& config, const CollapsedLook& look,
+                       const CardEditing& editing) {
+  auto body = ui::column<ShelfMessage>({collapsed_header(group, config, look.icon_size, look.text_size, editing),
                                         picture_slot(group, group.windows, config)
                                             .width(ui::Length::fill())
                                             .height(static_cast<float>(config.collapsed_slot_height))
@@ -120,26 +165,32 @@ ShelfElement collapsed(const WindowGroup& group, const AppConfig& config, const 
                   .background(with_alpha(kCardFill, config.card_opacity))
                   .border(card_border(group, config, look.inactive_border))
                   .width(look.width);
-  return ui::button<ShelfMessage>(card)
-      .on_press(GroupClicked{group.id})
-      .padding(0)
-      .style(card_button_style())
-      .width(look.width);
+  auto button = ui::button<ShelfMessage>(card)
+                    .on_press(GroupClicked{group.id})
+                    .padding(0)
+                    .style(card_button_style())
+                    .width(look.width);
+  return editable_card(button, group, editing);
 }
 
-// The box around a window's slot and title, and the button that activates the window.
-ShelfElement window_row(const WindowEntry& window, const AppConfig& config, ShelfElement content, float padding,
-                        ui::Length width) {
+// The box around a window's slot and title, and the button that activates
+// the window; dragged, it carries the window's executable.
+ShelfElement window_row(const WindowGroup& group, const WindowEntry& window, const AppConfig& config,
+                        ShelfElement content, float padding, ui::Length width, const CardEditing& editing) {
   auto box = ui::container<ShelfMessage>(content)
                  .padding(padding)
                  .background(with_alpha(kRowFill, row_opacity(config)))
                  .border({kRowBorder, 1, ui::Radius::top(row_radius(config))})
                  .width(width);
-  return ui::button<ShelfMessage>(box)
-      .on_press(WindowClicked{window.hwnd})
-      .padding(0)
-      .style(plain_button_style())
-      .width(width);
+  auto row = ui::button<ShelfMessage>(box)
+                 .on_press(WindowClicked{window.hwnd})
+                 .padding(0)
+                 .style(plain_button_style())
+                 .width(width);
+  if (editing.order && !window.process_name.empty()) {
+    row.draggable(DraggedItem{DraggedWindow{group.id, window.process_name}});
+  }
+  return row;
 }
 
 }  // namespace
@@ -150,7 +201,12 @@ std::optional<std::string> count_text(std::uint64_t windows) {
   return std::to_string(windows) + " windows";
 }
 
-std::string card_label(const WindowGroup& group) { return text::upper_first(group.label); }
+std::string card_label(const WindowGroup& group) {
+  // A group still called after one of its executables has no name of its own.
+  const bool own_name = !group.name.empty() && std::none_of(group.process_names.begin(), group.process_names.end(),
+                                                            [&](const std::string& p) { return ascii_iequals(p, group.name); });
+  return text::upper_first(own_name ? group.name : group.label);
+}
 
 std::string clean_title(std::string_view title) {
   std::string kept;
@@ -250,8 +306,12 @@ float top_panel_slot_width(const AppConfig& config) {
   return std::min(std::max(1.4f * static_cast<float>(config.shelf_width), 100.0f), 250.0f);
 }
 
-ShelfElement compact_tile(const WindowGroup& group, const AppConfig& config, bool top) {
+ShelfElement compact_tile(const WindowGroup& group, const AppConfig& config, bool top, const CardEditing& editing) {
   const float side = compact_tile_size(config, top);
+  // A tile has no label: the field takes the tile's place, as wide as the bar.
+  if (editing.rename_text) {
+    return ui::container<ShelfMessage>(label_or_field(ui::space(), 11, editing)).width(ui::Length::fill()).center();
+  }
   ui::Border border{Color::transparent(), 0, ui::Radius(config.border_radius)};
   if (group.is_active) border = {accent_color(config), 2, ui::Radius(config.border_radius)};
   auto tile = ui::container<ShelfMessage>(group_icon(group, static_cast<float>(config.icon_size)))
@@ -259,39 +319,43 @@ ShelfElement compact_tile(const WindowGroup& group, const AppConfig& config, boo
                   .height(side)
                   .center()
                   .border(border);
-  return ui::button<ShelfMessage>(tile).on_press(GroupClicked{group.id}).padding(0).style(card_button_style());
+  auto button = ui::button<ShelfMessage>(tile).on_press(GroupClicked{group.id}).padding(0).style(card_button_style());
+  return editable_card(button, group, editing);
 }
 
-ShelfElement collapsed_card(const WindowGroup& group, const AppConfig& config) {
+ShelfElement collapsed_card(const WindowGroup& group, const AppConfig& config, const CardEditing& editing) {
   return collapsed(group, config,
                    {std::min(static_cast<float>(config.icon_size), 20.0f), 13, Color{0.2f, 0.2f, 0.2f, 0.3f}, 10,
-                    ui::Padding(2, 6), 4, 6, ui::Length::fill()});
+                    ui::Padding(2, 6), 4, 6, ui::Length::fill()},
+                   editing);
 }
 
-ShelfElement collapsed_top_card(const WindowGroup& group, const AppConfig& config) {
+ShelfElement collapsed_top_card(const WindowGroup& group, const AppConfig& config, const CardEditing& editing) {
   return collapsed(group, config,
                    {std::min(static_cast<float>(config.icon_size), 18.0f), 11, Color{0.2f, 0.2f, 0.2f, 1}, 9,
-                    ui::Padding(1, 5), 2, 4, collapsed_top_card_width(config)});
+                    ui::Padding(1, 5), 2, 4, collapsed_top_card_width(config)},
+                   editing);
 }
 
-ShelfElement expanded_card(const WindowGroup& group, const AppConfig& config, std::uint32_t available) {
+ShelfElement expanded_card(const WindowGroup& group, const AppConfig& config, std::uint32_t available,
+                           const CardEditing& editing) {
   const Color accent = accent_color(config);
   auto header_box = ui::container<ShelfMessage>(
                         ui::row<ShelfMessage>({group_icon(group, std::min(static_cast<float>(config.icon_size), 20.0f)),
-                                               ui::text(card_label(group)).size(14).color(kWhite)})
+                                               label_or_field(ui::text(card_label(group)).size(14).color(kWhite), 14,
+                                                              editing)})
                             .spacing(4)
                             .align_items(ui::Alignment::Center))
                         .padding(ui::Padding(6, 8))
                         .background(kHeaderFill)
                         .border({accent, 1, ui::Radius::top(row_radius(config))})
                         .width(ui::Length::fill());
-  auto body = ui::column<ShelfMessage>({ui::button<ShelfMessage>(header_box)
-                                            .on_press(GroupClicked{group.id})
-                                            .padding(0)
-                                            .style(plain_button_style())
-                                            .width(ui::Length::fill())})
-                  .spacing(4)
-                  .padding(6);
+  auto header = ui::button<ShelfMessage>(header_box)
+                    .on_press(GroupClicked{group.id})
+                    .padding(0)
+                    .style(plain_button_style())
+                    .width(ui::Length::fill());
+  auto body = ui::column<ShelfMessage>({editable_card(header, group, editing)}).spacing(4).padding(6);
   const float slot_height = static_cast<float>(window_slot_height(group.windows.size(), available));
   const std::size_t title_keep = config.title_max_length >= 1 ? config.title_max_length - 1 : 0;
   for (std::size_t i = 0; i < group.windows.size(); ++i) {
@@ -305,21 +369,23 @@ ShelfElement expanded_card(const WindowGroup& group, const AppConfig& config, st
                             .size(11)
                             .color(kWhite)})
                        .spacing(3);
-    body.push(window_row(window, config, content, 5, ui::Length::fill()));
+    body.push(window_row(group, window, config, content, 5, ui::Length::fill(), editing));
   }
-  return ui::container<ShelfMessage>(body)
-      .width(ui::Length::fill())
-      .height(static_cast<float>(available))
-      .clip()
-      .background(with_alpha(kCardFill, config.card_opacity))
-      .border({accent, 2, ui::Radius(config.border_radius)});
+  auto card = ui::container<ShelfMessage>(body)
+                  .width(ui::Length::fill())
+                  .height(static_cast<float>(available))
+                  .clip()
+                  .background(with_alpha(kCardFill, config.card_opacity))
+                  .border({accent, 2, ui::Radius(config.border_radius)});
+  return takes_drops(card, group, editing);
 }
 
-ShelfElement expanded_top_panel(const WindowGroup& group, const AppConfig& config) {
+ShelfElement expanded_top_panel(const WindowGroup& group, const AppConfig& config, const CardEditing& editing) {
   const Color accent = accent_color(config);
   auto header = ui::container<ShelfMessage>(
                     ui::column<ShelfMessage>({group_icon(group, std::min(static_cast<float>(config.icon_size), 18.0f)),
-                                              ui::text(card_label(group)).size(10).color(kWhite)})
+                                              label_or_field(ui::text(card_label(group)).size(10).color(kWhite), 10,
+                                                             editing)})
                         .spacing(2))
                     .padding(ui::Padding(4, 6))
                     .background(accent)
@@ -328,10 +394,8 @@ ShelfElement expanded_top_panel(const WindowGroup& group, const AppConfig& confi
   ui::ButtonStyle header_style = plain_button_style();
   header_style.hovered.border = {Color{1, 1, 1, 0.5f}, 1, ui::Radius(3)};
   header_style.pressed.border = {Color{1, 1, 1, 0.8f}, 1.5f, ui::Radius(3)};
-  auto items = ui::row<ShelfMessage>(
-                   {ui::button<ShelfMessage>(header).on_press(GroupClicked{group.id}).padding(0).style(header_style)})
-                   .spacing(4)
-                   .padding(4);
+  auto header_button = ui::button<ShelfMessage>(header).on_press(GroupClicked{group.id}).padding(0).style(header_style);
+  auto items = ui::row<ShelfMessage>({editable_card(header_button, group, editing)}).spacing(4).padding(4);
   const float slot_width = top_panel_slot_width(config);
   for (std::size_t i = 0; i < group.windows.size(); ++i) {
     const WindowEntry& window = group.windows[i];
@@ -345,11 +409,12 @@ ShelfElement expanded_top_panel(const WindowGroup& group, const AppConfig& confi
                                       .size(10)
                                       .color(kWhite)})
             .spacing(2);
-    items.push(window_row(window, config, content, 4, ui::Length::shrink()));
+    items.push(window_row(group, window, config, content, 4, ui::Length::shrink(), editing));
   }
-  return ui::container<ShelfMessage>(items)
-      .background(with_alpha(kCardFill, config.card_opacity))
-      .border({accent, 2, ui::Radius(config.border_radius)});
+  auto panel = ui::container<ShelfMessage>(items)
+                   .background(with_alpha(kCardFill, config.card_opacity))
+                   .border({accent, 2, ui::Radius(config.border_radius)});
+  return takes_drops(panel, group, editing);
 }
 
 }  // namespace tessaron::shelf

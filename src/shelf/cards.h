@@ -11,6 +11,7 @@
 
 #include "config/app_config.h"
 #include "core/records.h"
+#include "shelf/drops.h"
 #include "shelf/messages.h"
 #include "ui/widgets.h"
 
@@ -18,10 +19,22 @@ namespace tessaron::shelf {
 
 using ShelfElement = ui::Element<ShelfMessage>;
 
+// How a card takes part in editing the groups. Without an order the card
+// only clicks (the tests of its looks).
+struct CardEditing {
+  // Every drop target judges drops by it (shelf/drops.h).
+  std::shared_ptr<const GroupOrder> order;
+  // The way the cards lie: beside them is before or after along it.
+  ui::Axis axis = ui::Axis::Vertical;
+  // The rename field's text, when it is open on this card.
+  std::optional<std::string> rename_text;
+};
+
 // --- Pieces ------------------------------------------------------------------
 // "1 window", "12 windows"; nothing for none.
 std::optional<std::string> count_text(std::uint64_t windows);
-// The label with its first character upper-cased.
+// What the card calls the group, its first character upper-cased: the name a
+// person gave it, or else what the worker shows (its executable, "N apps").
 std::string card_label(const WindowGroup& group);
 // The title without non-ASCII symbols and punctuation, control characters as
 // spaces, trimmed; "(untitled)" when nothing is left.
@@ -54,10 +67,15 @@ float collapsed_top_card_width(const AppConfig& config);
 // Width of each window's slot in the top dock's expanded panel.
 float top_panel_slot_width(const AppConfig& config);
 
-ShelfElement compact_tile(const WindowGroup& group, const AppConfig& config, bool top);
-ShelfElement collapsed_card(const WindowGroup& group, const AppConfig& config);
-ShelfElement collapsed_top_card(const WindowGroup& group, const AppConfig& config);
-ShelfElement expanded_card(const WindowGroup& group, const AppConfig& config, std::uint32_t available);
-ShelfElement expanded_top_panel(const WindowGroup& group, const AppConfig& config);
+ShelfElement compact_tile(const WindowGroup& group, const AppConfig& config, bool top,
+                          const CardEditing& editing = {});
+ShelfElement collapsed_card(const WindowGroup& group, const AppConfig& config,
+                          const CardEditing& editing = {});
+ShelfElement collapsed_top_card(const WindowGroup& group, const AppConfig& config,
+                          const CardEditing& editing = {});
+ShelfElement expanded_card(const WindowGroup& group, const AppConfig& config, std::uint32_t available,
+                          const CardEditing& editing = {});
+ShelfElement expanded_top_panel(const WindowGroup& group, const AppConfig& config,
+                          const CardEditing& editing = {});
 
 }  // namespace tessaron::shelf

@@ -71,6 +71,39 @@ struct SystemChanged {
   friend bool operator==(const SystemChanged&, const SystemChanged&) = default;
 };
 
+// --- Editing the groups (shelf/group_editing.h) -----------------------------
+// A drop or a card menu's line asks the worker for an edit of the groups.
+struct EditRequested {
+  GroupEdit edit;
+  friend bool operator==(const EditRequested&, const EditRequested&) = default;
+};
+// The undo note's "Undo" or the menu's "Undo …".
+struct UndoRequested {
+  friend bool operator==(const UndoRequested&, const UndoRequested&) = default;
+};
+// A double click on a card's label or the menu's "Rename" opens the rename field.
+struct RenameStarted {
+  GroupId id;
+  friend bool operator==(const RenameStarted&, const RenameStarted&) = default;
+};
+struct RenameTyped {
+  std::string text;
+  friend bool operator==(const RenameTyped&, const RenameTyped&) = default;
+};
+// Enter in the rename field.
+struct RenameSubmitted {
+  friend bool operator==(const RenameSubmitted&, const RenameSubmitted&) = default;
+};
+// Escape, or a click elsewhere.
+struct RenameCancelled {
+  friend bool operator==(const RenameCancelled&, const RenameCancelled&) = default;
+};
+// A right click on a card.
+struct CardMenuRequested {
+  GroupId id;
+  friend bool operator==(const CardMenuRequested&, const CardMenuRequested&) = default;
+};
+
 // --- What the shelf's reads found (see shelf/effects.h) --------------------
 // The monitors, sorted, read again after the displays changed; empty when none could be read.
 struct MonitorsRead {
@@ -95,6 +128,8 @@ struct GroupClickInputs {
 
 using ShelfMessage =
     std::variant<GroupClicked, WindowClicked, Tick, SlotBoundsMeasured, DismissWelcome, ShelfWindowReady, TickInputs,
-                 GroupClickInputs, SettingsRequested, PreviewWidth, ChangePlacement, SystemChanged, MonitorsRead>;
+                 GroupClickInputs, SettingsRequested, PreviewWidth, ChangePlacement, SystemChanged, MonitorsRead,
+                 EditRequested, UndoRequested, RenameStarted, RenameTyped, RenameSubmitted, RenameCancelled,
+                 CardMenuRequested>;
 
 }  // namespace tessaron::shelf

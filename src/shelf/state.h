@@ -88,6 +88,20 @@ struct ShelfState {
   // Rendering EXPANDED" lines. The view only reads the state; this count is
   // the one thing it writes.
   mutable std::uint32_t expanded_renders = 0;
+  // The rename field while it is open: the group and the text typed so far.
+  struct Renaming {
+    GroupId id;
+    std::string text;
+  };
+  std::optional<Renaming> renaming{};
+  // What an undo would take back now, and the edits applied since start, from
+  // the worker's latest snapshot.
+  std::optional<std::string> undoable_edit{};
+  std::uint64_t edit_count = 0;
+  // An edit asked of the worker whose snapshot has not come yet: the one
+  // that brings it shows the undo note, until `undo_note_until`.
+  bool edit_awaited = false;
+  std::optional<MonotonicInstant> undo_note_until{};
   ShelfServices services;
 
   // The placement inputs of the current state.

@@ -13,6 +13,7 @@
 #include "core/unicode_text.h"
 #include "shelf/autohide.h"
 #include "shelf/effects.h"
+#include "shelf/group_editing.h"
 #include "shelf/log_text.h"
 #include "shelf/slot_bounds.h"
 #include "shelf/snap.h"
@@ -102,9 +103,10 @@ ShelfTask group_clicked(ShelfState& state, const GroupId& id, const std::optiona
   return ShelfTask::batch(std::move(tasks));
 }
 
-ShelfTask update_groups(ShelfState& state, GroupsSnapshot groups) {
+ShelfTask update_groups(ShelfState& state, UpdateGroups update) {
   const std::size_t old_count = state.groups.size();
-  state.groups = std::move(groups);
+  state.groups = std::move(update.groups);
+  take_up_edits(state, update);
   if (state.dock != DockPosition::Top || state.expanded || state.groups.size() == old_count) return {};
   // The top strip follows the number of cards.
   const ShelfGeometry g = state.geometry();
@@ -160,7 +162,7 @@ void handle_inbox(ShelfState& state, std::vector<InboxMessage>& messages, std::v
         [&](auto& m) {
           using T = std::decay_t<decltype(m)>;
           if constexpr (std::is_same_v<T, UpdateGroups>) {
-            tasks.push_back(update_groups(state, std::move(m.groups)));
+            tasks.push_back(update_groups(state, std::move(m)));
           } else if constexpr (std::is_same_v<T, ToggleVisibility>) {
             // A person's request outweighs the cursor's verdicts before it.
             last_slide = Slide::None;
@@ -230,6 +232,7 @@ ShelfTask tick(ShelfState& state, TickInputs inputs) {
   std::vector<ShelfTask> tasks;
   handle_inbox(state, inputs.inbox, tasks);
   step_animations(state, tasks);
+  expire_undo_note(state);
   expansion_diagnostics(state, inputs.bounds_count);
   tasks.push_back(query_bounds(state));
   if (inputs.snap) tasks.push_back(take_up_snap(state, *inputs.snap));
@@ -289,6 +292,20 @@ ShelfTask update(ShelfState& state, ShelfMessage message) {
           return system_changed(state, m.change);
         } else if constexpr (std::is_same_v<T, MonitorsRead>) {
           return follow_displays(state, std::move(m.monitors));
+        } else if constexpr (std::is_same_v<T, EditRequested>) {
+          return request_edit(state, std::move(m.edit));
+        } else if constexpr (std::is_same_v<T, UndoRequested>) {
+          return request_undo(state);
+        } else if constexpr (std::is_same_v<T, RenameStarted>) {
+          return start_rename(state, m.id);
+        } else if constexpr (std::is_same_v<T, RenameTyped>) {
+          return type_rename(state, std::move(m.text));
+        } else if constexpr (std::is_same_v<T, RenameSubmitted>) {
+          return submit_rename(state);
+        } else if constexpr (std::is_same_v<T, RenameCancelled>) {
+          return cancel_rename(state);
+        } else if constexpr (std::is_same_v<T, CardMenuRequested>) {
+          return open_card_menu(state, m.id);
         } else {
           // Taken by the program that runs the settings window beside the
           // shelf before the shelf sees it; a shelf alone has no such window.

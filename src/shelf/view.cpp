@@ -20,17 +20,33 @@ const WindowGroup* find_group(const ShelfState& state, const GroupId& id) {
   return nullptr;
 }
 
-ShelfElement card_for(const ShelfState& state, const WindowGroup& group, CardKind kind) {
+ShelfElement card_for(const ShelfState& state, const WindowGroup& group, CardKind kind,
+                      const std::shared_ptr<const GroupOrder>& order) {
   const bool top = state.dock == DockPosition::Top;
+  CardEditing editing{order, top ? ui::Axis::Horizontal : ui::Axis::Vertical, std::nullopt};
+  if (state.renaming && state.renaming->id == group.id) editing.rename_text = state.renaming->text;
   switch (kind) {
-    case CardKind::ExpandedTopPanel: return expanded_top_panel(group, state.config);
-    case CardKind::ExpandedCard: return expanded_card(group, state.config, expanded_card_length(state));
-    case CardKind::CompactTile: return compact_tile(group, state.config, top);
-    case CardKind::CollapsedTopCard: return collapsed_top_card(group, state.config);
+    case CardKind::ExpandedTopPanel: return expanded_top_panel(group, state.config, editing);
+    case CardKind::ExpandedCard: return expanded_card(group, state.config, expanded_card_length(state), editing);
+    case CardKind::CompactTile: return compact_tile(group, state.config, top, editing);
+    case CardKind::CollapsedTopCard: return collapsed_top_card(group, state.config, editing);
     case CardKind::CollapsedCard:
     case CardKind::None: break;
   }
-  return collapsed_card(group, state.config);
+  return collapsed_card(group, state.config, editing);
+}
+
+// The shelf's space around the cards: a window row dropped there becomes a
+// group of its own, a card goes to the end.
+ShelfElement takes_drops_on_space(ShelfElement strip, const std::shared_ptr<const GroupOrder>& order) {
+  return ui::container<ShelfMessage>(std::move(strip))
+      .width(ui::Length::fill())
+      .height(ui::Length::fill())
+      .on_drop([order](const DraggedItem& item) -> std::optional<ShelfMessage> {
+        auto edit = drop_on_space(*order, item);
+        if (!edit) return std::nullopt;
+        return ShelfMessage(EditRequested{std::move(*edit)});
+      });
 }
 
 }  // namespace
@@ -135,10 +151,11 @@ ShelfElement shelf_layout(const ShelfState& state) {
     log::info(log::kShelf, expanded_render_line(state));
   }
   const bool top = state.dock == DockPosition::Top;
+  const auto order = GroupOrder::of(state.groups);
   std::vector<ShelfElement> cards;
   for (const auto& group : state.groups) {
     const CardKind kind = card_kind(state, group);
-    if (kind != CardKind::None) cards.push_back(card_for(state, group, kind));
+    if (kind != CardKind::None) cards.push_back(card_for(state, group, kind, order));
   }
   ui::ScrollbarStyle invisible;  // no rail, no scroller: scrolled by wheel or by dragging the content
   ShelfElement strip =
@@ -155,9 +172,35 @@ ShelfElement shelf_layout(const ShelfState& state) {
                              .style(invisible)
                              .width(ui::Length::fill())
                              .height(ui::Length::fill()));
+  strip = takes_drops_on_space(std::move(strip), order);
+  // The note takes room from the strip rather than lying over it: the
+  // compositor's live thumbnails would cover it.
+  if (auto note = undo_note(state)) {
+    strip = top ? ShelfElement(ui::row<ShelfMessage>({strip, *note}).align_items(ui::Alignment::Center))
+                : ShelfElement(ui::column<ShelfMessage>({strip, *note}));
+  }
   return ui::container<ShelfMessage>(ui::column<ShelfMessage>({grab_handle(top), strip}))
       .width(ui::Length::fill())
       .height(ui::Length::fill());
+}
+
+std::optional<ShelfElement> undo_note(const ShelfState& state) {
+  if (!state.undo_note_until || !state.undoable_edit) return std::nullopt;
+  ui::ButtonStyle link = plain_button_style();
+  link.normal.text_color = accent_color(state.config);
+  link.hovered.text_color = Color::white();
+  link.pressed.text_color = Color::white();
+  auto line = ui::row<ShelfMessage>({ui::text(*state.undoable_edit + " \u00b7").size(11).color(kWelcomeText),
+                                     ui::button<ShelfMessage>(ui::text("Undo").size(11))
+                                         .on_press(UndoRequested{})
+                                         .padding(ui::Padding(0, 2))
+                                         .style(link)})
+                  .spacing(4)
+                  .align_items(ui::Alignment::Center);
+  return ui::container<ShelfMessage>(line)
+      .padding(ui::Padding(6, 8))
+      .background(Color{0.1f, 0.1f, 0.14f, 0.92f})
+      .border({Color{0.35f, 0.35f, 0.4f, 0.6f}, 1, ui::Radius(6)});
 }
 
 }  // namespace tessaron::shelf

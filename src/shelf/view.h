@@ -4,6 +4,7 @@
 // that paces a diagnostic line.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "shelf/cards.h"
@@ -31,6 +32,8 @@ std::uint32_t expanded_card_length(const ShelfState& state);
 ShelfElement welcome_card();
 ShelfElement grab_handle(bool top);
 ShelfElement shelf_layout(const ShelfState& state);
+// "Moved notepad.exe to Work · Undo", for ten seconds after an edit the shelf asked for.
+std::optional<ShelfElement> undo_note(const ShelfState& state);
 
 // Whether the expanded render with this counter value is logged: the first 10, then every 20th.
 bool expanded_render_log_due(std::uint32_t count);

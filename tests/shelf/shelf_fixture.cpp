@@ -18,9 +18,12 @@ GroupId test_id(std::uint8_t n) {
 WindowGroup test_group(std::uint8_t n, std::size_t windows) {
   WindowGroup g;
   g.label = "app" + std::to_string(n) + ".exe";
+  g.name = g.label;
+  g.process_names = {g.label};
   g.id = test_id(n);
   for (std::size_t i = 0; i < windows; ++i) {
-    g.windows.push_back({"Window " + std::to_string(i), std::nullopt, static_cast<WindowHandle>(1000 * n + i)});
+    g.windows.push_back(
+        {"Window " + std::to_string(i), std::nullopt, static_cast<WindowHandle>(1000 * n + i), false, g.label});
   }
   g.window_count = windows;
   return g;
