@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "core/group_id.h"
+#include "core/overloaded.h"
 #include "core/records.h"
 
 namespace tessaron {
@@ -80,6 +82,19 @@ struct DissolveGroup {
 };
 using GroupEdit =
     std::variant<MergeGroups, MoveExecutable, SplitOutExecutable, ReorderGroup, NudgeGroup, RenameGroup, DissolveGroup>;
+// How the log names the kind of an edit.
+inline std::string_view edit_kind(const GroupEdit& edit) {
+  return std::visit(Overloaded{
+                        [](const MergeGroups&) { return "merge"; },
+                        [](const MoveExecutable&) { return "move executable"; },
+                        [](const SplitOutExecutable&) { return "take out executable"; },
+                        [](const ReorderGroup&) { return "reorder"; },
+                        [](const NudgeGroup&) { return "move up or down"; },
+                        [](const RenameGroup&) { return "rename"; },
+                        [](const DissolveGroup&) { return "dissolve"; },
+                    },
+                    edit);
+}
 // Takes back the newest edit still remembered.
 struct UndoGroupEdit {
   friend bool operator==(const UndoGroupEdit&, const UndoGroupEdit&) = default;

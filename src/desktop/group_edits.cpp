@@ -101,8 +101,13 @@ void hand_over(WindowTracker& tracker, const GroupId& gone, const GroupId& heir)
   }
 }
 
-void erase_group(WindowTracker& tracker, const GroupId& id) {
-  std::erase_if(tracker.groups, [&](const auto& g) { return g.id == id; });
+// The group `gone` ends inside `heir`: its windows join the heir's, its
+// activity and news pass to it, and it leaves the list.
+void fold_into(WindowTracker& tracker, TrackedGroup& gone, TrackedGroup& heir) {
+  append_windows(heir, std::move(gone.windows));
+  const GroupId gone_id = gone.id;
+  hand_over(tracker, gone_id, heir.id);
+  std::erase_if(tracker.groups, [&](const auto& g) { return g.id == gone_id; });
 }
 
 }  // namespace
@@ -144,9 +149,7 @@ EditOutcome merge_groups(WindowTracker& tracker, const GroupId& dragged, const G
   for (auto& name : source.process_names) {
     if (!listed_spelling(destination, name)) destination.process_names.push_back(std::move(name));
   }
-  append_windows(destination, std::move(source.windows));
-  hand_over(tracker, dragged, target);
-  erase_group(tracker, dragged);
+  fold_into(tracker, source, destination);
   return edited;
 }
 
@@ -163,12 +166,8 @@ EditOutcome move_executable(WindowTracker& tracker, const GroupId& from, std::st
   Edited edited{words::moved_executable(*spelling, target.name)};
   append_windows(target, take_executable(source, *spelling));
   if (!listed_spelling(target, *spelling)) target.process_names.push_back(*spelling);
-  if (source.process_names.empty()) {
-    // Nothing is left to file into it; windows it held by other names go along.
-    append_windows(target, std::move(source.windows));
-    hand_over(tracker, from, to);
-    erase_group(tracker, from);
-  }
+  // Nothing is left to file into it; windows it held by other names go along.
+  if (source.process_names.empty()) fold_into(tracker, source, target);
   return edited;
 }
 

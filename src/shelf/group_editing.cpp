@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/log.h"
 #include "shelf/effects.h"
 #include "ui/task.h"
 
@@ -42,6 +43,7 @@ std::vector<CardMenuLine> card_menu(const GroupsSnapshot& groups, const GroupId&
 }
 
 ShelfTask request_edit(ShelfState& state, GroupEdit edit) {
+  log::info(log::kShelf, "[edit] Asked the worker for an edit", {{"edit", edit_kind(edit)}});
   state.edit_awaited = true;
   return send_to_worker(state, std::move(edit));
 }
@@ -85,6 +87,7 @@ ShelfTask open_card_menu(const ShelfState& state, const GroupId& id) {
 
 void take_up_edits(ShelfState& state, const UpdateGroups& update) {
   if (update.edit_count != state.edit_count) {
+    log::info(log::kShelf, "[edit] Drawing the groups after edit " + std::to_string(update.edit_count));
     state.edit_count = update.edit_count;
     if (state.edit_awaited && update.undoable_edit) state.undo_note_until = state.now() + kUndoNoteShown;
     state.edit_awaited = false;

@@ -12,6 +12,8 @@ namespace {
 using ui::Color;
 
 constexpr Color kWelcomeText{0.78f, 0.82f, 0.9f, 1};
+// At the top the note ends the strip of cards, as wide as a card or so.
+constexpr float kTopUndoNoteWidth = 220;
 
 const WindowGroup* find_group(const ShelfState& state, const GroupId& id) {
   for (const auto& group : state.groups) {
@@ -190,14 +192,20 @@ std::optional<ShelfElement> undo_note(const ShelfState& state) {
   link.normal.text_color = accent_color(state.config);
   link.hovered.text_color = Color::white();
   link.pressed.text_color = Color::white();
-  auto line = ui::row<ShelfMessage>({ui::text(*state.undoable_edit + " \u00b7").size(11).color(kWelcomeText),
+  // The description wraps; the link keeps its place at the end.
+  auto line = ui::row<ShelfMessage>({ui::text(*state.undoable_edit + " \u00b7")
+                                         .size(11)
+                                         .color(kWelcomeText)
+                                         .width(ui::Length::fill()),
                                      ui::button<ShelfMessage>(ui::text("Undo").size(11))
                                          .on_press(UndoRequested{})
                                          .padding(ui::Padding(0, 2))
                                          .style(link)})
                   .spacing(4)
                   .align_items(ui::Alignment::Center);
+  const bool top = state.dock == DockPosition::Top;
   return ui::container<ShelfMessage>(line)
+      .width(top ? ui::Length(kTopUndoNoteWidth) : ui::Length::fill())
       .padding(ui::Padding(6, 8))
       .background(Color{0.1f, 0.1f, 0.14f, 0.92f})
       .border({Color{0.35f, 0.35f, 0.4f, 0.6f}, 1, ui::Radius(6)});

@@ -5,25 +5,10 @@
 
 #include "config/problems.h"
 #include "core/log.h"
-#include "core/overloaded.h"
 #include "desktop/group_edits.h"
 
 namespace tessaron {
 namespace {
-
-// How the log names the kind of an edit that changed nothing.
-std::string_view edit_kind(const GroupEdit& edit) {
-  return std::visit(Overloaded{
-                        [](const MergeGroups&) { return "merge"; },
-                        [](const MoveExecutable&) { return "move executable"; },
-                        [](const SplitOutExecutable&) { return "take out executable"; },
-                        [](const ReorderGroup&) { return "reorder"; },
-                        [](const NudgeGroup&) { return "move up or down"; },
-                        [](const RenameGroup&) { return "rename"; },
-                        [](const DissolveGroup&) { return "dissolve"; },
-                    },
-                    edit);
-}
 
 void fail(std::string_view error, EditReport& report) {
   log::error(log::kCore, "[groups] Failed to write groups.json", {{"e", error}});
@@ -90,7 +75,11 @@ std::optional<std::string> GroupEditor::write(std::string_view bytes, EditReport
   if (!file_) return std::nullopt;
   auto written = file_->write(bytes);
   if (written.backup_note) report.balloon = kept_copy_balloon(*written.backup_note);
-  if (written.error) fail(*written.error, report);
+  if (written.error) {
+    fail(*written.error, report);
+  } else {
+    log::info(log::kCore, "[groups] Saved groups.json");
+  }
   return std::move(written.replaced);
 }
 

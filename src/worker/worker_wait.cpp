@@ -19,8 +19,11 @@ constexpr milliseconds kEventListingDelay{15};
 constexpr milliseconds kEventListingSpacing{100};
 // A window is announced as it is created, often before it is shown or named
 // (under Wine creation is all that is announced): a listing that finds nothing
-// new after a creation looks again, spaced as above, this many times.
-constexpr int kCreationRelistings = 3;
+// new after a creation looks again this many times, this far apart. Closer
+// than other listings, since a new window is what a person waits to see; a
+// creation is rare beside a ticking title, so this costs no idle time.
+constexpr int kCreationRelistings = 6;
+constexpr milliseconds kCreationRelistingSpacing{40};
 
 // Events about windows the groups do not hold change nothing a listing would
 // file, except a window that appears.
@@ -95,7 +98,7 @@ void Worker::event_listing() {
   if (!apply_changes(tracker_, changes, services_.new_group_id)) {
     if (creation_relistings_ > 0) {
       --creation_relistings_;
-      listing_due_ = now + kEventListingSpacing;
+      listing_due_ = now + kCreationRelistingSpacing;
     }
     return;
   }

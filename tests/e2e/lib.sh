@@ -353,24 +353,20 @@ log_in_order() {
 
 # collapsed_cards: for the last logged bounds query of a collapsed shelf, one
 # line per card in shelf order: "ID8 X Y WIDTH HEIGHT", the measured slot of the
-# card. The query lists the full ids in order; the measurements that follow it
-# name each by its first eight characters.
+# card. The query lists the full ids in order; each card's latest measurement
+# names it by its first eight characters (an unchanged slot is not logged again).
 collapsed_cards() {
   awk '
     /\[query_bounds\]/ {
       collapsed = index($0, "expanded=None") > 0
       if (!collapsed) next
       line = $0; sub(/.*IDs: \["?/, "", line); sub(/"?\].*/, "", line)
-      asked = split(line, asked_ids, /", "/)
-      pending = 1
+      n = split(line, asked_ids, /", "/)
+      delete ids
+      for (i = 1; i <= n; i++) ids[i] = substr(asked_ids[i], 1, 8)
       next
     }
     collapsed && /\[bounds\] MEASURED id=/ {
-      if (pending) {
-        n = asked; delete ids; delete rects
-        for (i = 1; i <= n; i++) ids[i] = substr(asked_ids[i], 1, 8)
-        pending = 0
-      }
       id = $0; sub(/.*id=/, "", id); id = substr(id, 1, 8)
       rect = $0; sub(/.*rect=\(/, "", rect); sub(/\).*/, "", rect); gsub(/[,x]/, " ", rect)
       rects[id] = rect

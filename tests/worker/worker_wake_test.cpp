@@ -145,17 +145,17 @@ TEST_F(WorkerWakeTest, AWindowNotYetListableAtItsCreationIsLookedForAgain) {
   });
   waker.arrive_after(150ms, [&] { desktop.set_title(opened, "more.txt - Editor"); });
   worker->wait_for_next_poll();
-  // Listings at 115 ms (nothing yet) and 215 ms (the window); none after.
+  // Listings at 115 ms (nothing yet) and 155 ms (the window); none after.
   EXPECT_EQ(calls_of("event listing"), 2u);
   EXPECT_EQ(calls_of("listing"), 0u);
   EXPECT_EQ(group_of(opened).id, group_of(editor).id);
 
-  // A window that never becomes listable costs three more listings, then waits for the poll.
+  // A window that never becomes listable costs six more listings, 40 ms apart, then waits for the poll.
   worker->poll();
   profile = {};
   waker.arrive_after(50ms, [&] { waker.deliver({DesktopEventKind::Created, desktop.add_app_window(kEditor, "")}); });
   worker->wait_for_next_poll();
-  EXPECT_EQ(calls_of("event listing"), 4u);
+  EXPECT_EQ(calls_of("event listing"), 7u);
 }
 
 // A window's burst of events, and a title that ticks ten times a second,
