@@ -20,6 +20,7 @@
 #include "ui/win32/win32_fonts.h"
 #include "ui/win32/win32_input.h"
 #include "ui/win32/win32_surface.h"
+#include "ui/win32/win32_system_changes.h"
 #include "ui/win32/win32_text.h"
 #include "ui/win32/win32_window_style.h"
 
@@ -70,9 +71,7 @@ struct Win32Host::Impl final : WindowBackend {
   // An exception from the program, caught before it could unwind through
   // the system's frames; it ends the loop and run() reports it.
   std::optional<std::string> failure;
-  // System changes heard and not yet told, with the window that heard them.
-  std::optional<WindowId> displays_changed;
-  std::optional<WindowId> composition_changed;
+  SystemChangeRelay system_changes{kSystemChangeMessage};
 
   template <class F>
   LRESULT guarded(F&& f) {
@@ -141,25 +140,13 @@ struct Win32Host::Impl final : WindowBackend {
     w->layered = s.transparent && !composition;
     w->styles = styles_for(s, w->layered);
     const SIZE outer = outer_size(s.size, w->styles);
-    int x = CW_USEDEFAULT;
-    int y = CW_USEDEFAULT;
-    if (s.position.kind == WindowPosition::Kind::Specific) {
-      x = whole(s.position.point.x);
-      y = whole(s.position.point.y);
-    } else if (s.position.kind == WindowPosition::Kind::Centered) {
-      MONITORINFO mi{};
-      mi.cbSize = sizeof(mi);
-      if (GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi)) {
-        x = mi.rcWork.left + (mi.rcWork.right - mi.rcWork.left - outer.cx) / 2;
-        y = mi.rcWork.top + (mi.rcWork.bottom - mi.rcWork.top - outer.cy) / 2;
-      }
-    }
+    const POINT at = initial_position(s.position, outer);
     const wchar_t* window_class = (!s.decorations && s.shadow) ? kShadowWindowClass : kWindowClass;
     NativeWindow* raw = w.get();
     windows.emplace(id, std::move(w));
     Creation creation{this, raw};
-    const HWND hwnd = CreateWindowExW(raw->styles.ex_style, window_class, L"", raw->styles.style, x, y, outer.cx,
-                                      outer.cy, nullptr, nullptr, instance, &creation);
+    const HWND hwnd = CreateWindowExW(raw->styles.ex_style, window_class, L"", raw->styles.style, at.x, at.y,
+                                      outer.cx, outer.cy, nullptr, nullptr, instance, &creation);
     if (!hwnd) {
       if (!open_failure) open_failure = "cannot create a window (error " + std::to_string(GetLastError()) + ")";
       windows.erase(id);
@@ -392,21 +379,9 @@ struct Win32Host::Impl final : WindowBackend {
         return 0;
       }
       case WM_DROPFILES: deliver(id, dropped_files(reinterpret_cast<HDROP>(wp))); return 0;
-      case WM_DPICHANGED: {
-        const RECT& r = *reinterpret_cast<const RECT*>(lp);
-        deliver(id, ScaleChanged{static_cast<float>(LOWORD(wp)) / 96.0f,
-                                 {static_cast<float>(r.left), static_cast<float>(r.top),
-                                  static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top)}});
-        return 0;
-      }
+      case WM_DPICHANGED: deliver(id, scale_change(wp, lp)); return 0;
       case WM_DISPLAYCHANGE:
-        if (!displays_changed) PostMessageW(host_window.get(), kSystemChangeMessage, 0, 0);
-        displays_changed = id;
-        break;
-      case WM_DWMCOMPOSITIONCHANGED:
-        if (!composition_changed) PostMessageW(host_window.get(), kSystemChangeMessage, 0, 0);
-        composition_changed = id;
-        break;
+      case WM_DWMCOMPOSITIONCHANGED: system_changes.hear(msg, id, host_window.get()); break;
       default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
@@ -457,12 +432,7 @@ struct Win32Host::Impl final : WindowBackend {
     } else if (msg == kSystemChangeMessage) {
       if (Impl* impl = owner_of(hwnd); impl && impl->runtime) {
         return impl->guarded([impl] {
-          if (const auto heard = std::exchange(impl->displays_changed, std::nullopt)) {
-            impl->runtime->handle({*heard, DisplaysChanged{}});
-          }
-          if (const auto heard = std::exchange(impl->composition_changed, std::nullopt)) {
-            impl->runtime->handle({*heard, CompositionChanged{}});
-          }
+          for (auto& change : impl->system_changes.take()) impl->runtime->handle(std::move(change));
           impl->rearm();
           return LRESULT{0};
         });

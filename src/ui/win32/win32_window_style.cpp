@@ -31,6 +31,19 @@ SIZE outer_size(Size client, const Styles& st) {
   return {r.right - r.left, r.bottom - r.top};
 }
 
+POINT initial_position(const WindowPosition& position, SIZE outer) {
+  if (position.kind == WindowPosition::Kind::Specific) return {whole(position.point.x), whole(position.point.y)};
+  if (position.kind == WindowPosition::Kind::Centered) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi)) {
+      return {mi.rcWork.left + (mi.rcWork.right - mi.rcWork.left - outer.cx) / 2,
+              mi.rcWork.top + (mi.rcWork.bottom - mi.rcWork.top - outer.cy) / 2};
+    }
+  }
+  return {CW_USEDEFAULT, CW_USEDEFAULT};
+}
+
 bool dwm_composition() {
   BOOL enabled = FALSE;
   return SUCCEEDED(DwmIsCompositionEnabled(&enabled)) && enabled;

@@ -1,6 +1,7 @@
 #pragma once
 // How a window's settings become a Win32 window: its styles, its outer size
-// for a client size, and per-pixel transparency through the compositor.
+// for a client size, where it opens, and per-pixel transparency through the
+// compositor.
 
 #include <windows.h>
 
@@ -22,6 +23,10 @@ Styles styles_for(const WindowSettings& s, bool layered);
 
 // The window size whose client area is `client` with these styles.
 SIZE outer_size(Size client, const Styles& st);
+
+// Where a window of this outer size opens: CW_USEDEFAULT both ways for the
+// system's choice; centred in the primary monitor's work area.
+POINT initial_position(const WindowPosition& position, SIZE outer);
 
 // Whether the compositor blends windows by their alpha (not under Wine).
 bool dwm_composition();
