@@ -307,6 +307,20 @@ class Button : public detail::Builder<Button<M>>, public detail::DragAndDrop<But
     d().on_press.reset();
     return *this;
   }
+  // Sent once when the right button is pressed and released over the button
+  // (a context menu's cue); the innermost button with one takes it. It sends
+  // no on_press and starts no drag.
+  Button& on_right_press(M message) {
+    d().on_right_press = AnyMessage(std::move(message));
+    return *this;
+  }
+  // Sent on a double click whose first press was on this button (the
+  // innermost with one under the pointer then), wherever the view has moved
+  // it since. The first click clicks as usual; the second sends only this.
+  Button& on_double_click(M message) {
+    d().on_double_click = AnyMessage(std::move(message));
+    return *this;
+  }
   Button& padding(Padding p) {
     d().padding = p;
     return *this;

@@ -1,7 +1,7 @@
 #pragma once
-// How a window's settings become a Win32 window: its styles, its outer size
-// for a client size, where it opens, and per-pixel transparency through the
-// compositor.
+// How a window's settings become a Win32 window: its class, its styles, its
+// outer size for a client size, where it opens, and per-pixel transparency
+// through the compositor.
 
 #include <windows.h>
 
@@ -9,6 +9,17 @@
 #include "ui/window.h"
 
 namespace tessaron::ui {
+
+// The class of the host's message-only window.
+inline constexpr wchar_t kHostWindowClass[] = L"TessaronUiHost";
+
+// Registers the classes of the toolkit's windows, whose messages go to
+// `procedure`, and of the host's window, whose go to `host_procedure`. False
+// when the system refuses one.
+bool register_window_classes(HINSTANCE instance, WNDPROC procedure, WNDPROC host_procedure);
+
+// The class a window with these settings is created with.
+const wchar_t* window_class_for(const WindowSettings& s);
 
 // To whole pixels, halves away from zero.
 int whole(float v);
