@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -166,31 +167,50 @@ void BM_SettingsFullRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsFullRepaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The strip on the headless host through the whole runtime, as the shelf
+// runs it: a transparent 200 x 1080 window whose update changes nothing.
+class StripRun {
+ public:
+  StripRun(bool movable, bool ticking) {
+    ui::WindowSettings settings;
+    settings.size = {200, 1080};
+    settings.transparent = true;
+    auto [window, open] = ui::window::open(settings);
+    id = window;
+    ui::Program<Strip, Msg> program;
+    program.update = [](Strip&, Msg) { return ui::Task<Msg>{}; };
+    program.view = [movable](const Strip& s, ui::WindowId) { return shelf_view(s.picture, movable); };
+    if (ticking) {
+      program.subscription = [](const Strip&) {
+        return ui::every(std::chrono::milliseconds(250), [](ui::Instant) { return Msg{Tick{}}; });
+      };
+    }
+    app = std::make_unique<ui::Runtime<Strip, Msg>>(host, program, Strip{}, ui::Task<Msg>(open));
+  }
+
+  ui::RuntimeCore& core() { return app->core(); }
+
+  ui::HeadlessHost host;  // declared before the runtime, so it outlives it
+  ui::WindowId id;
+
+ private:
+  struct Strip {
+    tessaron::RgbaImage picture = icon();
+  };
+  std::unique_ptr<ui::Runtime<Strip, Msg>> app;
+};
+
 // A 250 ms timer tick through the whole runtime with nothing changing: the
 // view is built and laid out again, compared, and not painted.
 void BM_IdleTimerTick(benchmark::State& state) {
-  struct S {
-    tessaron::RgbaImage picture = icon();
-  };
-  ui::HeadlessHost host;
-  ui::WindowSettings settings;
-  settings.size = {200, 1080};
-  settings.transparent = true;
-  auto [id, open] = ui::window::open(settings);
-  ui::Program<S, Msg> program;
-  program.update = [](S&, Msg) { return ui::Task<Msg>{}; };
-  program.view = [](const S& s, ui::WindowId) { return shelf_view(s.picture); };
-  program.subscription = [](const S&) {
-    return ui::every(std::chrono::milliseconds(250), [](ui::Instant) { return Msg{Tick{}}; });
-  };
-  ui::Runtime<S, Msg> app(host, program, S{}, ui::Task<Msg>(open));
-  const auto repaints_before = app.core().repaints(id);
+  StripRun run(false, true);
+  const auto repaints_before = run.core().repaints(run.id);
   std::int64_t ticks = 0;
   for (auto _ : state) {
-    host.advance(std::chrono::milliseconds(250));
+    run.host.advance(std::chrono::milliseconds(250));
     ++ticks;
   }
-  state.counters["repaints_per_tick"] = static_cast<double>(app.core().repaints(id) - repaints_before) /
+  state.counters["repaints_per_tick"] = static_cast<double>(run.core().repaints(run.id) - repaints_before) /
                                         static_cast<double>(std::max<std::int64_t>(ticks, 1));
 }
 BENCHMARK(BM_IdleTimerTick)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -199,29 +219,20 @@ BENCHMARK(BM_IdleTimerTick)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Repo
 // moves its translucent copy and the drop line, and repaints the window once
 // (the `repaints_per_move` counter); the program's view is not asked again.
 void BM_ShelfDragMove(benchmark::State& state) {
-  struct S {
-    tessaron::RgbaImage picture = icon();
-  };
-  ui::HeadlessHost host;
-  ui::WindowSettings settings;
-  settings.size = {200, 1080};
-  settings.transparent = true;
-  auto [id, open] = ui::window::open(settings);
-  ui::Program<S, Msg> program;
-  program.update = [](S&, Msg) { return ui::Task<Msg>{}; };
-  program.view = [](const S& s, ui::WindowId) { return shelf_view(s.picture, true); };
-  ui::Runtime<S, Msg> app(host, program, S{}, ui::Task<Msg>(open));
+  StripRun run(true, false);
+  ui::HeadlessHost& host = run.host;
+  const ui::WindowId id = run.id;
   // Picks up the third card and carries it past the threshold.
   const ui::Point grab{100, 400};
   host.move_to(id, grab);
   host.press(id);
   host.move_to(id, {grab.x, grab.y + 20});
-  if (!app.core().widget_states(id) || app.core().widget_states(id)->drag.source == 0) {
+  if (!run.core().widget_states(id) || run.core().widget_states(id)->drag.source == 0) {
     state.SkipWithError("the card did not start dragging");
     return;
   }
-  const auto repaints_before = app.core().repaints(id);
-  const auto updates_before = app.core().updates();
+  const auto repaints_before = run.core().repaints(id);
+  const auto updates_before = run.core().updates();
   std::int64_t moves = 0;
   for (auto _ : state) {
     // Up and down across a card's edge, so the drop line moves too.
@@ -229,8 +240,8 @@ void BM_ShelfDragMove(benchmark::State& state) {
     ++moves;
   }
   const double n = static_cast<double>(std::max<std::int64_t>(moves, 1));
-  state.counters["repaints_per_move"] = static_cast<double>(app.core().repaints(id) - repaints_before) / n;
-  state.counters["updates_per_move"] = static_cast<double>(app.core().updates() - updates_before) / n;
+  state.counters["repaints_per_move"] = static_cast<double>(run.core().repaints(id) - repaints_before) / n;
+  state.counters["updates_per_move"] = static_cast<double>(run.core().updates() - updates_before) / n;
   host.release(id);
 }
 BENCHMARK(BM_ShelfDragMove)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

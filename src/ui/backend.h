@@ -8,10 +8,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/clock.h"
 #include "ui/canvas.h"
 #include "ui/geometry.h"
+#include "ui/menu.h"
 #include "ui/subscription.h"
 #include "ui/text.h"
 #include "ui/window.h"
@@ -48,6 +50,12 @@ class WindowBackend {
   // While an item is dragged the window keeps the pointer, so a release
   // outside it still ends the drag; false gives it back once the button is up.
   virtual void capture_pointer(WindowId id, bool captured) = 0;
+  // Opens a popup menu of `items` at the pointer, owned by the window, and
+  // reports MenuClosed to it when the menu closes. The menu shows once the
+  // runtime's current round is over: a menu waits in a loop of its own,
+  // which must not run the program in the middle of an update. The runtime
+  // asks for one menu at a time.
+  virtual void show_menu(WindowId id, const std::vector<MenuItem>& items) = 0;
 };
 
 class RuntimeCore;

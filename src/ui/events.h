@@ -1,7 +1,9 @@
 #pragma once
 // What a host reports to the runtime about its windows.
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -20,6 +22,8 @@ struct CursorMoved {
 struct CursorLeft {};
 struct ButtonPressed {
   MouseButton button = MouseButton::Left;
+  // 2 for the second press of a double click, as the system counts them.
+  int clicks = 1;
 };
 struct ButtonReleased {
   MouseButton button = MouseButton::Left;
@@ -58,10 +62,15 @@ struct ScaleChanged {
 // compositor restarted. The host reports it on any window.
 struct DisplaysChanged {};
 struct CompositionChanged {};
+// The popup menu the program opened over the window (ui::popup_menu) closed:
+// the index of the item chosen, or nothing when it was dismissed.
+struct MenuClosed {
+  std::optional<std::size_t> chosen;
+};
 
 using WindowEventData = std::variant<CursorMoved, CursorLeft, ButtonPressed, ButtonReleased, WheelScrolled, KeyPressed,
                                      TextEntered, CloseRequested, Resized, Moved, FocusLost, FilesDropped, ScaleChanged,
-                                     DisplaysChanged, CompositionChanged>;
+                                     DisplaysChanged, CompositionChanged, MenuClosed>;
 
 struct WindowEvent {
   WindowId window;

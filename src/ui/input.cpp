@@ -94,8 +94,9 @@ InputResult WidgetInput::cursor_moved(const InputContext& ctx, Point position) {
       }
       const float threshold = v ? ctx.drag_threshold.height : ctx.drag_threshold.width;
       if (!drag_->active && std::fabs(delta) > threshold) {
-        // Dragging the content: whatever was pressed will not be clicked.
+        // Dragging the content: whatever was pressed will not be clicked, nor double-clicked.
         drag_->active = true;
+        double_click_.reset();
         states_.pressed = 0;
         states_.hovered = 0;
         result.redraw = true;
@@ -291,6 +292,8 @@ InputResult WidgetInput::focus_lost(const InputContext& ctx) {
   states_.pressed = 0;
   states_.open_menu = 0;
   states_.menu_hovered.reset();
+  right_pressed_ = 0;
+  double_click_.reset();
   drag_.reset();
   slider_.reset();
   end_item_drag(result);
@@ -389,6 +392,7 @@ bool WidgetInput::sync(const InputContext& ctx) {
     states_.menu_hovered.reset();
   }
   if (states_.pressed != 0 && !is(states_.pressed, ButtonData{})) states_.pressed = 0;
+  if (right_pressed_ != 0 && !is(right_pressed_, ButtonData{})) right_pressed_ = 0;
   if (slider_ && !is(slider_->key, SliderData{})) slider_.reset();
   if (drag_ && !is(drag_->key, ScrollableData{})) drag_.reset();
   sync_item_drag(ctx);

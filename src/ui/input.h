@@ -42,8 +42,12 @@ class WidgetInput {
  public:
   InputResult cursor_moved(const InputContext& ctx, Point position);
   InputResult cursor_left(const InputContext& ctx);
-  InputResult button_pressed(const InputContext& ctx);
+  // The primary button; `clicks` is 2 for the second press of a double click.
+  InputResult button_pressed(const InputContext& ctx, int clicks = 1);
   InputResult button_released(const InputContext& ctx);
+  // The secondary button: a click on a button with on_right_press.
+  InputResult right_pressed(const InputContext& ctx);
+  InputResult right_released(const InputContext& ctx);
   InputResult wheel(const InputContext& ctx, float dx, float dy);
   InputResult key_pressed(const InputContext& ctx, const KeyPress& press);
   InputResult text_entered(const InputContext& ctx, std::string_view text);
@@ -109,6 +113,8 @@ class WidgetInput {
     return true;
   }
   void press_open_menu(const InputContext& ctx, Point p, InputResult& result);
+  // Whether the primary button is down on something: a right press then does nothing.
+  bool primary_busy() const;
   bool press_scrollbar(const std::vector<const LayoutNode*>& path, Point p, InputResult& result);
   void start_content_drag(const std::vector<const LayoutNode*>& path, Point p);
 
@@ -138,6 +144,11 @@ class WidgetInput {
   std::optional<SliderDrag> slider_;
   std::optional<ItemDrag> item_;
   bool selecting_ = false;  // the button went down in the focused input: moves select
+  WidgetKey right_pressed_ = 0;  // the button the secondary button went down on
+  // What a double click would send: the on_double_click of the innermost
+  // button under the last primary press, lifted to the program's message
+  // then, since that press's own message usually changes the view.
+  std::optional<AnyMessage> double_click_;
 };
 
 }  // namespace tessaron::ui

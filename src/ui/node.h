@@ -65,8 +65,10 @@ struct FlexData {
 
 struct ButtonData {
   Padding padding{5, 10};
-  std::optional<ButtonStyle> style;    // the theme's when absent
-  std::optional<AnyMessage> on_press;  // disabled when absent
+  std::optional<ButtonStyle> style;           // the theme's when absent
+  std::optional<AnyMessage> on_press;         // disabled when absent
+  std::optional<AnyMessage> on_right_press;   // the secondary button's click
+  std::optional<AnyMessage> on_double_click;  // the system's double click
 };
 
 struct ScrollbarProperties {

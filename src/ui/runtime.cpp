@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tessaron::ui {
 
@@ -177,9 +178,11 @@ void RuntimeCore::process(const WindowEvent& event, Window& w) {
         } else if constexpr (std::is_same_v<E, CursorLeft>) {
           apply(w.input.cursor_left(ctx), w);
         } else if constexpr (std::is_same_v<E, ButtonPressed>) {
-          if (e.button == MouseButton::Left) apply(w.input.button_pressed(ctx), w);
+          if (e.button == MouseButton::Left) apply(w.input.button_pressed(ctx, e.clicks), w);
+          if (e.button == MouseButton::Right) apply(w.input.right_pressed(ctx), w);
         } else if constexpr (std::is_same_v<E, ButtonReleased>) {
           if (e.button == MouseButton::Left) apply(w.input.button_released(ctx), w);
+          if (e.button == MouseButton::Right) apply(w.input.right_released(ctx), w);
         } else if constexpr (std::is_same_v<E, WheelScrolled>) {
           apply(w.input.wheel(ctx, e.dx, e.dy), w);
         } else if constexpr (std::is_same_v<E, KeyPressed>) {
@@ -216,6 +219,10 @@ void RuntimeCore::process(const WindowEvent& event, Window& w) {
           tell_system_change({SystemChange::Kind::Displays});
         } else if constexpr (std::is_same_v<E, CompositionChanged>) {
           tell_system_change({SystemChange::Kind::Composition});
+        } else if constexpr (std::is_same_v<E, MenuClosed>) {
+          if (!menu_ || menu_->window != event.window) return;
+          const ShowMenu menu = *std::exchange(menu_, std::nullopt);
+          if (e.chosen && choosable(menu.items, *e.chosen)) messages_.push_back(menu.chosen(*e.chosen));
         } else if constexpr (std::is_same_v<E, FocusLost>) {
           apply(w.input.focus_lost(ctx), w);
         } else if constexpr (std::is_same_v<E, FilesDropped>) {
@@ -295,6 +302,11 @@ void RuntimeCore::execute(Action action) {
           focus_requests_.push_back(std::move(a.widget_id));
         } else if constexpr (std::is_same_v<A, QueryNativeHandle>) {
           messages_.push_back(a.reply(windows_.count(a.id) ? backend_.native_handle(a.id) : std::nullopt));
+        } else if constexpr (std::is_same_v<A, ShowMenu>) {
+          // One menu at a time: the first stays until it closes.
+          if (menu_ || !windows_.count(a.window)) return;
+          menu_ = std::move(a);
+          backend_.show_menu(menu_->window, menu_->items);
         } else if constexpr (std::is_same_v<A, Perform>) {
           if (!a.run) return;
           if (auto answer = a.run()) messages_.push_back(std::move(*answer));
@@ -307,6 +319,8 @@ void RuntimeCore::execute(Action action) {
 
 void RuntimeCore::close_window(WindowId id) {
   if (!windows_.erase(id)) return;
+  // Its menu goes with it; nothing chosen there reaches the program.
+  if (menu_ && menu_->window == id) menu_.reset();
   backend_.close(id);
   for (const auto& l : listeners_) {
     if (const auto* closed = std::get_if<WindowClosedListener>(&l)) messages_.push_back(closed->make(id));

@@ -142,6 +142,8 @@ class RuntimeCore {
   std::vector<Listener> listeners_;
   std::vector<Timer> timers_;
   std::map<const void*, Wakeup> wakeups_;
+  // The popup menu shown and not closed yet, with what choosing an item sends.
+  std::optional<ShowMenu> menu_;
   bool busy_ = false;
   bool state_changed_ = true;
   bool exit_requested_ = false;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/geometry.h"
+#include "ui/menu.h"
 #include "ui/node.h"
 #include "ui/window.h"
 
@@ -65,6 +66,12 @@ struct QueryNativeHandle {
   WindowId id;
   std::function<AnyMessage(std::optional<std::int64_t>)> reply;
 };
+// Opens a popup menu over a window at the pointer (see popup_menu).
+struct ShowMenu {
+  WindowId window;
+  std::vector<MenuItem> items;
+  std::function<AnyMessage(std::size_t)> chosen;
+};
 
 // An effect outside the toolkit (a file write, a store into a cell another
 // thread reads). `effect` describes it as a value, so tests read what update
@@ -82,8 +89,8 @@ struct Perform {
 struct ViewUnchanged {};
 
 using Action = std::variant<OpenWindow, CloseWindow, ResizeWindow, MoveWindow, RescaleWindow, ChangeLevel, FocusWindow,
-                            ExitProgram, EmitMessage, QueryVisibleBounds, FocusInput, QueryNativeHandle, Perform,
-                            ViewUnchanged>;
+                            ExitProgram, EmitMessage, QueryVisibleBounds, FocusInput, QueryNativeHandle, ShowMenu,
+                            Perform, ViewUnchanged>;
 
 // Actions that send no message; they convert to a Task of any message type.
 struct Command {
@@ -137,6 +144,9 @@ class Task {
       } else if (auto* h = std::get_if<QueryNativeHandle>(&a)) {
         mapped.push_back(QueryNativeHandle{
             h->id, [reply = std::move(h->reply), wrap](std::optional<std::int64_t> v) { return wrap(reply(v)); }});
+      } else if (auto* menu = std::get_if<ShowMenu>(&a)) {
+        mapped.push_back(ShowMenu{menu->window, std::move(menu->items),
+                                  [chosen = std::move(menu->chosen), wrap](std::size_t i) { return wrap(chosen(i)); }});
       } else if (auto* p = std::get_if<Perform>(&a)) {
         mapped.push_back(Perform{std::move(p->effect), [run = std::move(p->run), wrap]() -> std::optional<AnyMessage> {
                                    auto answer = run ? run() : std::nullopt;
@@ -173,6 +183,17 @@ auto visible_bounds(std::string widget_id, F reply) {
 // it is laid out; nothing happens when no such input is shown. Typing reaches
 // it while its window has the system's keyboard focus (window::focus).
 inline Command focus_input(std::string widget_id) { return {{FocusInput{std::move(widget_id)}}}; }
+
+// Opens the system's popup menu of `items` at the pointer, over `window`,
+// once the current round of updates is over. Choosing item i sends
+// chosen(i); dismissing the menu sends nothing. One menu at a time: a
+// request while a menu is open, or for a window that is not open, is dropped.
+template <class M>
+Task<M> popup_menu(WindowId window, std::vector<MenuItem> items, std::function<M(std::size_t)> chosen) {
+  return Task<M>(Command{{ShowMenu{window, std::move(items), [chosen = std::move(chosen)](std::size_t i) {
+                                     return AnyMessage(M(chosen(i)));
+                                   }}}});
+}
 
 // An effect `effect` (a value tests compare) carried out by `run`, which
 // answers with a message or nothing.

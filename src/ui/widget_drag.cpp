@@ -49,8 +49,9 @@ bool WidgetInput::move_item_drag(const InputContext& ctx, Point p, InputResult& 
     const bool beyond = std::fabs(p.x - item_->press.x) > ctx.drag_threshold.width ||
                         std::fabs(p.y - item_->press.y) > ctx.drag_threshold.height;
     if (!beyond) return false;
-    // The press becomes the drag: nothing under it will be clicked.
+    // The press becomes the drag: nothing under it will be clicked, nor double-clicked.
     item_->active = true;
+    double_click_.reset();
     states_.pressed = 0;
     states_.hovered = 0;
     states_.drag.source = item_->source;

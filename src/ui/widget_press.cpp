@@ -1,9 +1,11 @@
 // What a press of the primary button does, one overload per kind of widget,
-// the way layout and drawing are split.
+// the way layout and drawing are split; its double click; and the click of
+// the secondary button.
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "ui/input.h"
@@ -11,10 +13,25 @@
 
 namespace tessaron::ui {
 
-InputResult WidgetInput::button_pressed(const InputContext& ctx) {
+namespace {
+
+// Index of the innermost button on the path with this message, or npos.
+std::size_t innermost_button_with(const WidgetPath& path, std::optional<AnyMessage> ButtonData::*message) {
+  for (std::size_t i = path.size(); i-- > 0;) {
+    const auto* b = path[i]->node->as<ButtonData>();
+    if (b && (b->*message)) return i;
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+InputResult WidgetInput::button_pressed(const InputContext& ctx, int clicks) {
   InputResult result;
   if (!cursor_) return result;
   const Point p = *cursor_;
+  // Only the press right after the one that set it may use it.
+  std::optional<AnyMessage> double_click = std::exchange(double_click_, std::nullopt);
 
   // With the drop-down open, a press only picks an option or closes it.
   if (states_.open_menu != 0) {
@@ -22,8 +39,18 @@ InputResult WidgetInput::button_pressed(const InputContext& ctx) {
     return result;
   }
 
+  // The second press of a double click sends what the first press found, and
+  // does nothing else: no click, no drag.
+  if (clicks >= 2 && double_click) {
+    result.messages.push_back(std::move(*double_click));
+    return result;
+  }
+
   const WidgetPath path = hit_path(ctx.tree, p);
   if (press_scrollbar(path, p, result)) return result;
+  if (const std::size_t i = innermost_button_with(path, &ButtonData::on_double_click); i != std::string::npos) {
+    double_click_ = lift(prefix(path, i), *path[i]->node->as<ButtonData>()->on_double_click);
+  }
 
   const std::size_t ti = target_index(path);
   const LayoutNode* target = ti == std::string::npos ? nullptr : path[ti];
@@ -39,6 +66,46 @@ InputResult WidgetInput::button_pressed(const InputContext& ctx) {
   // A drag source under the press wins over the scrollable it lies in: the
   // pointer carries the item, and only the wheel scrolls.
   if (content_may_drag && !arm_item_drag(path, p)) start_content_drag(path, p);
+  return result;
+}
+
+bool WidgetInput::primary_busy() const {
+  return states_.pressed != 0 || item_ || drag_ || slider_ || selecting_;
+}
+
+InputResult WidgetInput::right_pressed(const InputContext& ctx) {
+  InputResult result;
+  right_pressed_ = 0;
+  if (!cursor_ || primary_busy()) return result;
+  // As any press outside it, it closes the drop-down, and it picks nothing.
+  if (states_.open_menu != 0) {
+    states_.open_menu = 0;
+    states_.menu_hovered.reset();
+    result.redraw = true;
+    return result;
+  }
+  const WidgetPath path = hit_path(ctx.tree, cursor_);
+  const std::size_t ti = target_index(path);
+  if (states_.focused != 0 && (ti == std::string::npos || path[ti]->key != states_.focused)) blur(ctx, result);
+  if (const std::size_t i = innermost_button_with(path, &ButtonData::on_right_press); i != std::string::npos) {
+    right_pressed_ = path[i]->key;
+  }
+  return result;
+}
+
+InputResult WidgetInput::right_released(const InputContext& ctx) {
+  InputResult result;
+  const WidgetKey pressed = std::exchange(right_pressed_, 0);
+  if (pressed == 0) return result;
+  // Only over the button it went down on, as with the primary button.
+  const WidgetPath path = hit_path(ctx.tree, cursor_);
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i]->key != pressed) continue;
+    if (const auto* b = path[i]->node->as<ButtonData>(); b && b->on_right_press) {
+      result.messages.push_back(lift(prefix(path, i), *b->on_right_press));
+    }
+    break;
+  }
   return result;
 }
 

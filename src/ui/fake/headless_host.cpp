@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 namespace tessaron::ui {
 
@@ -46,6 +47,8 @@ class HeadlessHost::Backend final : public WindowBackend {
   }
   void close(WindowId id) override {
     if (auto* r = find(id)) r->open = false;
+    // The platform takes a window's menu down with it.
+    if (menu && menu->window == id) menu.reset();
     log("close " + std::to_string(id.value()));
   }
   void set_title(WindowId id, const std::string& title) override {
@@ -93,6 +96,10 @@ class HeadlessHost::Backend final : public WindowBackend {
   void capture_pointer(WindowId id, bool captured) override {
     log("capture " + std::to_string(id.value()) + (captured ? " on" : " off"));
   }
+  void show_menu(WindowId id, const std::vector<MenuItem>& items) override {
+    menu = MenuRecord{id, items};
+    log("menu " + std::to_string(id.value()));
+  }
 
   WindowRecord* find(WindowId id) {
     const auto it = windows.find(id);
@@ -106,6 +113,7 @@ class HeadlessHost::Backend final : public WindowBackend {
   bool exited = false;
   std::string clipboard;
   float threshold = 4;
+  std::optional<MenuRecord> menu;
 };
 
 HeadlessHost::HeadlessHost(std::vector<std::unique_ptr<GlyphRasterizer>> faces)
@@ -138,13 +146,25 @@ void HeadlessHost::set_drag_threshold(float pixels) { backend_->threshold = pixe
 
 void HeadlessHost::move_to(WindowId w, Point p) { send({w, CursorMoved{p}}); }
 void HeadlessHost::leave(WindowId w) { send({w, CursorLeft{}}); }
-void HeadlessHost::press(WindowId w, MouseButton b) { send({w, ButtonPressed{b}}); }
+void HeadlessHost::press(WindowId w, MouseButton b, int clicks) { send({w, ButtonPressed{b, clicks}}); }
 void HeadlessHost::release(WindowId w, MouseButton b) { send({w, ButtonReleased{b}}); }
 
 void HeadlessHost::click(WindowId w, Point p) {
   move_to(w, p);
   press(w);
   release(w);
+}
+
+void HeadlessHost::double_click(WindowId w, Point p) {
+  click(w, p);
+  press(w, MouseButton::Left, 2);
+  release(w);
+}
+
+void HeadlessHost::right_click(WindowId w, Point p) {
+  move_to(w, p);
+  press(w, MouseButton::Right);
+  release(w, MouseButton::Right);
 }
 
 void HeadlessHost::wheel(WindowId w, Point p, float dy, float dx) {
@@ -167,6 +187,15 @@ void HeadlessHost::key(WindowId w, KeyPress press) { send({w, KeyPressed{std::mo
 void HeadlessHost::type(WindowId w, std::string text) { send({w, TextEntered{std::move(text)}}); }
 void HeadlessHost::focus_lost(WindowId w) { send({w, FocusLost{}}); }
 void HeadlessHost::request_close(WindowId w) { send({w, CloseRequested{}}); }
+
+const std::optional<HeadlessHost::MenuRecord>& HeadlessHost::open_menu() const { return backend_->menu; }
+void HeadlessHost::choose_menu_item(std::size_t index) { close_menu(index); }
+void HeadlessHost::dismiss_menu() { close_menu(std::nullopt); }
+
+void HeadlessHost::close_menu(std::optional<std::size_t> chosen) {
+  const auto menu = std::exchange(backend_->menu, std::nullopt);
+  if (menu) send({menu->window, MenuClosed{chosen}});
+}
 
 void HeadlessHost::user_resize(WindowId w, Size size) {
   if (auto* r = backend_->find(w)) r->size = size;

@@ -43,6 +43,11 @@ class HeadlessHost final : public Host {
     std::uint64_t presents = 0;
     Canvas last_frame;
   };
+  // A popup menu the program opened, until the test closes it.
+  struct MenuRecord {
+    WindowId window;
+    std::vector<MenuItem> items;
+  };
 
   // Draws with `faces`, or with the default font file when none are given.
   explicit HeadlessHost(std::vector<std::unique_ptr<GlyphRasterizer>> faces = {});
@@ -58,9 +63,14 @@ class HeadlessHost final : public Host {
   // Pointer and keyboard, in window coordinates.
   void move_to(WindowId window, Point p);
   void leave(WindowId window);
-  void press(WindowId window, MouseButton button = MouseButton::Left);
+  // `clicks` 2: the second press of a double click, as the system reports it.
+  void press(WindowId window, MouseButton button = MouseButton::Left, int clicks = 1);
   void release(WindowId window, MouseButton button = MouseButton::Left);
   void click(WindowId window, Point p);
+  // Two clicks at p that the system takes for a double click: an ordinary
+  // click, then a press reported with two clicks, and its release.
+  void double_click(WindowId window, Point p);
+  void right_click(WindowId window, Point p);
   // Positive dy turns the wheel away from the user (content moves down).
   void wheel(WindowId window, Point p, float dy, float dx = 0);
   // Presses at `from`, moves in `steps` even steps to `to` and releases there.
@@ -79,6 +89,13 @@ class HeadlessHost final : public Host {
   const std::string& clipboard() const;
   // How far the pointer may move either side of a press before it drags; 4 unless set.
   void set_drag_threshold(float pixels);
+  // The popup menu open now, as the program asked for it; nothing when none is.
+  const std::optional<MenuRecord>& open_menu() const;
+  // Closes the open menu as a person would: choosing the item at `index`
+  // (the platform lets no one choose a disabled item or a separator, which
+  // the runtime ignores), or dismissing it. Nothing when no menu is open.
+  void choose_menu_item(std::size_t index);
+  void dismiss_menu();
 
   // Hands the wakes other threads queued to the runtime, as a platform's
   // event loop would; the clock does not move. False when none was queued.
@@ -91,7 +108,7 @@ class HeadlessHost final : public Host {
   const WindowRecord* window(WindowId id) const;
   std::vector<WindowId> open_windows() const;
   // Every platform call in order, e.g. "open 1", "resize 1 200x1080", "title 1 Tessaron Shelf",
-  // "capture 1 on", "clipboard".
+  // "capture 1 on", "clipboard", "menu 1".
   const std::vector<std::string>& calls() const;
   bool exited() const;
   std::uint64_t presents() const;
@@ -103,6 +120,8 @@ class HeadlessHost final : public Host {
   class ManualClock;
 
   // Wakes queued by other threads; shared with the functions handed out.
+  void close_menu(std::optional<std::size_t> chosen);
+
   std::shared_ptr<std::atomic<int>> queued_wakes_ = std::make_shared<std::atomic<int>>(0);
   std::unique_ptr<ManualClock> clock_;
   std::unique_ptr<Backend> backend_;

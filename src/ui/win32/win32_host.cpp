@@ -19,7 +19,9 @@
 #include "ui/win32/win32_clipboard.h"
 #include "ui/win32/win32_fonts.h"
 #include "ui/win32/win32_input.h"
+#include "ui/win32/win32_popup_menu.h"
 #include "ui/win32/win32_surface.h"
+#include "ui/win32/win32_system_changes.h"
 #include "ui/win32/win32_text.h"
 #include "ui/win32/win32_window_style.h"
 
@@ -27,9 +29,6 @@ namespace tessaron::ui {
 
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"TessaronUiWindow";
-constexpr wchar_t kShadowWindowClass[] = L"TessaronUiWindowShadow";
-constexpr wchar_t kHostClass[] = L"TessaronUiHost";
 constexpr wchar_t kHostProperty[] = L"TessaronUiHost";
 constexpr UINT_PTR kTimerId = 1;
 // Posted by wake functions from other threads.
@@ -37,6 +36,8 @@ constexpr UINT kWakeMessage = WM_APP + 0x20;
 // Posted once for a change every top-level window hears about (the displays,
 // the compositor), so the runtime is told once, not once per window.
 constexpr UINT kSystemChangeMessage = WM_APP + 0x21;
+// Posted when the program asks for a popup menu, which shows when it arrives.
+constexpr UINT kMenuMessage = WM_APP + 0x22;
 
 struct NativeWindow {
   WindowId id;
@@ -47,7 +48,6 @@ struct NativeWindow {
   bool tracking_leave = false;
   bool button_down = false;
   TypedText typed;
-  bool has_frame = false;
   Surface surface;
   win32::UniqueIcon icon;
 };
@@ -70,9 +70,13 @@ struct Win32Host::Impl final : WindowBackend {
   // An exception from the program, caught before it could unwind through
   // the system's frames; it ends the loop and run() reports it.
   std::optional<std::string> failure;
-  // System changes heard and not yet told, with the window that heard them.
-  std::optional<WindowId> displays_changed;
-  std::optional<WindowId> composition_changed;
+  SystemChangeRelay system_changes{kSystemChangeMessage};
+  // The popup menu asked for and not shown yet.
+  struct MenuRequest {
+    WindowId window;
+    std::vector<MenuItem> items;
+  };
+  std::optional<MenuRequest> menu_request;
 
   template <class F>
   LRESULT guarded(F&& f) {
@@ -92,28 +96,11 @@ struct Win32Host::Impl final : WindowBackend {
   }
 
   Impl() {
-    const std::pair<const wchar_t*, UINT> classes[] = {{kWindowClass, 0u}, {kShadowWindowClass, CS_DROPSHADOW}};
-    for (const auto& [name, style] : classes) {
-      WNDCLASSEXW wc{};
-      wc.cbSize = sizeof(wc);
-      wc.style = style;
-      wc.lpfnWndProc = &Impl::window_proc;
-      wc.hInstance = instance;
-      wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-      wc.lpszClassName = name;
-      if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        setup_error = "cannot register the window class";
-      }
+    if (!register_window_classes(instance, &Impl::window_proc, &Impl::host_proc)) {
+      setup_error = "cannot register the window classes";
     }
-    WNDCLASSEXW hc{};
-    hc.cbSize = sizeof(hc);
-    hc.lpfnWndProc = &Impl::host_proc;
-    hc.hInstance = instance;
-    hc.lpszClassName = kHostClass;
-    if (!RegisterClassExW(&hc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-      setup_error = "cannot register the host window class";
-    }
-    host_window.reset(CreateWindowExW(0, kHostClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this));
+    host_window.reset(
+        CreateWindowExW(0, kHostWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this));
     if (!host_window) setup_error = "cannot create the host window";
   }
 
@@ -141,25 +128,12 @@ struct Win32Host::Impl final : WindowBackend {
     w->layered = s.transparent && !composition;
     w->styles = styles_for(s, w->layered);
     const SIZE outer = outer_size(s.size, w->styles);
-    int x = CW_USEDEFAULT;
-    int y = CW_USEDEFAULT;
-    if (s.position.kind == WindowPosition::Kind::Specific) {
-      x = whole(s.position.point.x);
-      y = whole(s.position.point.y);
-    } else if (s.position.kind == WindowPosition::Kind::Centered) {
-      MONITORINFO mi{};
-      mi.cbSize = sizeof(mi);
-      if (GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi)) {
-        x = mi.rcWork.left + (mi.rcWork.right - mi.rcWork.left - outer.cx) / 2;
-        y = mi.rcWork.top + (mi.rcWork.bottom - mi.rcWork.top - outer.cy) / 2;
-      }
-    }
-    const wchar_t* window_class = (!s.decorations && s.shadow) ? kShadowWindowClass : kWindowClass;
+    const POINT at = initial_position(s.position, outer);
     NativeWindow* raw = w.get();
     windows.emplace(id, std::move(w));
     Creation creation{this, raw};
-    const HWND hwnd = CreateWindowExW(raw->styles.ex_style, window_class, L"", raw->styles.style, x, y, outer.cx,
-                                      outer.cy, nullptr, nullptr, instance, &creation);
+    const HWND hwnd = CreateWindowExW(raw->styles.ex_style, window_class_for(s), L"", raw->styles.style, at.x, at.y,
+                                      outer.cx, outer.cy, nullptr, nullptr, instance, &creation);
     if (!hwnd) {
       if (!open_failure) open_failure = "cannot create a window (error " + std::to_string(GetLastError()) + ")";
       windows.erase(id);
@@ -230,13 +204,8 @@ struct Win32Host::Impl final : WindowBackend {
   void present(WindowId id, const Canvas& frame) override {
     auto* w = find(id);
     if (!w || frame.empty() || !w->surface.fill(frame)) return;
-    w->has_frame = true;
     if (w->layered) {
-      const win32::UniqueScreenDc screen(GetDC(nullptr));
-      POINT origin{0, 0};
-      SIZE size{frame.width(), frame.height()};
-      BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-      UpdateLayeredWindow(w->hwnd, screen.get(), nullptr, &size, w->surface.dc(), &origin, 0, &blend, ULW_ALPHA);
+      w->surface.show_layered(w->hwnd);
     } else {
       InvalidateRect(w->hwnd, nullptr, FALSE);
     }
@@ -273,6 +242,27 @@ struct Win32Host::Impl final : WindowBackend {
     }
   }
 
+  void show_menu(WindowId id, const std::vector<MenuItem>& items) override {
+    // Shown when the message arrives, after the runtime's round: the menu's
+    // loop dispatches timers and wakes, which would run the program from
+    // inside the update that asked for it.
+    const bool posted = menu_request.has_value();
+    menu_request = MenuRequest{id, items};
+    if (!posted && !PostMessageW(host_window.get(), kMenuMessage, 0, 0)) {
+      menu_request.reset();
+      deliver(id, MenuClosed{});
+    }
+  }
+
+  void show_requested_menu() {
+    auto request = std::exchange(menu_request, std::nullopt);
+    if (!request) return;
+    std::optional<std::size_t> chosen;
+    if (const auto* w = find(request->window)) chosen = track_popup_menu(w->hwnd, request->items);
+    // Also when the window went meanwhile: the runtime then forgot the menu already.
+    deliver(request->window, MenuClosed{chosen});
+  }
+
   // --- Events -------------------------------------------------------------
 
   void deliver(WindowId id, WindowEventData data) {
@@ -292,17 +282,6 @@ struct Win32Host::Impl final : WindowBackend {
     SetTimer(host_window.get(), kTimerId, ms, nullptr);
   }
 
-  void paint(NativeWindow& w) {
-    const win32::PaintSession session(w.hwnd);
-    const HDC dc = session.dc();
-    if (dc && w.has_frame) {
-      BitBlt(dc, 0, 0, w.surface.width(), w.surface.height(), w.surface.dc(), 0, 0, SRCCOPY);
-    } else if (dc) {
-      // Black with zero alpha: clear where the compositor blends by alpha.
-      FillRect(dc, &session.dirty(), static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    }
-  }
-
   // The window may be gone after any deliver(): read what is needed first.
   LRESULT on_message(NativeWindow& w, UINT msg, WPARAM wp, LPARAM lp) {
     const HWND hwnd = w.hwnd;
@@ -320,18 +299,22 @@ struct Win32Host::Impl final : WindowBackend {
         deliver(id, CursorLeft{});
         return 0;
       case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:
         w.button_down = true;
         SetCapture(hwnd);
-        deliver(id, ButtonPressed{MouseButton::Left});
+        deliver(id, ButtonPressed{MouseButton::Left, msg == WM_LBUTTONDBLCLK ? 2 : 1});
         return 0;
       case WM_LBUTTONUP:
         w.button_down = false;
         deliver(id, ButtonReleased{MouseButton::Left});
         if (GetCapture() == hwnd) ReleaseCapture();
         return 0;
-      case WM_RBUTTONDOWN: deliver(id, ButtonPressed{MouseButton::Right}); return 0;
+      // With CS_DBLCLKS a quick second press of these comes as a double click.
+      case WM_RBUTTONDOWN:
+      case WM_RBUTTONDBLCLK: deliver(id, ButtonPressed{MouseButton::Right, msg == WM_RBUTTONDBLCLK ? 2 : 1}); return 0;
       case WM_RBUTTONUP: deliver(id, ButtonReleased{MouseButton::Right}); return 0;
-      case WM_MBUTTONDOWN: deliver(id, ButtonPressed{MouseButton::Middle}); return 0;
+      case WM_MBUTTONDOWN:
+      case WM_MBUTTONDBLCLK: deliver(id, ButtonPressed{MouseButton::Middle, msg == WM_MBUTTONDBLCLK ? 2 : 1}); return 0;
       case WM_MBUTTONUP: deliver(id, ButtonReleased{MouseButton::Middle}); return 0;
       case WM_CAPTURECHANGED:
         // Capture taken away in the middle of a press (a system menu, a
@@ -378,7 +361,7 @@ struct Win32Host::Impl final : WindowBackend {
         deliver(id, CloseRequested{});
         return 0;
       case WM_ERASEBKGND: return 1;
-      case WM_PAINT: paint(w); return 0;
+      case WM_PAINT: w.surface.paint(hwnd); return 0;
       case WM_GETMINMAXINFO: {
         auto* info = reinterpret_cast<MINMAXINFO*>(lp);
         if (w.settings.min_size) {
@@ -392,21 +375,9 @@ struct Win32Host::Impl final : WindowBackend {
         return 0;
       }
       case WM_DROPFILES: deliver(id, dropped_files(reinterpret_cast<HDROP>(wp))); return 0;
-      case WM_DPICHANGED: {
-        const RECT& r = *reinterpret_cast<const RECT*>(lp);
-        deliver(id, ScaleChanged{static_cast<float>(LOWORD(wp)) / 96.0f,
-                                 {static_cast<float>(r.left), static_cast<float>(r.top),
-                                  static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top)}});
-        return 0;
-      }
+      case WM_DPICHANGED: deliver(id, scale_change(wp, lp)); return 0;
       case WM_DISPLAYCHANGE:
-        if (!displays_changed) PostMessageW(host_window.get(), kSystemChangeMessage, 0, 0);
-        displays_changed = id;
-        break;
-      case WM_DWMCOMPOSITIONCHANGED:
-        if (!composition_changed) PostMessageW(host_window.get(), kSystemChangeMessage, 0, 0);
-        composition_changed = id;
-        break;
+      case WM_DWMCOMPOSITIONCHANGED: system_changes.hear(msg, id, host_window.get()); break;
       default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
@@ -440,43 +411,34 @@ struct Win32Host::Impl final : WindowBackend {
     return DefWindowProcW(hwnd, msg, wp, lp);
   }
 
+  // Runs f for a message of the host's window on the runtime's behalf, then
+  // sets the timer for what falls due next.
+  template <class F>
+  static LRESULT for_runtime(HWND hwnd, F f) {
+    Impl* impl = owner_of(hwnd);
+    if (!impl || !impl->runtime) return 0;
+    return impl->guarded([&] {
+      f(*impl);
+      impl->rearm();
+      return LRESULT{0};
+    });
+  }
+
   static LRESULT CALLBACK host_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
       SetPropW(hwnd, kHostProperty, reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
     } else if (msg == WM_NCDESTROY) {
       RemovePropW(hwnd, kHostProperty);
     } else if (msg == kWakeMessage) {
-      if (Impl* impl = owner_of(hwnd); impl && impl->runtime) {
-        return impl->guarded([impl] {
-          impl->runtime->wake();
-          impl->rearm();
-          return LRESULT{0};
-        });
-      }
-      return 0;
+      return for_runtime(hwnd, [](Impl& impl) { impl.runtime->wake(); });
     } else if (msg == kSystemChangeMessage) {
-      if (Impl* impl = owner_of(hwnd); impl && impl->runtime) {
-        return impl->guarded([impl] {
-          if (const auto heard = std::exchange(impl->displays_changed, std::nullopt)) {
-            impl->runtime->handle({*heard, DisplaysChanged{}});
-          }
-          if (const auto heard = std::exchange(impl->composition_changed, std::nullopt)) {
-            impl->runtime->handle({*heard, CompositionChanged{}});
-          }
-          impl->rearm();
-          return LRESULT{0};
-        });
-      }
-      return 0;
+      return for_runtime(hwnd, [](Impl& impl) {
+        for (auto& change : impl.system_changes.take()) impl.runtime->handle(std::move(change));
+      });
+    } else if (msg == kMenuMessage) {
+      return for_runtime(hwnd, [](Impl& impl) { impl.show_requested_menu(); });
     } else if (msg == WM_TIMER && wp == kTimerId) {
-      if (Impl* impl = owner_of(hwnd); impl && impl->runtime) {
-        return impl->guarded([impl] {
-          impl->runtime->fire_timers();
-          impl->rearm();
-          return LRESULT{0};
-        });
-      }
-      return 0;
+      return for_runtime(hwnd, [](Impl& impl) { impl.runtime->fire_timers(); });
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
   }

@@ -34,6 +34,25 @@ bool Surface::fill(const Canvas& frame) {
   return true;
 }
 
+void Surface::show_layered(HWND window) const {
+  const tessaron::win32::UniqueScreenDc screen(GetDC(nullptr));
+  POINT origin{0, 0};
+  SIZE size{width_, height_};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  UpdateLayeredWindow(window, screen.get(), nullptr, &size, dc_.get(), &origin, 0, &blend, ULW_ALPHA);
+}
+
+void Surface::paint(HWND window) const {
+  const tessaron::win32::PaintSession session(window);
+  const HDC dc = session.dc();
+  if (!dc) return;
+  if (bits_) {
+    BitBlt(dc, 0, 0, width_, height_, dc_.get(), 0, 0, SRCCOPY);
+  } else {
+    FillRect(dc, &session.dirty(), static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  }
+}
+
 tessaron::win32::UniqueIcon icon_from(const RgbaImage& image) {
   if (image.empty()) return nullptr;
   const int w = static_cast<int>(image.width());

@@ -22,10 +22,11 @@ class Surface {
   // Copies the frame in, resizing the section when its size changed; false
   // when the system refused a new section.
   bool fill(const Canvas& frame);
-
-  HDC dc() const { return dc_.get(); }
-  int width() const { return width_; }
-  int height() const { return height_; }
+  // Shows the frame on a layered window, blended by its alpha (UpdateLayeredWindow).
+  void show_layered(HWND window) const;
+  // Answers WM_PAINT with the frame, or before there is one with black of
+  // zero alpha, which is clear where the compositor blends by alpha.
+  void paint(HWND window) const;
 
  private:
   // In this order, so the section is unselected before it goes, and it before the DC.
