@@ -104,10 +104,10 @@ B& takes_drops(B& widget, const WindowGroup& group, const CardEditing& editing) 
 template <class B>
 B& editable_card(B& button, const WindowGroup& group, const CardEditing& editing) {
   if (!editing.order) return button;
-  //H8 button.on_right_press(CardMenuRequested{group.id});
+  button.on_right_press(CardMenuRequested{group.id});
   // While the field is open a press in it selects text, so the card stays put.
   if (editing.rename_text) return button;
-  button.draggable(DraggedItem{DraggedCard{group.id}}); //H8
+  button.draggable(DraggedItem{DraggedCard{group.id}}).on_double_click(RenameStarted{group.id});
   return takes_drops(button, group, editing);
 }
 

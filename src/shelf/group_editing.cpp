@@ -82,7 +82,20 @@ ShelfTask cancel_rename(ShelfState& state) {
 ShelfTask open_card_menu(const ShelfState& state, const GroupId& id) {
   const auto lines = card_menu(state.groups, id, state.undoable_edit);
   if (lines.empty()) return {};
-  return {};
+  std::vector<ui::MenuItem> items;
+  std::vector<ShelfMessage> actions;
+  for (const auto& line : lines) {
+    items.push_back({line.label, line.action.has_value()});
+    // A greyed line cannot be chosen. It keeps its place, so indices match,
+    // with a tick, which only reads what waits for the shelf.
+    actions.push_back(line.action.value_or(ShelfMessage(Tick{})));
+  }
+  // What the person saw is what a choice does, even if the groups change
+  // while the menu is open: the worker refuses an edit whose group went.
+  return ui::popup_menu<ShelfMessage>(state.shelf_window, std::move(items),
+                                      [actions = std::move(actions)](std::size_t chosen) {
+                                        return chosen < actions.size() ? actions[chosen] : ShelfMessage(Tick{});
+                                      });
 }
 
 void take_up_edits(ShelfState& state, const UpdateGroups& update) {

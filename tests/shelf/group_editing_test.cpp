@@ -243,5 +243,40 @@ TEST_F(ShelfEditing, DraggingACardOntoAnotherMergesAndBelowItMoves) {
   EXPECT_EQ(sent(), (std::vector<WorkerCommand>{SwitchToGroup{a}}));
 }
 
+// A double click on a collapsed card: its first click expands the card, as
+// any click does, and the second opens the field on it, whose text the
+// typing replaces.
+TEST_F(ShelfEditing, ADoubleClickRenamesAndEnterSendsTheName) {
+  start(2);
+  const GroupId b = app_->state().groups[1].id;
+  const auto second = slot(1);
+  host_.double_click(shelf_window_, {second.x + second.width / 2, second.y + second.height / 2});
+  host_.advance(0ms);
+  ASSERT_TRUE(app_->state().renaming);
+  EXPECT_EQ(app_->state().renaming->id, b);
+  host_.type(shelf_window_, "Work \u2713");
+  host_.key(shelf_window_, ui::KeyPress{ui::Key::of(ui::NamedKey::Enter), {}});
+  EXPECT_EQ(sent(), (std::vector<WorkerCommand>{SwitchToGroup{b}, GroupEdit{RenameGroup{b, "Work \u2713"}}}));
+  EXPECT_FALSE(app_->state().renaming);
+}
+
+TEST_F(ShelfEditing, TheCardMenuOpensOnARightClickAndItsChoiceIsAnEdit) {
+  start(3);
+  const GroupId b = app_->state().groups[1].id;
+  const auto second = slot(1);
+  host_.move_to(shelf_window_, {second.x + second.width / 2, second.y + second.height / 2});
+  host_.press(shelf_window_, ui::MouseButton::Right);
+  host_.release(shelf_window_, ui::MouseButton::Right);
+  ASSERT_TRUE(host_.open_menu().has_value());
+  std::vector<std::string> labels;
+  for (const auto& item : host_.open_menu()->items) labels.push_back(item.label);
+  EXPECT_EQ(labels, (std::vector<std::string>{"Rename", "Dissolve group", "Move up", "Move down"}));
+  EXPECT_FALSE(host_.open_menu()->items[1].enabled);
+  host_.choose_menu_item(3);
+  EXPECT_EQ(sent(), (std::vector<WorkerCommand>{GroupEdit{NudgeGroup{b, GroupStep::Down}}}));
+  // A right click is no click: the card did not expand.
+  EXPECT_FALSE(app_->state().expanded);
+}
+
 }  // namespace
 }  // namespace tessaron::shelf
