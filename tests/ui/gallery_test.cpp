@@ -4,6 +4,7 @@
 
 #include "ui/fake/headless_host.h"
 #include "ui/gallery/gallery.h"
+#include "ui/gallery/gallery_strip.h"
 
 namespace tessaron::ui::gallery {
 namespace {
@@ -78,6 +79,38 @@ TEST(Gallery, CardsMoveByDraggingAndRenameInPlace) {
   host.click(main, {5, 5});
   EXPECT_EQ(app.state().card_names[0], "Work");
   EXPECT_FALSE(app.state().rename);
+}
+
+TEST(Gallery, ACardHasAMenuAndItsNameRenamesOnADoubleClick) {
+  HeadlessHost host;
+  Boot boot = gallery::boot(true);
+  const WindowId main = boot.state.main;
+  const WindowId strip = *boot.state.strip;
+  Runtime<State, Message> app(host, program(), std::move(boot.state), std::move(boot.task));
+  const auto center = [&](const char* id) { return app.core().layout(strip)->find_id(id)->bounds.center(); };
+
+  // A right press on a card opens its menu over the strip; "Move down" moves it.
+  host.right_click(strip, center("card-1"));
+  ASSERT_TRUE(host.open_menu().has_value());
+  EXPECT_EQ(host.open_menu()->window, strip);
+  const std::vector<MenuItem> expected = {{"Rename"}, {"Move up"}, {"Move down"}, {"", true, true}, {"Deselect", false}};
+  EXPECT_EQ(host.open_menu()->items, expected);
+  host.choose_menu_item(kMoveDownItem);
+  EXPECT_EQ(app.state().card_order, (std::vector<int>{0, 2, 1, 3, 4, 5, 6, 7}));
+  EXPECT_FALSE(app.state().selected_card);  // the right press clicked nothing
+  // The first card cannot move up.
+  host.right_click(strip, center("card-0"));
+  ASSERT_TRUE(host.open_menu().has_value());
+  EXPECT_FALSE(host.open_menu()->items[kMoveUpItem].enabled);
+  host.dismiss_menu();
+
+  // A double click on a card's name renames that card in the main window's field.
+  host.double_click(strip, center("card-label-3"));
+  EXPECT_EQ(app.state().selected_card, 3);
+  EXPECT_EQ(app.state().rename, "Browser");
+  host.type(main, "Web");
+  host.key(main, {Key::of(NamedKey::Enter), {}});
+  EXPECT_EQ(app.state().card_names[3], "Web");
 }
 
 }  // namespace

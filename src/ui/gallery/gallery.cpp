@@ -5,37 +5,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ui/gallery/gallery_look.h"
+#include "ui/gallery/gallery_strip.h"
+
 namespace tessaron::ui::gallery {
 
 namespace {
 
 using El = Element<Message>;
 
-const Color kWhite = Color::white();
-const Color kGrey{0.42f, 0.42f, 0.42f, 1};
-const Color kSoft{0.78f, 0.82f, 0.9f, 1};
-const Color kGold{0.85f, 0.68f, 0.2f, 1};
-const Color kAccent = palette::kPrimary;
-const Color kPanel{0.06f, 0.06f, 0.06f, 0.75f};
-const Color kLine{0.16f, 0.16f, 0.16f, 0.8f};
-
 const std::vector<std::string> kColors = {"Blue", "Purple", "Green", "Orange", "Red", "Gold", "Cyan", "Pink", "White"};
-
-Color accent_of(const std::string& name) {
-  if (name == "Purple") return {0.55f, 0.36f, 1.0f, 1};
-  if (name == "Green") return {0.2f, 0.8f, 0.4f, 1};
-  if (name == "Orange") return {1.0f, 0.55f, 0.2f, 1};
-  if (name == "Red") return {0.95f, 0.3f, 0.3f, 1};
-  if (name == "Gold") return kGold;
-  if (name == "Cyan") return {0.2f, 0.8f, 0.9f, 1};
-  if (name == "Pink") return {1.0f, 0.45f, 0.7f, 1};
-  if (name == "White") return {0.95f, 0.95f, 0.95f, 1};
-  return kAccent;
-}
-
-Appearance plain(std::optional<Color> bg, Border border = {}, std::optional<Color> text = kWhite) {
-  return {bg, border, text};
-}
 
 ButtonStyle welcome_style() {
   const Color hover = palette::kPrimaryLight;
@@ -48,25 +27,11 @@ ButtonStyle close_style() {
           plain(Color{0.22f, 0.22f, 0.25f, 1}, b, kGrey), std::nullopt};
 }
 
-ButtonStyle card_style() {
-  return {plain(std::nullopt, {{}, 0, 6}),
-          plain(Color{0.25f, 0.28f, 0.35f, 0.25f}, {Color{0.35f, 0.55f, 0.95f, 0.35f}, 1, 6}),
-          plain(Color{0.2f, 0.22f, 0.3f, 0.35f}, {Color{0.29f, 0.62f, 1.0f, 0.5f}, 1.5f, 6}), std::nullopt};
-}
-
 El section(const std::string& title, El content) {
   return container<Message>(column<Message>({text(title).size(12).color(kSoft), content}).spacing(8))
       .padding(10)
       .width(Length::fill())
       .style(plain(kPanel, {kLine, 1, 8}));
-}
-
-El dot(float size, Color color) { return container<Message>(space(size, size)).style(plain(color, {{}, 0, size / 2})); }
-
-El badge(const std::string& label) {
-  return container<Message>(text(label).size(10).color(kWhite))
-      .padding({2, 6})
-      .style(plain(Color{0.22f, 0.22f, 0.28f, 0.85f}, {{}, 0, 8}));
 }
 
 // While a card is renamed, its field (focused with the name selected) takes the status line's place.
@@ -277,71 +242,12 @@ El main_view(const State& s) {
       .style(plain(Color{0, 0, 0, 0.7f}));
 }
 
-El card(const State& s, int index) {
-  const bool active = s.selected_card == index;
-  const Color accent = accent_of(s.color);
-  const int windows = index % 3 + 1;
-  const auto header =
-      row<Message>({image(sample_icon(32)).width(20).height(20), text(s.card_names[index]).size(13).color(kWhite),
-                    dot(6, index % 2 ? Color{0.95f, 0.75f, 0.1f, 1} : Color{0.2f, 0.85f, 0.35f, 1})})
-          .spacing(4)
-          .align_y(Alignment::Center);
-  const auto slot = container<Message>(space())
-                        .width(Length::fill())
-                        .height(70)
-                        .style(plain(Color{1, 1, 1, 0.04f}, {Color{1, 1, 1, 0.12f}, 1, 4}))
-                        .id("slot-" + std::to_string(index));
-  const auto body =
-      column<Message>({header, slot, badge(windows == 1 ? "1 window" : std::to_string(windows) + " windows")})
-          .spacing(4)
-          .padding(6);
-  return button<Message>(container<Message>(body)
-                             .width(Length::fill())
-                             .style(plain(Color{0.05f, 0.05f, 0.08f, 0.55f},
-                                          active ? Border{accent, 2, 6} : Border{Color{0.2f, 0.2f, 0.2f, 0.3f}, 1, 6})))
-      .padding(0)
-      .style(card_style())
-      .on_press(CardClicked{index})
-      .draggable(index)
-      .drop_edges(Axis::Vertical)
-      .on_drop([index](int dragged, DropPlace place) -> std::optional<Message> {
-        if (dragged == index) return std::nullopt;
-        return Message{CardDropped{dragged, index, place}};
-      })
-      .id("card-" + std::to_string(index));
-}
-
-void drop_card(State& s, const CardDropped& d) {
-  auto& order = s.card_order;
-  const auto card = std::find(order.begin(), order.end(), d.card);
-  const auto target = std::find(order.begin(), order.end(), d.target);
-  if (card == order.end() || target == order.end()) return;
-  if (d.place == DropPlace::Onto) {
-    std::iter_swap(card, target);
-  } else {
-    order.erase(card);
-    const auto at = std::find(order.begin(), order.end(), d.target) + (d.place == DropPlace::After ? 1 : 0);
-    order.insert(at, d.card);
-  }
-  s.last_event = "card " + std::to_string(d.card) + (d.place == DropPlace::Onto ? " swapped" : " moved");
-}
-
 int renamed_card(const State& s) { return s.selected_card.value_or(0); }
 
-El strip_view(const State& s) {
-  auto dots = column<Message>().spacing(3);
-  for (int i = 0; i < 5; ++i)
-    dots.push(container<Message>(space(3, 3)).style(plain(Color{0.55f, 0.55f, 0.6f, 0.7f}, {{}, 0, 1.5f})));
-  auto cards = column<Message>().spacing(4).padding(4);
-  for (const int i : s.card_order) cards.push(card(s, i));
-  ScrollbarProperties bar;
-  bar.width = 10;
-  bar.scroller_width = 10;
-  return container<Message>(
-             column<Message>({container<Message>(dots).center().width(Length::fill()).height(30),
-                              scrollable(cards).scrollbar(bar).style(ScrollbarStyle{}).height(Length::fill())}))
-      .width(Length::fill())
-      .height(Length::fill());
+// The field shows with the renamed card's name selected.
+Task<Message> start_rename(State& s) {
+  s.rename = s.card_names[renamed_card(s)];
+  return Task<Message>(focus_input("rename"));
 }
 
 std::string describe(const KeyPress& k) {
@@ -412,8 +318,22 @@ Task<Message> update(State& s, Message message) {
         } else if constexpr (std::is_same_v<M, CardDropped>) {
           drop_card(s, m);
         } else if constexpr (std::is_same_v<M, RenameStarted>) {
-          s.rename = s.card_names[renamed_card(s)];
-          return Task<Message>(focus_input("rename"));
+          return start_rename(s);
+        } else if constexpr (std::is_same_v<M, CardRenameAsked>) {
+          s.selected_card = m.index;
+          return start_rename(s);
+        } else if constexpr (std::is_same_v<M, CardMenuAsked>) {
+          if (!s.strip) return {};
+          const int card = m.index;
+          return popup_menu<Message>(*s.strip, card_menu(s, card),
+                                     [card](std::size_t item) { return Message{CardMenuChosen{card, item}}; });
+        } else if constexpr (std::is_same_v<M, CardMenuChosen>) {
+          if (m.item == kRenameItem) {
+            s.selected_card = m.index;
+            return start_rename(s);
+          }
+          if (m.item == kMoveUpItem || m.item == kMoveDownItem) move_card(s, m.index, m.item == kMoveUpItem ? -1 : 1);
+          if (m.item == kDeselectItem && s.selected_card == m.index) s.selected_card.reset();
         } else if constexpr (std::is_same_v<M, RenameEdited>) {
           if (s.rename) s.rename = m.text;
         } else if constexpr (std::is_same_v<M, RenameEnded>) {

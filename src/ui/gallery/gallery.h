@@ -3,6 +3,7 @@
 // borderless always-on-top strip of cards in a second one, so that a person
 // can look at the toolkit (and the Win32 tests can click it).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <variant>
@@ -56,9 +57,22 @@ struct RenameEdited {
 struct RenameEnded {
   bool keep = false;
 };
+// A card's right press, which opens its menu, and the item chosen there.
+struct CardMenuAsked {
+  int index = 0;
+};
+struct CardMenuChosen {
+  int index = 0;
+  std::size_t item = 0;
+};
+// A double click on a card's name: rename that card.
+struct CardRenameAsked {
+  int index = 0;
+};
 
 using Message = std::variant<ButtonClicked, CardClicked, Toggled, SliderMoved, ColorPicked, TextEdited, Submitted, Tick,
-                             WindowGone, KeyReport, CardDropped, RenameStarted, RenameEdited, RenameEnded>;
+                             WindowGone, KeyReport, CardDropped, RenameStarted, RenameEdited, RenameEnded,
+                             CardMenuAsked, CardMenuChosen, CardRenameAsked>;
 
 struct State {
   WindowId main;
