@@ -25,12 +25,14 @@ test-wine: windows
 	tools/wine-tests.sh build/windows-cross
 
 # The whole program under Wine, driven with xdotool; screenshots in build/e2e/
-# for mistakes in hand-edited files, build/e2e-files/, and for the displays
-# (scaling, a change of resolution, a second monitor), build/e2e-displays/.
+# for mistakes in hand-edited files, build/e2e-files/, for the displays
+# (scaling, a change of resolution, a second monitor), build/e2e-displays/,
+# and for groups made on the shelf, build/e2e-groups/.
 test-e2e: windows
 	tests/e2e/run.sh build/windows-cross
 	tests/e2e/files.sh build/windows-cross
 	tests/e2e/displays.sh build/windows-cross
+	tests/e2e/groups.sh build/windows-cross
 
 # The real program under Wine for MINUTES minutes (default 10) while windows
 # come and go, groups switch and the settings window opens and closes; fails

@@ -293,7 +293,9 @@ InputResult WidgetInput::focus_lost(const InputContext& ctx) {
   states_.open_menu = 0;
   states_.menu_hovered.reset();
   right_pressed_ = 0;
-  double_click_.reset();
+  // The first press of a double click stays remembered: a click often hands
+  // the keyboard to another window (a card's click activates the group's
+  // windows) before the second press, which the system still counts.
   drag_.reset();
   slider_.reset();
   end_item_drag(result);

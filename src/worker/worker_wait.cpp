@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "desktop/window_listing.h"
+#include "core/log.h"
 #include "worker/worker.h"
 
 namespace tessaron {
@@ -104,6 +105,10 @@ void Worker::event_listing() {
   }
   creation_relistings_ = 0;
   listed_changes_ = true;
+  // A new window seen between polls is worth a line (titles that change are not).
+  const auto added = std::count_if(changes.begin(), changes.end(),
+                                   [](const WindowChange& c) { return std::holds_alternative<Added>(c); });
+  if (added > 0) log::info(log::kCore, "[events] New windows found between polls: " + std::to_string(added));
   send_snapshot(SnapshotLine::Quiet);
 }
 

@@ -65,6 +65,19 @@ TEST(DoubleClick, SendsTheMessageOfWhatTheFirstPressFoundThoughTheViewMoved) {
   EXPECT_EQ(app.state().notes(), (std::vector<std::string>{"double a seen 0"}));
 }
 
+// A card's click often activates other windows, so the window loses the
+// keyboard between the two presses; the system still reports a double click.
+TEST(DoubleClick, SurvivesTheWindowLosingTheKeyboardBetweenThePresses) {
+  App app([](const AppState& s) { return moving_cards(s, true); }, {200, 200}, count_presses);
+  const Point a = app.center("a");
+  app.host().click(app.window(), a);
+  app.host().focus_lost(app.window());
+  app.host().press(app.window(), MouseButton::Left, 2);
+  app.host().release(app.window());
+  EXPECT_EQ(pressed_names(app.state()), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(app.state().notes(), (std::vector<std::string>{"double a seen 0"}));
+}
+
 TEST(DoubleClick, APairWhoseFirstPressFoundNoneIsTwoClicks) {
   // The first press on "b" (no double click), the second on "a", which the
   // first click moved there: an ordinary press of "a".

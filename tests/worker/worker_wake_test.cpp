@@ -144,7 +144,9 @@ TEST_F(WorkerWakeTest, AWindowNotYetListableAtItsCreationIsLookedForAgain) {
     waker.deliver({DesktopEventKind::Created, opened});
   });
   waker.arrive_after(150ms, [&] { desktop.set_title(opened, "more.txt - Editor"); });
+  log::Capture capture;
   worker->wait_for_next_poll();
+  EXPECT_TRUE(capture.contains("[events] New windows found between polls: 1"));
   // Listings at 115 ms (nothing yet) and 155 ms (the window); none after.
   EXPECT_EQ(calls_of("event listing"), 2u);
   EXPECT_EQ(calls_of("listing"), 0u);

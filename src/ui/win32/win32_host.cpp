@@ -47,6 +47,8 @@ struct NativeWindow {
   bool layered = false;
   bool tracking_leave = false;
   bool button_down = false;
+  // The keyboard went elsewhere during a press: told once the press ends.
+  bool focus_lost_in_press = false;
   TypedText typed;
   Surface surface;
   win32::UniqueIcon icon;
@@ -308,6 +310,7 @@ struct Win32Host::Impl final : WindowBackend {
         w.button_down = false;
         deliver(id, ButtonReleased{MouseButton::Left});
         if (GetCapture() == hwnd) ReleaseCapture();
+        if (std::exchange(w.focus_lost_in_press, false)) deliver(id, FocusLost{});
         return 0;
       // With CS_DBLCLKS a quick second press of these comes as a double click.
       case WM_RBUTTONDOWN:
@@ -320,6 +323,13 @@ struct Win32Host::Impl final : WindowBackend {
         // Capture taken away in the middle of a press (a system menu, a
         // modal loop): end the drag without a click.
         if (w.button_down && reinterpret_cast<HWND>(lp) != hwnd) {
+          // Released to no window: the activation a press brings took it
+          // (Wine does, on the first press on a window that was not active).
+          // No other window wants the pointer, so the press keeps it.
+          if (lp == 0) {
+            SetCapture(hwnd);
+            return 0;
+          }
           w.button_down = false;
           deliver(id, FocusLost{});
         }
@@ -355,7 +365,15 @@ struct Win32Host::Impl final : WindowBackend {
         if (GetWindowRect(hwnd, &r)) deliver(id, Moved{{static_cast<float>(r.left), static_cast<float>(r.top)}});
         return 0;
       }
-      case WM_KILLFOCUS: deliver(id, FocusLost{}); return 0;
+      case WM_KILLFOCUS:
+        // A press holding the pointer goes on to its release (a drag drops
+        // where it is let go); the lost keyboard is told after it.
+        if (w.button_down && GetCapture() == hwnd) {
+          w.focus_lost_in_press = true;
+        } else {
+          deliver(id, FocusLost{});
+        }
+        return 0;
       case WM_CLOSE:
         // Whether it closes is the runtime's decision (the window's attribute).
         deliver(id, CloseRequested{});
