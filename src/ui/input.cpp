@@ -159,13 +159,8 @@ InputResult WidgetInput::button_released(const InputContext& ctx) {
     const WidgetKey pressed = states_.pressed;
     states_.pressed = 0;
     result.redraw = true;
-    const WidgetPath path = hit_path(ctx.tree, cursor_);
-    for (std::size_t i = 0; i < path.size(); ++i) {
-      if (path[i]->key != pressed) continue;
-      if (const auto* b = path[i]->node->as<ButtonData>(); b && b->on_press) {
-        result.messages.push_back(lift(prefix(path, i), *b->on_press));
-      }
-      break;
+    if (auto m = click_on(hit_path(ctx.tree, cursor_), pressed, &ButtonData::on_press)) {
+      result.messages.push_back(std::move(*m));
     }
   }
   return result;

@@ -71,4 +71,15 @@ const SliderStyle& slider_style(const SliderData& d, const Theme& theme) { retur
 
 bool scrolls_vertically(const LayoutNode& n) { return n.node->as<ScrollableData>()->direction == Axis::Vertical; }
 
+std::optional<AnyMessage> click_on(const WidgetPath& path, WidgetKey pressed,
+                                   std::optional<AnyMessage> ButtonData::*message) {
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i]->key != pressed) continue;
+    const auto* b = path[i]->node->as<ButtonData>();
+    if (!b || !(b->*message)) return std::nullopt;
+    return lift(prefix(path, i), *(b->*message));
+  }
+  return std::nullopt;
+}
+
 }  // namespace tessaron::ui

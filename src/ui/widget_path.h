@@ -31,6 +31,12 @@ std::size_t target_index(const WidgetPath& path);
 // The path's first nodes, up to and including `end_inclusive`.
 WidgetPath prefix(const WidgetPath& path, std::size_t end_inclusive);
 
+// A release over the button `pressed` went down on clicks it: the button's
+// `message` (on_press, on_right_press), lifted, when the path under the
+// pointer still passes through it and it has one.
+std::optional<AnyMessage> click_on(const WidgetPath& path, WidgetKey pressed,
+                                   std::optional<AnyMessage> ButtonData::*message);
+
 const SliderStyle& slider_style(const SliderData& d, const Theme& theme);
 
 // Whether a scrollable node scrolls up and down (else sideways).

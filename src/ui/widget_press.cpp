@@ -98,13 +98,8 @@ InputResult WidgetInput::right_released(const InputContext& ctx) {
   const WidgetKey pressed = std::exchange(right_pressed_, 0);
   if (pressed == 0) return result;
   // Only over the button it went down on, as with the primary button.
-  const WidgetPath path = hit_path(ctx.tree, cursor_);
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (path[i]->key != pressed) continue;
-    if (const auto* b = path[i]->node->as<ButtonData>(); b && b->on_right_press) {
-      result.messages.push_back(lift(prefix(path, i), *b->on_right_press));
-    }
-    break;
+  if (auto m = click_on(hit_path(ctx.tree, cursor_), pressed, &ButtonData::on_right_press)) {
+    result.messages.push_back(std::move(*m));
   }
   return result;
 }

@@ -96,22 +96,9 @@ step_first_session() {
 # drag_card FROM TO: drags card FROM's slot onto the middle of card TO, with a
 # screenshot while the pointer is on its way.
 drag_card() {
-  local from=$1 to=$2 x y to_x to_y i steps=12
-  x=$(($(card_field "$from" 2) + $(card_field "$from" 4) / 2))
-  y=$(($(card_field "$from" 3) + $(card_field "$from" 5) / 2))
-  to_x=$(($(card_field "$to" 2) + $(card_field "$to" 4) / 2))
-  to_y=$(($(card_field "$to" 3) + $(card_field "$to" 5) / 2))
-  xdotool mousemove "$x" "$y"
-  sleep 0.2
-  xdotool mousedown 1
-  sleep 0.2
-  for ((i = 1; i <= steps; i++)); do
-    xdotool mousemove $((x + (to_x - x) * i / steps)) $((y + (to_y - y) * i / steps))
-    sleep 0.05
-  done
-  sleep 0.3
-  say "dragging: $(screenshot drag-in-progress)"
-  xdotool mouseup 1
+  drag_from $(($(card_field "$1" 2) + $(card_field "$1" 4) / 2)) $(($(card_field "$1" 3) + $(card_field "$1" 5) / 2)) \
+    $(($(card_field "$2" 2) + $(card_field "$2" 4) / 2)) $(($(card_field "$2" 3) + $(card_field "$2" 5) / 2)) \
+    drag-in-progress
 }
 
 step_merge() {

@@ -378,10 +378,11 @@ collapsed_cards() {
 
 click_at() { xdotool mousemove "$1" "$2" click "${3:-1}"; }
 
-# drag_from X Y TO_X TO_Y: presses the left button, moves in steps as a hand
-# would, and lets go.
+# drag_from X Y TO_X TO_Y [SHOT]: presses the left button, moves in steps as a
+# hand would, and lets go; with SHOT, takes that screenshot (and says where)
+# just before letting go.
 drag_from() {
-  local x=$1 y=$2 to_x=$3 to_y=$4 i steps=12
+  local x=$1 y=$2 to_x=$3 to_y=$4 shot=${5:-} i steps=12
   xdotool mousemove "$x" "$y"
   sleep 0.2
   xdotool mousedown 1
@@ -391,6 +392,7 @@ drag_from() {
     sleep 0.05
   done
   sleep 0.3
+  [[ -z "$shot" ]] || say "$shot: $(screenshot "$shot")"
   xdotool mouseup 1
 }
 
