@@ -19,6 +19,7 @@
 #include "ui/win32/win32_clipboard.h"
 #include "ui/win32/win32_fonts.h"
 #include "ui/win32/win32_input.h"
+#include "ui/win32/win32_press.h"
 #include "ui/win32/win32_popup_menu.h"
 #include "ui/win32/win32_surface.h"
 #include "ui/win32/win32_system_changes.h"
@@ -46,9 +47,7 @@ struct NativeWindow {
   Styles styles;
   bool layered = false;
   bool tracking_leave = false;
-  bool button_down = false;
-  // The keyboard went elsewhere during a press: told once the press ends.
-  bool focus_lost_in_press = false;
+  PrimaryPress press;
   TypedText typed;
   Surface surface;
   win32::UniqueIcon icon;
@@ -237,7 +236,7 @@ struct Win32Host::Impl final : WindowBackend {
       // The press took the pointer already; a drag must keep it even if
       // something released it, so a release outside the window still ends it.
       if (GetCapture() != w->hwnd) SetCapture(w->hwnd);
-    } else if (!w->button_down && GetCapture() == w->hwnd) {
+    } else if (!w->press.down() && GetCapture() == w->hwnd) {
       // Given back once the button is up. While it is down (Escape ended the
       // drag) the press keeps it, and the release clicks nothing.
       ReleaseCapture();
@@ -302,16 +301,15 @@ struct Win32Host::Impl final : WindowBackend {
         return 0;
       case WM_LBUTTONDOWN:
       case WM_LBUTTONDBLCLK:
-        w.button_down = true;
-        SetCapture(hwnd);
+        w.press.pressed(hwnd);
         deliver(id, ButtonPressed{MouseButton::Left, msg == WM_LBUTTONDBLCLK ? 2 : 1});
         return 0;
-      case WM_LBUTTONUP:
-        w.button_down = false;
+      case WM_LBUTTONUP: {
+        const bool keyboard_lost = w.press.released(hwnd);
         deliver(id, ButtonReleased{MouseButton::Left});
-        if (GetCapture() == hwnd) ReleaseCapture();
-        if (std::exchange(w.focus_lost_in_press, false)) deliver(id, FocusLost{});
+        if (keyboard_lost) deliver(id, FocusLost{});
         return 0;
+      }
       // With CS_DBLCLKS a quick second press of these comes as a double click.
       case WM_RBUTTONDOWN:
       case WM_RBUTTONDBLCLK: deliver(id, ButtonPressed{MouseButton::Right, msg == WM_RBUTTONDBLCLK ? 2 : 1}); return 0;
@@ -320,19 +318,8 @@ struct Win32Host::Impl final : WindowBackend {
       case WM_MBUTTONDBLCLK: deliver(id, ButtonPressed{MouseButton::Middle, msg == WM_MBUTTONDBLCLK ? 2 : 1}); return 0;
       case WM_MBUTTONUP: deliver(id, ButtonReleased{MouseButton::Middle}); return 0;
       case WM_CAPTURECHANGED:
-        // Capture taken away in the middle of a press (a system menu, a
-        // modal loop): end the drag without a click.
-        if (w.button_down && reinterpret_cast<HWND>(lp) != hwnd) {
-          // Released to no window: the activation a press brings took it
-          // (Wine does, on the first press on a window that was not active).
-          // No other window wants the pointer, so the press keeps it.
-          if (lp == 0) {
-            SetCapture(hwnd);
-            return 0;
-          }
-          w.button_down = false;
-          deliver(id, FocusLost{});
-        }
+        // Taken by another window mid-press: the drag ends without a click.
+        if (w.press.capture_changed(hwnd, reinterpret_cast<HWND>(lp))) deliver(id, FocusLost{});
         return 0;
       case WM_MOUSEWHEEL:
       case WM_MOUSEHWHEEL: {
@@ -366,13 +353,7 @@ struct Win32Host::Impl final : WindowBackend {
         return 0;
       }
       case WM_KILLFOCUS:
-        // A press holding the pointer goes on to its release (a drag drops
-        // where it is let go); the lost keyboard is told after it.
-        if (w.button_down && GetCapture() == hwnd) {
-          w.focus_lost_in_press = true;
-        } else {
-          deliver(id, FocusLost{});
-        }
+        if (w.press.keyboard_lost(hwnd)) deliver(id, FocusLost{});
         return 0;
       case WM_CLOSE:
         // Whether it closes is the runtime's decision (the window's attribute).
