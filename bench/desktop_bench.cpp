@@ -31,7 +31,7 @@ struct BusyDesktop {
     assign_initial_windows(tracker);
     // The first poll fills the tracker's process-name cache; later polls find only known processes.
     apply_changes(tracker, diff_windows(tracker, desktop, desktop, now));
-    build_snapshot(tracker, icons, desktop, captures, now);
+    look_up_icons(tracker, icons, desktop);
   }
 
   void capture_every_window() {
@@ -63,7 +63,7 @@ BENCHMARK(BM_IdlePoll)->Unit(benchmark::kMicrosecond);
 void BM_SnapshotWithoutCaptures(benchmark::State& state) {
   BusyDesktop busy;
   for (auto _ : state) {
-    auto snapshot = build_snapshot(busy.tracker, busy.icons, busy.desktop, busy.captures, busy.now);
+    auto snapshot = build_snapshot(busy.tracker, busy.icons, busy.captures, busy.now);
     benchmark::DoNotOptimize(snapshot);
   }
 }
@@ -73,7 +73,7 @@ void BM_SnapshotWithCaptures(benchmark::State& state) {
   BusyDesktop busy;
   busy.capture_every_window();
   for (auto _ : state) {
-    auto snapshot = build_snapshot(busy.tracker, busy.icons, busy.desktop, busy.captures, busy.now);
+    auto snapshot = build_snapshot(busy.tracker, busy.icons, busy.captures, busy.now);
     benchmark::DoNotOptimize(snapshot);
   }
 }

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # How long the real program takes to answer, under Wine: tessaron.exe beside
 # two notepads and a regedit, on a virtual display of its own in a throwaway
-# prefix. Three measurements:
+# prefix. The measurements:
 #
-#   hotkey   a group hotkey (Ctrl+Alt+N) to the first window minimised or restored
-#   click    a click on a group's tile to the first window minimised or restored
-#   open     a window of a new program appearing to the shelf laying out its
-#            new card (the first "[bounds] MEASURED" line naming the card)
+#   hotkey       a group hotkey (Ctrl+Alt+N) sent, to the first window minimised or restored
+#   hotkey-heard the same, from the moment the program heard the key ("[hotkey] Pressed")
+#   active       a hotkey heard, to the shelf drawing the new active group ("[active] Drawing")
+#   click        a click on a group's tile sent, to the first window minimised or restored
+#   click-heard  the same, from the moment the shelf heard the click ("[expand] GroupClicked")
+#   open         a window of a new program appearing, to the shelf laying out its
+#                new card (the first "[bounds] MEASURED" line naming the card)
+#
+# What lies between "sent" and "heard" is xdotool and the X server handing the
+# input to Wine, which a person's input does not pay in the same way.
 #
 #   tools/latency.sh [BUILD_DIR] [HOTKEYS] [CLICKS]   (default build/windows-cross, 16, 8)
 #
@@ -83,19 +89,40 @@ await_change() {
   echo "$found"
 }
 
-# sample KIND SENT: records the time from SENT to the next change, or a miss.
-sample() {
-  local kind=$1 sent=$2 seen
-  seen=$(await_change "$sent")
-  if [[ -n "$seen" ]]; then
-    printf '%s %s\n' "$kind" $(((seen - sent) / 1000)) | tee -a "$SAMPLES"
+# The log's time stamp of a line ("2024-05-01T08:55:12.123456Z ...") in microseconds.
+log_time_us() { date -d "$1" +%s%6N; }
+
+# log_time_after TIME PATTERN: the time of the log's first line after TIME that has PATTERN.
+log_time_after() {
+  local stamp
+  while read -r stamp _; do
+    local t
+    t=$(log_time_us "$stamp")
+    if ((t > $1)); then
+      echo "$t"
+      return
+    fi
+  done < <(grep -F -- "$2" "$LOG")
+}
+
+# record KIND FROM TO: prints and keeps the milliseconds from FROM to TO, or a miss.
+record() {
+  if [[ -n "$2" && -n "$3" ]]; then
+    printf '%s %s\n' "$1" $((($3 - $2) / 1000)) | tee -a "$SAMPLES"
   else
-    printf '%s missed\n' "$kind" | tee -a "$SAMPLES"
+    printf '%s missed\n' "$1" | tee -a "$SAMPLES"
   fi
 }
 
-# The log's time stamp of a line ("2024-05-01T08:55:12.123456Z ...") in microseconds.
-log_time_us() { date -d "$1" +%s%6N; }
+# sample KIND SENT HEARD_PATTERN: the time from SENT to the next change, and
+# from the log line with HEARD_PATTERN that followed SENT to the same change.
+sample() {
+  local kind=$1 sent=$2 seen heard
+  seen=$(await_change "$sent")
+  heard=$(log_time_after "$sent" "$3")
+  record "$kind" "$sent" "$seen"
+  record "$kind-heard" "$heard" "$seen"
+}
 
 echo "=== Wine prefix and the other programs (display $DISPLAY)"
 wineboot -i >/dev/null 2>&1
@@ -137,7 +164,10 @@ for ((n = 0; n < hotkeys; n++)); do
   random_pause
   sent=$(now_us)
   xdotool key "ctrl+alt+$((index + 1))"
-  sample hotkey "$sent"
+  sample hotkey "$sent" "[hotkey] Pressed"
+  sleep 0.3
+  heard=$(log_time_after "$sent" "[hotkey] Pressed")
+  record active "$heard" "$(log_time_after "$sent" "[active] Drawing")"
 done
 
 echo "=== $clicks clicks on a group's card"
@@ -151,14 +181,16 @@ for ((n = 0; n < clicks; n++)); do
   random_pause
   sent=$(now_us)
   click_at $((x + w / 2)) $((y + h / 2))
-  sample click "$sent"
+  sample click "$sent" "collapsing=false"
   sleep 0.8
   click_at 100 $(($(tile_top "$index") + 20))
 done
 sleep 1
 
 echo "=== new programs' windows"
-for program in winemine wordpad winefile taskmgr progman; do
+# Programs whose window Wine opens promptly and the shelf lists (wordpad and
+# progman open none it can list here).
+for program in winemine winefile taskmgr clock oleview winver control view; do
   marks=$(grep -c '\[bounds\] MEASURED' "$LOG")
   known=$(grep -o '\[bounds\] MEASURED id=[^ ]*' "$LOG" | sort -u)
   random_pause

@@ -53,15 +53,9 @@ std::uint64_t activity_age(const WindowTracker& tracker, const TrackedGroup& gro
   return youngest;
 }
 
-std::optional<RgbaImage> group_icon(const TrackedGroup& group, IconCache& icons, ProcessSystem& processes) {
-  const std::string name = group.process_names.empty() ? std::string() : group.process_names.front();
-  if (!icons.contains(name)) {
-    // The window's own executable is the best source; without one the cache searches.
-    std::optional<std::string> path;
-    if (!group.windows.empty()) path = process_image_path(processes, group.windows.front().pid);
-    icons.lookup(name, path);
-  }
-  return icons.lookup(name, std::nullopt);
+// A group's icon is its first executable's.
+std::string icon_name(const TrackedGroup& group) {
+  return group.process_names.empty() ? std::string() : group.process_names.front();
 }
 
 }  // namespace
@@ -122,8 +116,21 @@ std::string group_label(const TrackedGroup& group) {
   return std::to_string(group.process_names.size()) + " apps";
 }
 
-GroupsSnapshot build_snapshot(const WindowTracker& tracker, IconCache& icons, ProcessSystem& processes,
-                              const CaptureCache& captures, MonotonicInstant now) {
+bool look_up_icons(const WindowTracker& tracker, IconCache& icons, ProcessSystem& processes) {
+  bool found = false;
+  for (const auto& group : tracker.groups) {
+    const std::string name = icon_name(group);
+    if (icons.contains(name)) continue;
+    // The window's own executable is the best source; without one the cache searches.
+    std::optional<std::string> path;
+    if (!group.windows.empty()) path = process_image_path(processes, group.windows.front().pid);
+    found = icons.lookup(name, path).has_value() || found;
+  }
+  return found;
+}
+
+GroupsSnapshot build_snapshot(const WindowTracker& tracker, const IconCache& icons, const CaptureCache& captures,
+                              MonotonicInstant now) {
   GroupsSnapshot snapshot;
   snapshot.reserve(tracker.groups.size());
   for (const auto& group : tracker.groups) {
@@ -144,7 +151,7 @@ GroupsSnapshot build_snapshot(const WindowTracker& tracker, IconCache& icons, Pr
       shown.windows.push_back(std::move(entry));
     }
     shown.is_active = is_active(tracker, group.id);
-    shown.icon = group_icon(group, icons, processes);
+    shown.icon = icons.cached(icon_name(group));
     shown.activity_age_secs = activity_age(tracker, group, now);
     const auto unread = tracker.unread.find(group.id);
     shown.has_unread = unread != tracker.unread.end() && unread->second;

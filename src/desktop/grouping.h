@@ -36,9 +36,15 @@ std::size_t add_window(WindowTracker& tracker, const WindowInfo& window, const G
 bool apply_changes(WindowTracker& tracker, std::span<const WindowChange> changes,
                    const GroupIdSource& new_id = GroupId::random);
 
-// The groups as the shelf sees them. Pictures are shared with the caches, not copied.
-GroupsSnapshot build_snapshot(const WindowTracker& tracker, IconCache& icons, ProcessSystem& processes,
-                              const CaptureCache& captures, MonotonicInstant now);
+// Looks up the icon of each group the cache has not looked up yet, by the
+// group's first process name, from its first window's executable (or, without
+// a window, as the cache searches); true when one was found.
+bool look_up_icons(const WindowTracker& tracker, IconCache& icons, ProcessSystem& processes);
+
+// The groups as the shelf sees them, with the icons the cache holds already.
+// Pictures and icons are shared with the caches, not copied.
+GroupsSnapshot build_snapshot(const WindowTracker& tracker, const IconCache& icons, const CaptureCache& captures,
+                              MonotonicInstant now);
 
 // The groups as groups.json keeps them: names and executables, in shelf order.
 std::vector<PersistedGroup> persisted_groups(const WindowTracker& tracker);

@@ -28,6 +28,11 @@ std::optional<RgbaImage> icon_without_path(IconSource& icons, ProcessSystem& pro
 
 }  // namespace
 
+std::optional<RgbaImage> IconCache::cached(const std::string& name) const {
+  const auto found = entries_.find(name);
+  return found == entries_.end() ? std::nullopt : found->second;
+}
+
 std::optional<RgbaImage> IconCache::lookup(const std::string& name, const std::optional<std::string>& executable_path) {
   if (const auto found = entries_.find(name); found != entries_.end()) return found->second;
   auto icon = executable_path ? extract_icon(icons_, *executable_path) : icon_without_path(icons_, processes_, name);

@@ -28,6 +28,9 @@ class IconCache {
   // Whether `name` has been looked up, successfully or not.
   bool contains(const std::string& name) const { return entries_.contains(name); }
 
+  // The icon looked up for `name`, or nothing when it was not found or not looked up yet.
+  std::optional<RgbaImage> cached(const std::string& name) const;
+
   // The cached icon for `name`; on a miss it is worked out once and stored:
   // from `executable_path` when given, otherwise from the system directory, then
   // from the first running process of that name.

@@ -104,35 +104,11 @@ ShelfTask mark_first_run_complete(const ShelfState& state) {
   });
 }
 
-ShelfTask read_tick_inputs(const ShelfState& state, bool count_bounds) {
-  return effect(ReadTickInputs{count_bounds},
-                [inbox = state.inbox, drag = state.services.drag, shared = state.shared, count_bounds] {
-                  TickInputs found;
-                  if (inbox) {
-                    for (auto received = inbox->try_receive(); received.status == ReceiveStatus::Item;
-                         received = inbox->try_receive()) {
-                      found.inbox.push_back(std::move(*received.item));
-                    }
-                  }
-                  if (drag) found.snap = drag->take_pending_snap();
-                  if (count_bounds) {
-                    const auto bounds = shared ? shared->bounds.load() : std::nullopt;
-                    found.bounds_count = bounds ? bounds->size() : 0;
-                  }
-                  return std::optional<ShelfMessage>(std::move(found));
-                });
-}
-
-ShelfTask read_bounds_keys(const ShelfState& state, GroupId group) {
-  return effect(ReadBoundsKeys{group}, [shared = state.shared, group] {
-    GroupClickInputs found{group, std::nullopt};
-    if (const auto bounds = shared ? shared->bounds.load() : std::nullopt) {
-      std::vector<std::string> keys;
-      keys.reserve(bounds->size());
-      for (const auto& entry : *bounds) keys.push_back(entry.first);
-      found.bounds_keys = std::move(keys);
-    }
-    return std::optional<ShelfMessage>(std::move(found));
+ShelfTask read_tick_inputs(const ShelfState& state) {
+  return effect(ReadTickInputs{}, [drag = state.services.drag] {
+    TickInputs found;
+    if (drag) found.snap = drag->take_pending_snap();
+    return std::optional<ShelfMessage>(found);
   });
 }
 

@@ -79,22 +79,14 @@ struct MarkFirstRunComplete {
 
 // --- Reads --------------------------------------------------------------------
 
-// The worker's waiting messages, the drag module's finished snap and, when
-// `count_bounds`, the number of measured slots; answers TickInputs.
+// The drag module's finished snap; answers TickInputs.
 struct ReadTickInputs {
-  bool count_bounds = false;
   friend bool operator==(const ReadTickInputs&, const ReadTickInputs&) = default;
 };
 // The monitors, after the displays changed; answers MonitorsRead.
 struct ReadMonitors {
   friend bool operator==(const ReadMonitors&, const ReadMonitors&) = default;
 };
-// The keys of the measured slots, for the click on `group`; answers GroupClickInputs.
-struct ReadBoundsKeys {
-  GroupId group;
-  friend bool operator==(const ReadBoundsKeys&, const ReadBoundsKeys&) = default;
-};
-
 // --- The tasks that carry them --------------------------------------------------
 
 ShelfTask send_to_worker(const ShelfState& state, WorkerCommand command);
@@ -109,8 +101,7 @@ ShelfTask store_shelf_window(const ShelfState& state, WindowHandle handle);
 ShelfTask store_slot_bounds(const ShelfState& state, std::string key, Rect rect);
 ShelfTask mark_first_run_complete(const ShelfState& state);
 
-ShelfTask read_tick_inputs(const ShelfState& state, bool count_bounds);
-ShelfTask read_bounds_keys(const ShelfState& state, GroupId group);
+ShelfTask read_tick_inputs(const ShelfState& state);
 ShelfTask read_monitors(const ShelfState& state);
 
 }  // namespace tessaron::shelf

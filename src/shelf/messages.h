@@ -1,8 +1,8 @@
 #pragma once
 // The shelf's messages: one struct per message, gathered in ShelfMessage.
-// The worker's six (UpdateGroups, ToggleVisibility, OpenSettings, Peek,
-// Hide, ShowShelf) are core's records; they reach the shelf through its inbox,
-// which the tick drains (TickInputs), and nowhere else.
+// The worker's seven (UpdateGroups, ToggleVisibility, OpenSettings, Peek,
+// Hide, ShowShelf, MonitorsChanged) are core's records; they reach the shelf
+// through its inbox, as InboxArrived when it rings, and nowhere else.
 
 #include <cstddef>
 #include <cstdint>
@@ -110,25 +110,22 @@ struct MonitorsRead {
   std::vector<MonitorInfo> monitors;
   friend bool operator==(const MonitorsRead&, const MonitorsRead&) = default;
 };
-// A tick's view of the world: the worker's messages in the order they were
-// posted, a snap the drag module finished and, when the expansion pulse asked
-// for it, how many slots are measured (0 when the map cannot be read).
+// What the drag module has for a tick: a snap it finished.
 struct TickInputs {
-  std::vector<InboxMessage> inbox;
   std::optional<PendingSnap> snap;
-  std::optional<std::size_t> bounds_count;
   friend bool operator==(const TickInputs&, const TickInputs&) = default;
 };
-// A group click with the keys of the measured slots, sorted; none when the map cannot be read.
-struct GroupClickInputs {
-  GroupId id;
-  std::optional<std::vector<std::string>> bounds_keys;
-  friend bool operator==(const GroupClickInputs&, const GroupClickInputs&) = default;
+
+// --- The worker's messages --------------------------------------------------
+// Everything the worker sent since the inbox last rang, in the order it was sent.
+struct InboxArrived {
+  std::vector<InboxMessage> messages;
+  friend bool operator==(const InboxArrived&, const InboxArrived&) = default;
 };
 
 using ShelfMessage =
     std::variant<GroupClicked, WindowClicked, Tick, SlotBoundsMeasured, DismissWelcome, ShelfWindowReady, TickInputs,
-                 GroupClickInputs, SettingsRequested, PreviewWidth, ChangePlacement, SystemChanged, MonitorsRead,
+                 InboxArrived, SettingsRequested, PreviewWidth, ChangePlacement, SystemChanged, MonitorsRead,
                  EditRequested, UndoRequested, RenameStarted, RenameTyped, RenameSubmitted, RenameCancelled,
                  CardMenuRequested>;
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -56,8 +57,7 @@ std::optional<ui::Point> position_after_click(const ShelfState& state, const She
   return std::nullopt;
 }
 
-// `keys`: the measured slots' keys, for the log; none when the map cannot be read.
-ShelfTask group_clicked(ShelfState& state, const GroupId& id, const std::optional<std::vector<std::string>>& keys) {
+ShelfTask group_clicked(ShelfState& state, const GroupId& id) {
   const bool was_expanded = state.expanded;
   const bool collapsing = was_expanded && id == state.expanded_group;
   log::info(log::kShelf, "[expand] GroupClicked id=" + id.short_text() + ", was_expanded=" + flag(was_expanded) +
@@ -75,7 +75,11 @@ ShelfTask group_clicked(ShelfState& state, const GroupId& id, const std::optiona
   }
   tasks.push_back(store_expanded(state));
 
-  if (keys) log::info(log::kShelf, "[expand] Current bounds keys: " + text::quoted_list(*keys));
+  // The shelf is the only writer of the worker's map, so its own copy holds the same keys.
+  std::vector<std::string> measured;
+  measured.reserve(state.stored_bounds.size());
+  for (const auto& entry : state.stored_bounds) measured.push_back(entry.first);
+  log::info(log::kShelf, "[expand] Current bounds keys: " + text::quoted_list(measured));
 
   const ShelfGeometry g = state.geometry();
   const bool icon_only_change = state.config.icon_only_mode && state.expanded != was_expanded;
@@ -103,9 +107,21 @@ ShelfTask group_clicked(ShelfState& state, const GroupId& id, const std::optiona
   return ShelfTask::batch(std::move(tasks));
 }
 
+std::optional<GroupId> active_group(const std::vector<WindowGroup>& groups) {
+  const auto active = std::ranges::find_if(groups, &WindowGroup::is_active);
+  if (active == groups.end()) return std::nullopt;
+  return active->id;
+}
+
 ShelfTask update_groups(ShelfState& state, UpdateGroups update) {
   const std::size_t old_count = state.groups.size();
+  const auto was_active = active_group(state.groups);
   state.groups = std::move(update.groups);
+  // A switch the shelf did not start (a hotkey, the tray) shows in the frame
+  // drawn with these groups; the line times it.
+  if (const auto active = active_group(state.groups); active && active != was_active) {
+    log::info(log::kShelf, "[active] Drawing " + active->short_text() + " as the active group");
+  }
   take_up_edits(state, update);
   if (state.dock != DockPosition::Top || state.expanded || state.groups.size() == old_count) return {};
   // The top strip follows the number of cards.
@@ -155,7 +171,9 @@ ShelfTask dismiss_welcome(ShelfState& state) {
 
 // --- Tick ---------------------------------------------------------------
 
-void handle_inbox(ShelfState& state, std::vector<InboxMessage>& messages, std::vector<ShelfTask>& tasks) {
+// The worker's messages in the order it sent them; the new groups are measured at once.
+ShelfTask take_inbox(ShelfState& state, std::vector<InboxMessage>& messages) {
+  std::vector<ShelfTask> tasks;
   enum class Slide { None, Peek, Hide } last_slide = Slide::None;
   for (auto& message : messages) {
     std::visit(
@@ -185,6 +203,8 @@ void handle_inbox(ShelfState& state, std::vector<InboxMessage>& messages, std::v
   // Only the cursor's latest verdict counts.
   if (last_slide == Slide::Peek) tasks.push_back(start_peek(state));
   if (last_slide == Slide::Hide) start_hide(state);
+  tasks.push_back(query_bounds(state));
+  return ShelfTask::batch(std::move(tasks));
 }
 
 void step_animations(ShelfState& state, std::vector<ShelfTask>& tasks) {
@@ -216,24 +236,22 @@ bool expansion_pulse_due(const ShelfState& state) {
   return age < std::chrono::milliseconds(3000);
 }
 
-void expansion_diagnostics(const ShelfState& state, std::optional<std::size_t> bounds_count) {
-  // The count was read only when the pulse was due as the tick began.
-  if (!bounds_count || !expansion_pulse_due(state)) return;
+void expansion_diagnostics(const ShelfState& state) {
+  if (!expansion_pulse_due(state)) return;
   const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(state.now() - *state.expand_started);
-  const std::size_t count = *bounds_count;
+  const std::size_t count = state.stored_bounds.size();
   log::info(log::kShelf, "[tick] expand_pulse age=" + std::to_string(age.count()) + "ms, bounds_count=" +
                              std::to_string(count) + ", expanded=" + text::optional_short_id(state.expanded_id()));
 }
 
-// The tick's work, once its read has found what waits outside the shelf: the
-// worker's messages, then the animations, the slots' measurement and last the
-// snap, whose animations are stepped from the next tick on.
-ShelfTask tick(ShelfState& state, TickInputs inputs) {
+// The tick's work, once its read has found the drag module's snap: the
+// animations, the slots' measurement and last the snap, whose animations are
+// stepped from the next tick on.
+ShelfTask tick(ShelfState& state, const TickInputs& inputs) {
   std::vector<ShelfTask> tasks;
-  handle_inbox(state, inputs.inbox, tasks);
   step_animations(state, tasks);
   expire_undo_note(state);
-  expansion_diagnostics(state, inputs.bounds_count);
+  expansion_diagnostics(state);
   tasks.push_back(query_bounds(state));
   if (inputs.snap) tasks.push_back(take_up_snap(state, *inputs.snap));
   return ShelfTask::batch(std::move(tasks));
@@ -262,15 +280,15 @@ ShelfTask update(ShelfState& state, ShelfMessage message) {
       [&](auto& m) -> ShelfTask {
         using T = std::decay_t<decltype(m)>;
         if constexpr (std::is_same_v<T, GroupClicked>) {
-          return read_bounds_keys(state, m.id);
-        } else if constexpr (std::is_same_v<T, GroupClickInputs>) {
-          return group_clicked(state, m.id, m.bounds_keys);
+          return group_clicked(state, m.id);
         } else if constexpr (std::is_same_v<T, WindowClicked>) {
           return send_to_worker(state, ActivateWindow{m.hwnd});
         } else if constexpr (std::is_same_v<T, Tick>) {
-          return read_tick_inputs(state, expansion_pulse_due(state));
+          return read_tick_inputs(state);
         } else if constexpr (std::is_same_v<T, TickInputs>) {
-          return tick(state, std::move(m));
+          return tick(state, m);
+        } else if constexpr (std::is_same_v<T, InboxArrived>) {
+          return take_inbox(state, m.messages);
         } else if constexpr (std::is_same_v<T, SlotBoundsMeasured>) {
           // Only the log's memory, the stored map and the worker's cell change:
           // every tick measures every slot, and this keeps those answers from

@@ -70,7 +70,8 @@ void RuntimeCore::wake() {
     if (!source) continue;
     const auto found = wakeups_.find(source->key);
     // Taken before the message is handled: a send after this wakes again.
-    if (found != wakeups_.end() && found->second.pending->exchange(false)) messages_.push_back(source->make());
+    if (found == wakeups_.end() || !found->second.pending->exchange(false)) continue;
+    if (auto message = source->make()) messages_.push_back(std::move(*message));
   }
   run();
 }

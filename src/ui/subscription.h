@@ -62,7 +62,8 @@ struct WakeListener {
   // Gives the source the function it calls, from its own thread, when it has
   // something; an empty function takes it back.
   std::function<void(std::function<void()>)> hook;
-  std::function<AnyMessage()> make;
+  // The message for what the source has; nothing when it has nothing after all.
+  std::function<std::optional<AnyMessage>()> make;
 };
 
 using Listener = std::variant<TimerListener, WindowClosedListener, KeyPressListener, FileDropListener, WakeListener,
@@ -130,7 +131,11 @@ class Subscription {
                 return wrap(std::move(*m));
               }};
             } else {
-              return WakeListener{x.key, x.hook, [make = x.make, wrap] { return wrap(make()); }};
+              return WakeListener{x.key, x.hook, [make = x.make, wrap]() -> std::optional<AnyMessage> {
+                                    auto m = make();
+                                    if (!m) return std::nullopt;
+                                    return wrap(std::move(*m));
+                                  }};
             }
           },
           l));
@@ -192,18 +197,30 @@ auto system_changes(F make) {
   }});
 }
 
-// Sends make() soon after something is sent on the channel whose receiver
-// this is, without waiting for a timer: the runtime's host wakes its own
-// thread. Several sends before the message is handled bring one message.
+// Sends make(items) soon after something is sent on the channel whose
+// receiver this is, without waiting for a timer: the runtime's host wakes its
+// own thread, which takes everything sent so far, in the order it was sent.
+// Several sends before the message is handled bring one message.
 template <class T, class F>
-auto wake_on(const std::shared_ptr<Receiver<T>>& receiver, F make) {
-  using M = std::invoke_result_t<F>;
+auto receive(const std::shared_ptr<Receiver<T>>& receiver, F make) {
+  using M = std::invoke_result_t<F, std::vector<T>>;
+  const std::weak_ptr<Receiver<T>> weak = receiver;
   return Subscription<M>(WakeListener{
       receiver.get(),
-      [weak = std::weak_ptr<Receiver<T>>(receiver)](std::function<void()> wake) {
+      [weak](std::function<void()> wake) {
         if (const auto alive = weak.lock()) alive->wake_on_send(std::move(wake));
       },
-      [make = std::move(make)] { return AnyMessage(M(make())); }});
+      [weak, make = std::move(make)]() -> std::optional<AnyMessage> {
+        const auto alive = weak.lock();
+        if (!alive) return std::nullopt;
+        std::vector<T> items;
+        for (auto got = alive->try_receive(); got.status == ReceiveStatus::Item; got = alive->try_receive()) {
+          items.push_back(std::move(*got.item));
+        }
+        // A wake whose items an earlier message took already brings nothing.
+        if (items.empty()) return std::nullopt;
+        return AnyMessage(M(make(std::move(items))));
+      }});
 }
 
 }  // namespace tessaron::ui

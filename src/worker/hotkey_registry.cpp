@@ -3,6 +3,7 @@
 #include <iostream>
 #include <utility>
 
+#include "core/log.h"
 #include "core/log_format.h"
 
 namespace tessaron {
@@ -47,6 +48,9 @@ std::size_t HotkeyRegistry::dispatch(GroupSwitcher& groups, const Sender<InboxMe
   std::size_t toggles = 0;
   while (const auto id = host_.take_hotkey_message()) {
     if (const auto found = bindings_.find(*id); found != bindings_.end()) {
+      // A press is a person's request, as a click on the shelf is: worth a line,
+      // and the moment the program heard it.
+      log::info(log::kCore, "[hotkey] Pressed " + entries_.at(*id).action_text);
       const auto& action = found->second.action;
       switch (action.kind) {
         case HotkeyAction::Kind::SwitchGroup: groups.switch_to_index(action.group_index); break;

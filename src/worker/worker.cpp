@@ -368,8 +368,18 @@ bool Worker::capture_due(bool changed, bool expansion_changed) {
 }
 
 void Worker::send_snapshot(SnapshotLine line) {
+  send_groups(line);
+  bool found = false;
+  {
+    const TimedStep step(services_.profile, "icon lookup");
+    found = look_up_icons(tracker_, icons_, services_.desktop.processes);
+  }
+  if (found) send_groups(SnapshotLine::Quiet);
+}
+
+void Worker::send_groups(SnapshotLine line) {
   const TimedStep step(services_.profile, "snapshot");
-  auto snapshot = build_snapshot(tracker_, icons_, services_.desktop.processes, pictures_.cache(), services_.clock.now());
+  auto snapshot = build_snapshot(tracker_, icons_, pictures_.cache(), services_.clock.now());
   for (auto& group : snapshot) {
     for (auto& entry : group.windows) entry.live_thumbnail = std::binary_search(live_.begin(), live_.end(), entry.hwnd);
   }

@@ -135,7 +135,11 @@ class Worker {
   bool capture_due(bool changed, bool expansion_changed);
   // The "[update]" line is sampled with the polls; snapshots between polls send quietly.
   enum class SnapshotLine : std::uint8_t { Sampled, Quiet };
+  // The groups to the shelf, then, when the cache lacked a group's icon, the
+  // icon in a second snapshot: the shell can take tens of milliseconds per
+  // executable, and a new card should not wait for its icon.
   void send_snapshot(SnapshotLine line = SnapshotLine::Sampled);
+  void send_groups(SnapshotLine line);
   // True when the set of windows with a live thumbnail changed.
   bool update_thumbnails(bool expansion_changed);
   // A "[bg-thumb]" line, written only when it differs from the last one of its kind.

@@ -151,8 +151,10 @@ class Snapshot : public Grouping {
     desktop.add_file("C:\\Apps\\viewer.exe", solid_bgra(3, 3, 4, 5, 6));
   }
 
+  // With the icons looked up first, as the worker's second snapshot has them.
   GroupsSnapshot snapshot(MonotonicInstant now = t0()) {
-    return build_snapshot(tracker, icons, desktop, captures, now);
+    look_up_icons(tracker, icons, desktop);
+    return build_snapshot(tracker, icons, captures, now);
   }
 
   FakeDesktop desktop;
@@ -240,6 +242,31 @@ TEST_F(Snapshot, LaterSnapshotsOpenNoProcessAndExtractNothing) {
   EXPECT_EQ(desktop.process_opens(), opens);
   EXPECT_EQ(desktop.icon_extractions(), extractions);
   EXPECT_EQ(desktop.process_scans(), scans);
+}
+
+// A new group's card does not wait for the shell: the snapshot carries only
+// the icons looked up already, and a lookup says whether a second one is worth sending.
+TEST_F(Snapshot, IconsAreLookedUpApartFromTheSnapshot) {
+  add_window(tracker, info("e1", "editor.exe", 1, 100), ids.source());
+  desktop.add_unreadable_process(300);
+  add_window(tracker, info("x", "locked.exe", 4, 300), ids.source());
+  auto groups = build_snapshot(tracker, icons, captures, t0());
+  EXPECT_EQ(groups[0].icon, std::nullopt);
+  EXPECT_EQ(desktop.icon_extractions(), 0u);
+
+  EXPECT_TRUE(look_up_icons(tracker, icons, desktop));
+  groups = build_snapshot(tracker, icons, captures, t0());
+  ASSERT_TRUE(groups[0].icon);
+  EXPECT_EQ(groups[0].icon->width(), 2u);
+  EXPECT_EQ(groups[1].icon, std::nullopt);
+  // Every name is looked up once, found or not: nothing new, nothing to send.
+  EXPECT_FALSE(look_up_icons(tracker, icons, desktop));
+
+  // Only a lookup that found an icon is news.
+  add_window(tracker, info("y", "locked.exe", 5, 300), ids.source());
+  seed_groups(tracker, std::vector<PersistedGroup>{{"Gone", {"gone.exe"}}}, ids.source());
+  EXPECT_FALSE(look_up_icons(tracker, icons, desktop));
+  EXPECT_TRUE(icons.contains("gone.exe"));
 }
 
 TEST_F(Snapshot, ThumbnailsShareTheCachedPictures) {

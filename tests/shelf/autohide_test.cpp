@@ -106,9 +106,9 @@ TEST_F(AutoHide, RightDockSlidesBeyondTheEdge) {
 
 TEST_F(AutoHide, TicksStepTheSlideAndRetireItAtItsTarget) {
   ShelfState state = hidden_left(0.5f);  // a 500 ms peek
-  post(Peek{});
   log::Capture capture;
-  ShelfTask first = testing::settle(state, Tick{});
+  ShelfTask first = deliver(state, Peek{});
+  first.append(testing::settle(state, Tick{}));
   EXPECT_EQ(testing::count_of<ui::ChangeLevel>(first), 1u);
   // The slide started on this tick: its first step is at its start value.
   ASSERT_EQ(testing::moves(first).size(), 1u);
@@ -133,16 +133,16 @@ TEST_F(AutoHide, TicksStepTheSlideAndRetireItAtItsTarget) {
                                       "[move] Anim tick → (0,0) auto_hide=true visible=true"}));
 }
 
-TEST_F(AutoHide, OnlyTheLastSignalOfATickCounts) {
+TEST_F(AutoHide, OnlyTheLastSignalOfADeliveryCounts) {
   ShelfState state = hidden_left();
   log::Capture capture;
-  const ShelfTask task = update(state, TickInputs{{Peek{}, Peek{}, Hide{}}, std::nullopt, std::nullopt});
+  const ShelfTask task = update(state, InboxArrived{{Peek{}, Peek{}, Hide{}}});
   // The hide is refused (the shelf is out already) and the peeks never run.
   EXPECT_FALSE(state.revealed);
   EXPECT_EQ(testing::count_of<ui::ChangeLevel>(task), 0u);
   EXPECT_TRUE(shelf_lines(capture.messages(), "[autohide]").empty());
 
-  update(state, TickInputs{{Hide{}, Peek{}}, std::nullopt, std::nullopt});
+  update(state, InboxArrived{{Hide{}, Peek{}}});
   EXPECT_TRUE(state.revealed);
 }
 
@@ -183,7 +183,7 @@ TEST_F(AutoHide, AnotherStartsRequestBringsTheShelfIntoViewWhereverItWas) {
   const struct {
     const char* where;
     std::vector<InboxMessage> before;  // what put the shelf out of view
-    std::vector<InboxMessage> tick;    // what the tick with the request drains
+    std::vector<InboxMessage> tick;    // what arrives with the request
   } cases[] = {
       {"slid out by auto-hide", {}, {ShowShelf{}}},
       {"slid out, the cursor's older Hide drained with the request", {}, {Hide{}, ShowShelf{}}},
@@ -194,7 +194,7 @@ TEST_F(AutoHide, AnotherStartsRequestBringsTheShelfIntoViewWhereverItWas) {
     ShelfState state = hidden_left();
     for (const auto& message : c.before) deliver(state, message);
     ASSERT_EQ(resting_rect(state).x, -200);
-    ShelfTask task = update(state, TickInputs{c.tick, std::nullopt, std::nullopt});
+    ShelfTask task = update(state, InboxArrived{c.tick});
     advance(500ms);
     task.append(testing::settle(state, Tick{}));
     ASSERT_FALSE(moves(task).empty());

@@ -33,24 +33,13 @@ TEST_F(ShelfEffects, StoresLandInTheCellsTheWorkerReads) {
   EXPECT_EQ(shared_->bounds.load(), (SlotBounds{{"k", Rect{1, 2, 3, 4}}}));
 }
 
-TEST_F(ShelfEffects, TheBoundsKeysAreReadSortedAndNotAtAllFromAPoisonedMap) {
+// The tick's read takes only the drag module's snap: the worker's messages
+// come through the inbox's own subscription.
+TEST_F(ShelfEffects, TheTickReadLeavesTheInboxAlone) {
   ShelfState state = make_state();
-  const GroupId a = testing::test_id(1);
-  shared_->bounds.store({{"k2", Rect{}}, {"k1", Rect{}}});
-  EXPECT_EQ(carry_out(read_bounds_keys(state, a)),
-            (std::vector<ShelfMessage>{GroupClickInputs{a, std::vector<std::string>{"k1", "k2"}}}));
-  EXPECT_THROW(shared_->bounds.modify([](SlotBounds&) { throw std::runtime_error("failed"); }), std::runtime_error);
-  EXPECT_EQ(carry_out(read_bounds_keys(state, a)), (std::vector<ShelfMessage>{GroupClickInputs{a, std::nullopt}}));
-}
-
-TEST_F(ShelfEffects, TheTickReadCountsTheSlotsOnlyWhenAsked) {
-  ShelfState state = make_state();
-  shared_->bounds.store({{"a", Rect{}}, {"b", Rect{}}});
   post(Peek{});
-  post(Hide{});
-  EXPECT_EQ(carry_out(read_tick_inputs(state, true)),
-            (std::vector<ShelfMessage>{TickInputs{{Peek{}, Hide{}}, std::nullopt, 2u}}));
-  EXPECT_EQ(carry_out(read_tick_inputs(state, false)), std::vector<ShelfMessage>{TickInputs{}});
+  EXPECT_EQ(carry_out(read_tick_inputs(state)), std::vector<ShelfMessage>{TickInputs{}});
+  EXPECT_EQ(state.inbox->try_receive().item, std::optional<InboxMessage>(Peek{}));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The shelf's update driven by the real toolkit runtime on the headless host:
-// the timer ticks, the inbox is drained, slots are measured from the layout
-// and land in the map the worker reads.
+// the timer ticks, the inbox's messages arrive as they are sent, slots are
+// measured from the layout and land in the map the worker reads.
 #include <gtest/gtest.h>
 
+#include "shelf/program.h"
 #include "shelf/slot_bounds.h"
 #include "shelf/update.h"
 #include "shelf/shelf_window.h"
@@ -35,9 +36,7 @@ class ShelfRuntime : public testing::ShelfFixture {
     program.update = update;
     program.view = slots_view;
     program.title = window_title;
-    program.subscription = [](const ShelfState&) {
-      return ui::every(250ms, [](ui::Instant) { return ShelfMessage(Tick{}); });
-    };
+    program.subscription = subscription;
     app_ = std::make_unique<ui::Runtime<ShelfState, ShelfMessage>>(host_, program, std::move(state), open);
   }
 
@@ -45,12 +44,15 @@ class ShelfRuntime : public testing::ShelfFixture {
   std::unique_ptr<ui::Runtime<ShelfState, ShelfMessage>> app_;
 };
 
-TEST_F(ShelfRuntime, NewGroupsAreMeasuredWithinTwoTicks) {
+// The slots of new cards reach the worker as the groups arrive, with no tick.
+TEST_F(ShelfRuntime, NewGroupsAreMeasuredAsTheyArrive) {
   start({});
   EXPECT_EQ(host_.window(shelf_window_)->title, "Tessaron Shelf");
   auto groups = testing::test_groups(10);
   post(UpdateGroups{groups});
-  host_.advance(500ms);
+  const auto started = host_.now();
+  ASSERT_TRUE(host_.deliver_wakes());
+  EXPECT_EQ(host_.now(), started);
   const auto bounds = shared_->bounds.load().value();
   // The 1080-pixel window cuts the ninth slot and hides the tenth, which is not stored.
   ASSERT_EQ(bounds.size(), 9u);

@@ -65,7 +65,7 @@ ShelfState ShelfFixture::make_state(AppConfig config, Rect monitor, bool with_co
 }
 
 ShelfTask ShelfFixture::deliver(ShelfState& state, InboxMessage message) {
-  return update(state, TickInputs{{std::move(message)}, std::nullopt, std::nullopt});
+  return update(state, InboxArrived{{std::move(message)}});
 }
 
 std::vector<WorkerCommand> ShelfFixture::sent() {

@@ -1,9 +1,8 @@
-// The 250 ms tick: its read of the world, then what the shelf does with what
-// the read found (the worker's messages, the animations, the slots'
-// measurement, the expansion pulse and a finished snap).
+// The 250 ms tick and the worker's messages: the tick's read of the drag
+// module, then the animations, the slots' measurement, the expansion pulse and
+// a finished snap; the inbox's messages as they arrive.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 
 #include "core/log.h"
 #include "float_compare.h"
@@ -34,61 +33,58 @@ class ShelfTick : public testing::ShelfFixture {
     config.icon_only_mode = icon_only;
     return config;
   }
-  static TickInputs found(std::vector<InboxMessage> inbox, std::optional<PendingSnap> snap = std::nullopt) {
-    return TickInputs{std::move(inbox), snap, std::nullopt};
-  }
 };
 
-TEST_F(ShelfTick, ATickOnlyAsksForItsReadAndCountsTheSlotsDuringThePulse) {
+TEST_F(ShelfTick, ATickOnlyAsksForItsRead) {
   ShelfState state = with_groups({}, 2);
   const ShelfTask idle = update(state, Tick{});
-  EXPECT_EQ(ui::effects_of<ReadTickInputs>(idle), std::vector<ReadTickInputs>{{false}});
+  EXPECT_EQ(ui::effects_of<ReadTickInputs>(idle), std::vector<ReadTickInputs>{{}});
   EXPECT_EQ(idle.actions().size(), 1u);
-
-  update(state, GroupClickInputs{state.groups[0].id, std::nullopt});
-  advance(2999ms);
-  EXPECT_EQ(ui::effects_of<ReadTickInputs>(update(state, Tick{})), std::vector<ReadTickInputs>{{true}});
-  advance(1ms);
-  EXPECT_EQ(ui::effects_of<ReadTickInputs>(update(state, Tick{})), std::vector<ReadTickInputs>{{false}});
+  // Nothing found: the tick only measures, one query per card.
+  EXPECT_EQ(queried_ids(update(state, TickInputs{})).size(), 2u);
 }
 
 TEST_F(ShelfTick, WorkerMessagesAreHandledInOrderThenTheSlotsMeasured) {
   ShelfState state = make_state(docked("top"));
-  const ShelfTask task = update(state, found({UpdateGroups{testing::test_groups(2)}, ToggleVisibility{}}));
+  const ShelfTask task = update(state, InboxArrived{{UpdateGroups{testing::test_groups(2)}, ToggleVisibility{}}});
   EXPECT_EQ(state.groups.size(), 2u);
   EXPECT_FALSE(state.visible);
-  // The strip's resize and move, the toggle's move, then one query per card.
+  // The strip's resize and move, the toggle's move, then one query per card,
+  // so the new cards' slots reach the worker without waiting for a tick.
   EXPECT_EQ(resizes(task).size(), 1u);
   EXPECT_EQ(moves(task).size(), 2u);
   EXPECT_EQ(queried_ids(task).size(), 2u);
   EXPECT_TRUE(std::holds_alternative<ui::QueryVisibleBounds>(task.actions().back()));
-  // Nothing found: the tick only measures.
-  EXPECT_EQ(update(state, found({})).actions().size(), 2u);
 }
 
-TEST_F(ShelfTick, TheReadDrainsTheInboxOnce) {
-  ShelfState state = make_state(docked("top"));
-  post(UpdateGroups{testing::test_groups(2)});
-  post(ToggleVisibility{});
-  testing::settle(state, Tick{});
-  EXPECT_EQ(state.groups.size(), 2u);
-  EXPECT_FALSE(state.visible);
-  EXPECT_EQ(testing::carry_out(update(state, Tick{})), std::vector<ShelfMessage>{found({})});
-}
-
-TEST_F(ShelfTick, ADisconnectedInboxStillGivesWhatWasPosted) {
-  ShelfState state = with_groups({}, 1);
-  post(ToggleVisibility{});
-  worker_.reset();
-  const ShelfTask task = testing::settle(state, Tick{});
-  EXPECT_FALSE(state.visible);
-  EXPECT_EQ(queried_ids(task).size(), 1u);
+// A switch the shelf did not start is logged as the groups that show it are
+// taken up, so its frame can be timed; the shelf's own click is not.
+TEST_F(ShelfTick, ANewActiveGroupFromTheWorkerIsLogged) {
+  ShelfState state = make_state();
+  auto groups = testing::test_groups(2);
+  groups[0].is_active = true;
+  deliver(state, UpdateGroups{groups});
+  log::Capture capture;
+  deliver(state, UpdateGroups{groups});
+  EXPECT_TRUE(shelf_lines(capture.messages(), "[active]").empty());
+  groups[0].is_active = false;
+  groups[1].is_active = true;
+  deliver(state, UpdateGroups{groups});
+  EXPECT_EQ(shelf_lines(capture.messages(), "[active]"),
+            std::vector<std::string>{"[active] Drawing 02000000 as the active group"});
+  update(state, GroupClicked{groups[0].id});
+  groups[0].is_active = true;
+  groups[1].is_active = false;
+  deliver(state, UpdateGroups{groups});
+  EXPECT_EQ(shelf_lines(capture.messages(), "[active]").size(), 1u);
 }
 
 TEST_F(ShelfTick, ExpansionPulseIsLoggedForThreeSeconds) {
   ShelfState state = with_groups({}, 2);
   testing::settle(state, GroupClicked{state.groups[1].id});
-  shared_->bounds.store({{"a", Rect{}}, {"b", Rect{}}});
+  // Two slots measured and stored for the worker.
+  update(state, SlotBoundsMeasured{"a", ui::Rectangle{0, 0, 10, 10}});
+  update(state, SlotBoundsMeasured{"b", ui::Rectangle{0, 20, 10, 10}});
   advance(250ms);
   log::Capture capture;
   testing::settle(state, Tick{});
@@ -101,15 +97,6 @@ TEST_F(ShelfTick, ExpansionPulseIsLoggedForThreeSeconds) {
                 "[tick] expand_pulse age=250ms, bounds_count=2, expanded=Some(\"02000000\")",
                 "[tick] expand_pulse age=2999ms, bounds_count=2, expanded=Some(\"02000000\")",
             }));
-}
-
-TEST_F(ShelfTick, ExpansionPulseCountsAPoisonedMapAsEmpty) {
-  ShelfState state = with_groups({}, 1);
-  testing::settle(state, GroupClicked{state.groups[0].id});
-  EXPECT_THROW(shared_->bounds.modify([](SlotBounds&) { throw std::runtime_error("failed"); }), std::runtime_error);
-  log::Capture capture;
-  testing::settle(state, Tick{});
-  EXPECT_TRUE(capture.contains("[tick] expand_pulse age=0ms, bounds_count=0, expanded=Some(\"01000000\")"));
 }
 
 // --- Snaps --------------------------------------------------------------------------
@@ -146,7 +133,7 @@ TEST_F(ShelfTick, ASnapDocksToItsEdgeAndMonitorAndAnimatesFromTheDockedGeometry)
     SCOPED_TRACE(c.name);
     ShelfState state = with_groups(c.config, c.groups);
     log::Capture capture;
-    const ShelfTask task = update(state, found({}, c.snap));
+    const ShelfTask task = update(state, TickInputs{c.snap});
     EXPECT_EQ(state.dock, c.snap.dock);
     EXPECT_EQ(state.config.dock_position, c.edge);
     EXPECT_EQ(state.monitor, c.snap.monitor);
@@ -170,9 +157,9 @@ TEST_F(ShelfTick, ASnapDocksToItsEdgeAndMonitorAndAnimatesFromTheDockedGeometry)
 
 TEST_F(ShelfTick, ASnapLandsInItsRectangleOnTheFirstTickAfterItsDuration) {
   ShelfState state = with_groups({}, 2);
-  update(state, found({}, PendingSnap{DockPosition::Right, {1920, 0, 2560, 1440}, Rect{4280, 0, 200, 1440}}));
+  update(state, TickInputs{PendingSnap{DockPosition::Right, {1920, 0, 2560, 1440}, Rect{4280, 0, 200, 1440}}});
   advance(300ms);
-  const ShelfTask landed = update(state, found({}));
+  const ShelfTask landed = update(state, TickInputs{});
   EXPECT_TRUE(same(moves(landed).at(0), {4280, 0}));
   EXPECT_TRUE(same(resizes(landed).at(0), {200, 1440}));
   EXPECT_FALSE(state.anim_width.running());

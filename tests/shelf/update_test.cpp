@@ -29,10 +29,7 @@ class ShelfUpdate : public testing::ShelfFixture {
     state.groups = testing::test_groups(count, windows);
     return state;
   }
-  // A click decided without reading the map: it logs no keys.
-  static ShelfTask click(ShelfState& state, const GroupId& id) {
-    return update(state, GroupClickInputs{id, std::nullopt});
-  }
+  static ShelfTask click(ShelfState& state, const GroupId& id) { return update(state, GroupClicked{id}); }
   static AppConfig docked(std::string edge, bool icon_only = false) {
     AppConfig config;
     config.dock_position = std::move(edge);
@@ -43,23 +40,11 @@ class ShelfUpdate : public testing::ShelfFixture {
 
 // --- Group clicks -----------------------------------------------------------
 
-TEST_F(ShelfUpdate, AGroupClickFirstReadsTheMeasuredKeys) {
-  ShelfState state = with_groups({}, 2);
-  const GroupId a = state.groups[0].id;
-  log::Capture capture;
-  const ShelfTask task = update(state, GroupClicked{a});
-  // Nothing changes until the keys are read: the click is decided with them.
-  EXPECT_EQ(ui::effects_of<ReadBoundsKeys>(task), std::vector<ReadBoundsKeys>{{a}});
-  EXPECT_EQ(task.actions().size(), 1u);
-  EXPECT_FALSE(state.expanded);
-  EXPECT_TRUE(capture.lines().empty());
-}
-
 TEST_F(ShelfUpdate, FirstClickExpandsActivatesAndSwitches) {
   ShelfState state = with_groups({}, 3, 2);
   const GroupId a = state.groups[0].id;
   log::Capture capture;
-  const ShelfTask task = update(state, GroupClickInputs{a, std::vector<std::string>{}});
+  const ShelfTask task = click(state, a);
   EXPECT_TRUE(state.expanded);
   EXPECT_EQ(state.expanded_group, a);
   EXPECT_EQ(state.expand_started, now());
@@ -86,8 +71,11 @@ TEST_F(ShelfUpdate, ClickingTheExpandedGroupCollapsesItWithoutSending) {
   ShelfState state = with_groups({}, 2);
   const GroupId a = state.groups[0].id;
   click(state, a);
+  // The keys the shelf stored for the worker, in the map's order.
+  update(state, SlotBoundsMeasured{"k2", ui::Rectangle{0, 0, 10, 10}});
+  update(state, SlotBoundsMeasured{"k1", ui::Rectangle{0, 20, 10, 10}});
   log::Capture capture;
-  const ShelfTask task = update(state, GroupClickInputs{a, std::vector<std::string>{"k1", "k2"}});
+  const ShelfTask task = click(state, a);
   EXPECT_FALSE(state.expanded);
   EXPECT_FALSE(state.expand_started.has_value());
   EXPECT_TRUE(ui::effects_of<SendToWorker>(task).empty());
@@ -114,8 +102,8 @@ TEST_F(ShelfUpdate, ClickingAnotherGroupSwitchesToIt) {
   EXPECT_EQ(ui::effects_of<SendToWorker>(task), std::vector<SendToWorker>{{SwitchToGroup{b}}});
   EXPECT_EQ(ui::effects_of<StoreExpanded>(task), std::vector<StoreExpanded>{{b}});
   EXPECT_TRUE(capture.contains("[expand] GroupClicked id=02000000, was_expanded=true, collapsing=false"));
-  // A map that cannot be read has no keys to print.
-  EXPECT_FALSE(capture.contains("Current bounds keys"));
+  // Nothing measured yet in this test: no keys to print.
+  EXPECT_TRUE(capture.contains("[expand] Current bounds keys: []"));
 }
 
 TEST_F(ShelfUpdate, ClicksReachTheWorkerThroughTheirEffects) {
@@ -271,12 +259,8 @@ TEST_F(ShelfUpdate, ToggleVisibilityMovesAtOnceBetweenHiddenAndShown) {
 }
 
 TEST_F(ShelfUpdate, ShowShelfShowsAHiddenShelfAndLeavesAShownOneAlone) {
-  // Through the tick's inbox, as the worker posts it.
   ShelfState state = make_state(docked("right"));
-  const auto show = [&] {
-    post(ShowShelf{});
-    return testing::settle(state, Tick{});
-  };
+  const auto show = [&] { return deliver(state, ShowShelf{}); };
   EXPECT_TRUE(moves(show()).empty());
   EXPECT_TRUE(state.visible);
   deliver(state, ToggleVisibility{});
@@ -294,8 +278,7 @@ TEST_F(ShelfUpdate, ShowShelfShowsAHiddenShelfAndLeavesAShownOneAlone) {
 
 TEST_F(ShelfUpdate, TheTraysOpenConfigBecomesARequestForTheSettingsWindow) {
   ShelfState state = make_state();
-  post(OpenSettings{});
-  const ShelfTask task = testing::settle(state, Tick{});
+  const ShelfTask task = deliver(state, OpenSettings{});
   EXPECT_EQ(testing::emitted(task), std::vector<ShelfMessage>{SettingsRequested{}});
   EXPECT_TRUE(update(state, SettingsRequested{}).empty()) << "a shelf alone has no settings window to open";
 }

@@ -366,7 +366,8 @@ TEST(Runtime, MappedEffectsAnswerInTheParentsMessages) {
 }
 
 // A channel's sends from another thread wake the host's thread: the runtime
-// sends one message per burst, and no timer has to come first.
+// sends one message per burst, carrying what was sent, and no timer has to
+// come first.
 TEST(Runtime, AChannelSendFromAnotherThreadWakesWithoutTheClock) {
   auto [sender, receiver] = make_channel<int>();
   auto inbox = std::make_shared<Receiver<int>>(std::move(receiver));
@@ -374,7 +375,11 @@ TEST(Runtime, AChannelSendFromAnotherThreadWakesWithoutTheClock) {
   App app(counter_view, {200, 100}, [&](AppState& s) {
     s.subscription = [&listening, inbox](const AppState& current) {
       if (!listening) return Subscription<Msg>::none();
-      return Subscription<Msg>::batch({ticking(current), wake_on(inbox, [] { return Msg{Pressed{"woken"}}; })});
+      return Subscription<Msg>::batch({ticking(current), receive(inbox, [](std::vector<int> sent) {
+                                         std::string names;
+                                         for (const int n : sent) names += std::to_string(n);
+                                         return Msg{Pressed{names}};
+                                       })});
     };
   });
   const auto woken = [&] { return app.state().received<Pressed>().size(); };
@@ -387,12 +392,20 @@ TEST(Runtime, AChannelSendFromAnotherThreadWakesWithoutTheClock) {
   EXPECT_EQ(woken(), 0u);  // nothing runs until the host's thread takes the wake
   EXPECT_TRUE(app.host().deliver_wakes());
   EXPECT_EQ(woken(), 1u);  // three sends, one message
+  EXPECT_EQ(app.state().received<Pressed>().back().name, "012");
   EXPECT_EQ(app.host().now(), start);
   EXPECT_TRUE(app.state().received<Tick>().empty());
-  EXPECT_EQ(*inbox->try_receive().item, 0);  // the message announces; the program drains
+  EXPECT_EQ(inbox->try_receive().status, ReceiveStatus::Empty);  // the message took them
 
   // A send after the message was taken wakes again.
   sender.send(3);
+  EXPECT_TRUE(app.host().deliver_wakes());
+  EXPECT_EQ(woken(), 2u);
+  EXPECT_EQ(app.state().received<Pressed>().back().name, "3");
+
+  // A wake whose sends were taken already (here by the program itself) brings no message.
+  sender.send(5);
+  (void)inbox->try_receive();
   EXPECT_TRUE(app.host().deliver_wakes());
   EXPECT_EQ(woken(), 2u);
 
@@ -402,6 +415,23 @@ TEST(Runtime, AChannelSendFromAnotherThreadWakesWithoutTheClock) {
   sender.send(4);
   EXPECT_FALSE(app.host().deliver_wakes());
   EXPECT_EQ(woken(), 2u);
+}
+
+// What a sender sent before it went (a worker that ended) is still received.
+TEST(Runtime, WhatWasSentBeforeTheSenderWentIsStillReceived) {
+  auto [sender, receiver] = make_channel<int>();
+  auto inbox = std::make_shared<Receiver<int>>(std::move(receiver));
+  App app(counter_view, {200, 100}, [inbox](AppState& s) {
+    s.subscription = [inbox](const AppState&) {
+      return receive(inbox, [](std::vector<int> sent) { return Msg{Pressed{std::to_string(sent.size())}}; });
+    };
+  });
+  sender.send(7);
+  sender.send(8);
+  { const auto gone = std::move(sender); }
+  EXPECT_TRUE(app.host().deliver_wakes());
+  ASSERT_EQ(app.state().received<Pressed>().size(), 1u);
+  EXPECT_EQ(app.state().received<Pressed>()[0].name, "2");
 }
 
 }  // namespace

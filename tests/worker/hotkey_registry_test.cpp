@@ -110,7 +110,11 @@ TEST_F(HotkeyRegistryTest, DispatchPerformsEachPendingHotkeyInOrder) {
                   {"toggle_shelf", "Ctrl+Alt+H"}});
   // ids in table order: next 1, prev 2, switch_group_12 3, toggle 4
   for (const std::int32_t id : {3, 1, 1, 2, 4, 99}) host.press(id);
+  log::Capture capture;
   EXPECT_EQ(registry->dispatch(switcher, channel.first), 1u) << "one toggle";
+  // Each known press is logged as it is heard (the latency script times from it).
+  EXPECT_TRUE(capture.contains("[hotkey] Pressed switch_group_12"));
+  EXPECT_TRUE(capture.contains("[hotkey] Pressed toggle_shelf"));
   EXPECT_EQ(switcher.calls, (std::vector<std::string>{"index 12", "next", "next", "previous"}));
   EXPECT_EQ(drain(channel.second), (std::vector<InboxMessage>{ToggleVisibility{}}));
   EXPECT_EQ(host.pending(), 0u);

@@ -133,6 +133,30 @@ TEST_F(WorkerWakeTest, AWindowEventBringsAListingSoonAfterWithoutAPoll) {
   EXPECT_TRUE(capture.contains("[capture] captured=0, failed=1"));
 }
 
+// A new program's card goes out as soon as its window is listed; the shell's
+// icon, which can take tens of milliseconds, follows in a snapshot of its own.
+TEST_F(WorkerWakeTest, ANewProgramsCardIsSentBeforeItsIcon) {
+  start_and_poll();
+  constexpr ProcessId kViewer = 300;
+  desktop.add_process(kViewer, "C:\\Tools\\viewer.exe");
+  desktop.add_file("C:\\Tools\\viewer.exe", BgraBitmap{2, 2, std::vector<std::uint8_t>(16, 0xff)});
+  waker.arrive_after(100ms, [&] {
+    waker.deliver({DesktopEventKind::Created, desktop.add_app_window(kViewer, "photo.png - Viewer")});
+  });
+  worker->wait_for_next_poll();
+  // Whether the viewer's card had its icon, snapshot by snapshot.
+  std::vector<bool> with_icon;
+  for (const auto& message : drain()) {
+    const auto* update = std::get_if<UpdateGroups>(&message);
+    if (!update) continue;
+    for (const auto& group : update->groups) {
+      if (group.label == "viewer.exe") with_icon.push_back(group.icon.has_value());
+    }
+  }
+  EXPECT_EQ(with_icon, (std::vector<bool>{false, true}));
+  EXPECT_EQ(desktop.icon_extractions(), 3u);  // notepad's and the editor's at the first poll, then the viewer's
+}
+
 // A window announced at its creation, before it has a title (under Wine no
 // later event says it got one), is looked for again 100 ms later, not left
 // to the next poll.

@@ -204,11 +204,13 @@ void HeadlessHost::user_resize(WindowId w, Size size) {
 
 void HeadlessHost::advance(Duration duration) {
   const Instant target = clock_->now() + duration;
+  deliver_wakes();
   while (runtime_) {
     const auto due = runtime_->next_deadline();
     if (!due || *due > target) break;
     if (*due > clock_->now()) clock_->set(*due);
     runtime_->fire_timers();
+    deliver_wakes();
   }
   clock_->set(target);
 }

@@ -102,6 +102,8 @@ class HeadlessHost final : public Host {
   bool deliver_wakes();
 
   // Moves the clock forward, firing every timer at its due time on the way.
+  // Queued wakes are delivered first and after each timer, as a waiting loop
+  // takes them before its next timer.
   void advance(Duration duration);
   Instant now() const;
 

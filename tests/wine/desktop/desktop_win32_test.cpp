@@ -102,7 +102,8 @@ TEST_F(Win32DesktopRules, TwoNotepadsFormOneGroup) {
   EXPECT_EQ(members, expected);
 
   IconCache icons(desktop.icons, desktop.processes);
-  const auto snapshot = build_snapshot(tracker, icons, desktop.processes, {}, std::chrono::steady_clock::now());
+  look_up_icons(tracker, icons, desktop.processes);
+  const auto snapshot = build_snapshot(tracker, icons, {}, std::chrono::steady_clock::now());
   const auto shown = std::ranges::find(snapshot, notepads->id, &WindowGroup::id);
   ASSERT_NE(shown, snapshot.end());
   EXPECT_EQ(shown->window_count, 2u);

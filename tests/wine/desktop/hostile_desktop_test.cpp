@@ -226,7 +226,8 @@ TEST_F(Win32HostileDesktop, TwoThousandWindowsAreListedAndGroupedAndThePollIsTim
   }
   const auto t2 = std::chrono::steady_clock::now();
   IconCache icons(desktop.icons, desktop.processes);
-  const auto snapshot = build_snapshot(tracker, icons, desktop.processes, {}, std::chrono::steady_clock::now());
+  look_up_icons(tracker, icons, desktop.processes);
+  const auto snapshot = build_snapshot(tracker, icons, {}, std::chrono::steady_clock::now());
   const auto t3 = std::chrono::steady_clock::now();
   const auto shown = std::ranges::find(snapshot, crowd_group->id, &WindowGroup::id);
   ASSERT_NE(shown, snapshot.end());

@@ -129,7 +129,8 @@ TEST_F(ShelfOnWin32, HostileTitlesFromTheRealDesktopAreCleanedAndDrawnInsideTheS
   ASSERT_NE(group, tracker.groups.end());
   ASSERT_EQ(group->windows.size(), 2u);
   IconCache icons(desktop.icons, desktop.processes);
-  const auto snapshot = build_snapshot(tracker, icons, desktop.processes, {}, std::chrono::steady_clock::now());
+  look_up_icons(tracker, icons, desktop.processes);
+  const auto snapshot = build_snapshot(tracker, icons, {}, std::chrono::steady_clock::now());
   const auto shown = std::ranges::find(snapshot, group->id, &WindowGroup::id);
   ASSERT_NE(shown, snapshot.end());
 

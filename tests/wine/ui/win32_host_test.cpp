@@ -394,8 +394,9 @@ TEST(Win32Host, AChannelSendFromAnotherThreadWakesTheLoop) {
       s.gave_up = true;
       return exit();
     }
-    for (auto got = s.inbox->try_receive(); got.status == ReceiveStatus::Item; got = s.inbox->try_receive()) {
-      s.drained.push_back(*got.item);
+    // The message carries what was sent, taken from the channel on the loop's thread.
+    if (const auto* pressed = std::get_if<Pressed>(&m)) {
+      for (const char c : pressed->name) s.drained.push_back(c - '0');
     }
     return s.drained.empty() ? Task<Msg>{} : exit();
   };
@@ -403,18 +404,25 @@ TEST(Win32Host, AChannelSendFromAnotherThreadWakesTheLoop) {
   program.subscription = [](const Woken& s) {
     // The timer only ends a loop the wake never reached.
     return Subscription<Msg>::batch(
-        {wake_on(s.inbox, [] { return Msg{Pressed{"woken"}}; }), every(30s, [](Instant) { return Msg{Tick{}}; })});
+        {receive(s.inbox,
+                 [](std::vector<int> sent) {
+                   std::string digits;
+                   for (const int n : sent) digits += static_cast<char>('0' + n);
+                   return Msg{Pressed{digits}};
+                 }),
+         every(30s, [](Instant) { return Msg{Tick{}}; })});
   };
   Win32Host host;
   Runtime<Woken, Msg> app(host, program, Woken{std::make_shared<Receiver<int>>(std::move(receiver))});
   std::thread later([sender = std::move(sender)] {
     std::this_thread::sleep_for(200ms);
-    sender.send(41);
+    sender.send(4);
+    sender.send(1);
   });
   ASSERT_TRUE(host.run().ok());
   later.join();
   EXPECT_FALSE(app.state().gave_up);
-  EXPECT_EQ(app.state().drained, std::vector<int>{41});
+  EXPECT_EQ(app.state().drained, (std::vector<int>{4, 1}));
 }
 
 }  // namespace
