@@ -9,7 +9,8 @@
 #   click        a click on a group's tile sent, to the first window minimised or restored
 #   click-heard  the same, from the moment the shelf heard the click ("[expand] GroupClicked")
 #   open         a window of a new program appearing, to the shelf laying out its
-#                new card (the first "[bounds] MEASURED" line naming the card)
+#                new card (the first "[bounds] MEASURED" line naming the card);
+#                eight programs, twice
 #
 # What lies between "sent" and "heard" is xdotool and the X server handing the
 # input to Wine, which a person's input does not pay in the same way.
@@ -187,31 +188,36 @@ for ((n = 0; n < clicks; n++)); do
 done
 sleep 1
 
-echo "=== new programs' windows"
+echo "=== new programs' windows, two rounds"
 # Programs whose window Wine opens promptly and the shelf lists (wordpad and
-# progman open none it can list here).
-for program in winemine winefile taskmgr clock oleview winver control view; do
-  marks=$(grep -c '\[bounds\] MEASURED' "$LOG")
-  known=$(grep -o '\[bounds\] MEASURED id=[^ ]*' "$LOG" | sort -u)
-  random_pause
-  before=$(now_us)
-  wine "$program" >/dev/null 2>&1 &
-  # The window as the watcher first saw it, then the first card id the log had not named.
-  opened="" drawn=""
-  deadline=$((SECONDS + 20))
-  while { [[ -z "$opened" ]] || [[ -z "$drawn" ]]; } && ((SECONDS < deadline)); do
-    sleep 0.2
-    opened=$(awk -v t="$before" '$1 > t && $3 == "new" && $4 !~ /^Tessaron/ { print $1; exit }' "$STATES")
-    line=$(tail -n +$((marks + 1)) "$LOG" | grep '\[bounds\] MEASURED' |
-      grep -vF -f <(printf '%s\n' "$known" | sed 's/^\[bounds\] MEASURED //') | head -n 1)
-    [[ -n "$line" ]] && drawn=$(log_time_us "${line%% *}")
+# progman open none it can list here). Each is closed after its sample, so
+# its card goes and the next card is laid out where the shelf shows it.
+for round in 1 2; do
+  for program in winemine winefile taskmgr clock oleview winver control view; do
+    known=$(grep -o '\[bounds\] MEASURED id=[^ ]*' "$LOG" | sort -u)
+    random_pause
+    before=$(now_us)
+    wine "$program" >/dev/null 2>&1 &
+    started=$!
+    # The window as the watcher first saw it, then the first card id the log had not named.
+    opened="" drawn=""
+    deadline=$((SECONDS + 20))
+    while { [[ -z "$opened" ]] || [[ -z "$drawn" ]]; } && ((SECONDS < deadline)); do
+      sleep 0.2
+      opened=$(awk -v t="$before" '$1 > t && $3 == "new" && $4 !~ /^Tessaron/ { print $1; exit }' "$STATES")
+      line=$(grep '\[bounds\] MEASURED' "$LOG" |
+        grep -vF -f <(printf '%s\n' "$known" | sed 's/^\[bounds\] MEASURED //') | head -n 1)
+      [[ -n "$line" ]] && drawn=$(log_time_us "${line%% *}")
+    done
+    if [[ -n "$opened" && -n "$drawn" ]]; then
+      printf 'open %s %s\n' $(((drawn - opened) / 1000)) "$program" | tee -a "$SAMPLES"
+    else
+      printf 'open missed %s\n' "$program" | tee -a "$SAMPLES"
+    fi
+    kill "$started" 2>/dev/null
+    wait "$started" 2>/dev/null
+    sleep 1.5
   done
-  if [[ -n "$opened" && -n "$drawn" ]]; then
-    printf 'open %s %s\n' $(((drawn - opened) / 1000)) "$program" | tee -a "$SAMPLES"
-  else
-    printf 'open missed %s\n' "$program" | tee -a "$SAMPLES"
-  fi
-  sleep 1
 done
 
 cp "$LOG" "$OUT/tessaron.log"
