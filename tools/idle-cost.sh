@@ -9,7 +9,9 @@
 # used over SECONDS (from /proc, in percent of one core: Wine's own process
 # counters are stubs), the capture passes the log shows and the windows those
 # passes tried to capture (captured plus failed), per minute; at the end the
-# resident memory of tessaron.exe and of one of the notepads beside it.
+# resident memory of tessaron.exe and of one of the notepads beside it, and
+# the work of the whole run from its log (lines, capture passes, sampled
+# snapshot lines, the shelf's bounds queries).
 set -euo pipefail
 
 build_dir=$(cd "${1:-build/windows-cross}" && pwd)
@@ -85,3 +87,7 @@ measure "20 windows and a ticking title"
 # sed reads every line: head would close the pipe on the other notepads' ids.
 notepad=$(pids_of 'notepad.exe' | sed -n 1p)
 echo "rss_kb	$(awk '/VmRSS/ {print $2}' "/proc/$program/status")	notepad_rss_kb	$(awk '/VmRSS/ {print $2}' "/proc/$notepad/status")"
+# The work done in the whole run, which two builds can be compared by when
+# their CPU figures differ by less than this machine's noise.
+log=$folder/tessaron.log
+echo "whole_run	log_lines	$(wc -l <"$log")	capture_passes	$(grep -c '\[capture\]' "$log")	snapshot_lines	$(grep -c '\[update\] sending' "$log")	bounds_queries	$(grep -o '\[query_bounds\] #[0-9]*' "$log" | tail -n 1 | tr -dc 0-9)"
