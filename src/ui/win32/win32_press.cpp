@@ -21,7 +21,9 @@ bool PrimaryPress::capture_changed(HWND window, HWND new_owner) {
     SetCapture(window);
     return false;
   }
+  // The caller tells the loss now, the keyboard's with it.
   down_ = false;
+  keyboard_lost_ = false;
   return true;
 }
 

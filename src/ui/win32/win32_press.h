@@ -16,7 +16,8 @@ class PrimaryPress {
   // during the press, which is to be told now.
   bool released(HWND window);
   // WM_CAPTURECHANGED: true when it ends the press, taken by another window
-  // (a system menu, a modal loop). Released to no window, it is taken back:
+  // (a system menu, a modal loop); a keyboard lost during the press is told
+  // with it. Released to no window, it is taken back:
   // the activation a press brings does that (Wine, on the first press on a
   // window that was not active), and no other window wants the pointer.
   bool capture_changed(HWND window, HWND new_owner);
