@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench_fonts.h"
-#include "shelf_groups.h"
 #include "shelf/state.h"
 #include "shelf/view.h"
+#include "shelf_groups.h"
 #include "ui/display_list.h"
 #include "ui/fake/headless_host.h"
 

@@ -48,11 +48,11 @@ void BM_IdleShelfTick(benchmark::State& state) {
   config.first_run_complete = true;
   shelf::ShelfServices services;
   services.clock = &host.clock();
-  shelf::Boot booted = shelf::boot({tessaron::MonitorInfo{0, 0, 0, 1920, 1080}, std::move(inbox), std::nullopt,
-                                    config, std::make_shared<tessaron::SharedState>(), 1},
+  shelf::Boot booted = shelf::boot({tessaron::MonitorInfo{0, 0, 0, 1920, 1080}, std::move(inbox), std::nullopt, config,
+                                    std::make_shared<tessaron::SharedState>(), 1},
                                    std::move(services));
   ui::Runtime<shelf::ShelfState, shelf::ShelfMessage> runtime(host, shelf::program(), std::move(booted.state),
-                                                             std::move(booted.task));
+                                                              std::move(booted.task));
   sender.send(tessaron::UpdateGroups{tessaron::bench::ten_groups()});
   host.advance(2s);  // the snapshot lands, the slots are measured and logged once
   const auto presents = host.presents();

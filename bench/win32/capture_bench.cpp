@@ -7,9 +7,9 @@
 #include <windows.h>
 
 #include <chrono>
-#include <optional>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,8 +155,8 @@ int run(int rounds) {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
   Win32WindowSystem windows;
-  std::printf("rounds %d\n%-28s %11s %11s %11s %7s %7s  %s\n", rounds, "capture", "before", "released", "kept",
-              "ratio", "ratio", "pictures");
+  std::printf("rounds %d\n%-28s %11s %11s %11s %7s %7s  %s\n", rounds, "capture", "before", "released", "kept", "ratio",
+              "ratio", "pictures");
   report("one Full HD window", windows, {full_hd}, rounds);
   report("a pass of four windows", windows, {full_hd, medium, small, tall}, rounds);
   report("a pass, small ones first", windows, {small, tall, medium, full_hd}, rounds);

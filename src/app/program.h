@@ -34,7 +34,6 @@ struct Boot {
   // The shelf's boot: opens the shelf window and asks for its native handle.
   ProgramTask task;
 };
-Boot boot(shelf::ShelfParams params, shelf::ShelfServices shelf_services,
-          settings::SettingsServices settings_services);
+Boot boot(shelf::ShelfParams params, shelf::ShelfServices shelf_services, settings::SettingsServices settings_services);
 
 }  // namespace tessaron::app

@@ -193,8 +193,9 @@ std::string config_text(const SettingsForm& form) {
   const auto hotkey = [&line](std::string_view key, const std::string& combo) {
     if (combo.empty()) return;
     // A kept key may be anything the file held, such as "my key": it is quoted unless bare.
-    const bool bare = !key.empty() && key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                                            "0123456789_-") == std::string_view::npos;
+    const bool bare = !key.empty() && key.find_first_not_of(
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                          "0123456789_-") == std::string_view::npos;
     line(bare ? std::string(key) : toml_string(key), toml_string(combo));
   };
   hotkey("next_group", form.next_group);
@@ -204,8 +205,8 @@ std::string config_text(const SettingsForm& form) {
   return out;
 }
 
-Result<ConfigSaved> save_config_in(const std::filesystem::path& directory, const SettingsForm& form,
-                                   FileSystem& files, ConfigRecord* record) {
+Result<ConfigSaved> save_config_in(const std::filesystem::path& directory, const SettingsForm& form, FileSystem& files,
+                                   ConfigRecord* record) {
   const auto file = directory / "config.toml";
   auto text = config_text(form);
   Result<ConfigSaved> result = ConfigSaved{};

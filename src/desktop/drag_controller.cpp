@@ -42,8 +42,8 @@ void DragController::drag_ended() {
   const auto cursor = desktop_.cursor_position().value_or(Point{});
   // A click on the grab strip enters the same move loop as a drag.
   if (pressed && within_drag_box(*pressed, cursor, desktop_.drag_box())) {
-    log::info(log::kDrag, fmt::format("[drag] No snap \u2014 released at ({},{}), where it was pressed", cursor.x,
-                                      cursor.y));
+    log::info(log::kDrag,
+              fmt::format("[drag] No snap \u2014 released at ({},{}), where it was pressed", cursor.x, cursor.y));
     return;
   }
   const auto d = snap_distances(cursor, monitor);

@@ -46,8 +46,8 @@ MonitorInfo spanned_monitor(const std::vector<MonitorInfo>& list) {
     bottom = std::max<std::int64_t>(bottom, std::int64_t{m.y} + m.height);
   }
   // One window has one scale: the spanned bar takes the first monitor's.
-  return {kSpannedMonitorIndex, clamp_to_i32(left), clamp_to_i32(top), clamp_to_i32(right - left),
-          clamp_to_i32(bottom - top), list.front().dpi};
+  return {kSpannedMonitorIndex,       clamp_to_i32(left),         clamp_to_i32(top),
+          clamp_to_i32(right - left), clamp_to_i32(bottom - top), list.front().dpi};
 }
 
 MonitorInfo spanned_monitor(MonitorSystem& monitors) { return spanned_monitor(enumerate_monitors(monitors)); }

@@ -9,8 +9,9 @@ bool overlaps(const Rect& a, const Rect& b) {
   // 64-bit edges: rectangles far off-screen must not overflow.
   const auto right = [](const Rect& r) { return std::int64_t{r.x} + r.width; };
   const auto bottom = [](const Rect& r) { return std::int64_t{r.y} + r.height; };
-  return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && std::max<std::int64_t>(a.x, b.x) <
-         std::min(right(a), right(b)) && std::max<std::int64_t>(a.y, b.y) < std::min(bottom(a), bottom(b));
+  return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 &&
+         std::max<std::int64_t>(a.x, b.x) < std::min(right(a), right(b)) &&
+         std::max<std::int64_t>(a.y, b.y) < std::min(bottom(a), bottom(b));
 }
 
 std::optional<Rect> beside_shelf(const Rect& window, const std::optional<Rect>& shelf) {

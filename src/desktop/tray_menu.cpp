@@ -4,8 +4,10 @@ namespace tessaron {
 
 std::vector<TrayMenuItem> tray_menu_items(bool shelf_shown) {
   return {
-      {kToggleShelfItem, u"Toggle Shelf", false, shelf_shown}, {0, u"", true, false},
-      {kOpenConfigItem, u"Open Config", false, false},         {0, u"", true, false},
+      {kToggleShelfItem, u"Toggle Shelf", false, shelf_shown},
+      {0, u"", true, false},
+      {kOpenConfigItem, u"Open Config", false, false},
+      {0, u"", true, false},
       {kQuitItem, u"Quit Tessaron", false, false},
   };
 }

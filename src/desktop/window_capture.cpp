@@ -158,8 +158,8 @@ std::optional<RgbaImage> capture_window(WindowSystem& windows, CaptureSource& ca
 }
 
 CapturedPass capture_windows(WindowSystem& windows, CaptureSource& capture,
-                             std::span<const WindowHandle> windows_to_capture, std::uint32_t width,
-                             StepTimes* profile, const std::optional<ScreenFallback>& fallback) {
+                             std::span<const WindowHandle> windows_to_capture, std::uint32_t width, StepTimes* profile,
+                             const std::optional<ScreenFallback>& fallback) {
   CapturedPass pass;
   std::vector<std::pair<WindowHandle, Rect>> due;
   due.reserve(windows_to_capture.size());

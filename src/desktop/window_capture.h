@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
-#include <unordered_map>
 
 #include "core/records.h"
 #include "core/rgba_image.h"
@@ -63,7 +63,8 @@ struct ScreenFallback {
 // screen shows the window uncovered: then the picture is what the screen shows.
 CapturedPass capture_windows(WindowSystem& windows, CaptureSource& capture,
                              std::span<const WindowHandle> windows_to_capture, std::uint32_t width,
-                             StepTimes* profile = nullptr, const std::optional<ScreenFallback>& fallback = std::nullopt);
+                             StepTimes* profile = nullptr,
+                             const std::optional<ScreenFallback>& fallback = std::nullopt);
 
 // Height of a picture `target_width` wide that keeps the source's aspect ratio,
 // worked out in 32-bit floats; never 0.

@@ -27,9 +27,9 @@ bool is_excluded_process(std::string_view process_name) {
 }
 
 bool is_excluded_process(std::string_view process_name, std::span<const std::string> also_excluded) {
-  return is_excluded_process(process_name) ||
-         std::ranges::any_of(also_excluded,
-                             [&](std::string_view excluded) { return ascii_iequals(excluded, process_name); });
+  return is_excluded_process(process_name) || std::ranges::any_of(also_excluded, [&](std::string_view excluded) {
+           return ascii_iequals(excluded, process_name);
+         });
 }
 
 namespace {

@@ -27,8 +27,8 @@ void print_resources(std::uint32_t pid, const ProcessResources& resources, std::
       << "private_bytes\t" << resources.private_bytes << '\n';
 }
 
-int run_resources_command(std::span<const std::string> arguments, const ProcessResourceReader& read,
-                          std::ostream& out, std::ostream& errors) {
+int run_resources_command(std::span<const std::string> arguments, const ProcessResourceReader& read, std::ostream& out,
+                          std::ostream& errors) {
   if (arguments.size() != 2) {
     errors << "Usage: tessaron-probe resources PID\n";
     return 2;

@@ -31,8 +31,8 @@ bool is_resources_command(std::span<const std::string> arguments);
 
 // Runs `resources PID`: 0 with the figures on `out`, 1 when they could not be
 // read, 2 when the arguments are not one process id.
-int run_resources_command(std::span<const std::string> arguments, const ProcessResourceReader& read,
-                          std::ostream& out, std::ostream& errors);
+int run_resources_command(std::span<const std::string> arguments, const ProcessResourceReader& read, std::ostream& out,
+                          std::ostream& errors);
 
 // The lines `resources` prints, a name and a value separated by a tab:
 //   pid  gdi_objects  user_objects  handles  working_set_bytes  private_bytes

@@ -24,14 +24,14 @@ bool about_config(const FileProblem& problem) { return problem.file == "config.t
 
 SettingsTask read_inputs(const SettingsState& state, Opening opening) {
   ReadInputs read{state.services.program_directory / "icon.png"};
-  return effect(read, [shared = state.services.shared, monitors = state.services.monitors, read,
-                       opening = std::move(opening)] {
-    InputsRead found{opening, ui::load_png(read.icon), {}, {}};
-    // Start-up's problems are known by now: the worker adds the hotkeys' before the tray exists.
-    if (shared) found.problems = shared->problems.load().value_or(std::vector<FileProblem>{});
-    if (monitors) found.monitors = enumerate_monitors(*monitors);
-    return std::optional<SettingsMessage>(std::move(found));
-  });
+  return effect(
+      read, [shared = state.services.shared, monitors = state.services.monitors, read, opening = std::move(opening)] {
+        InputsRead found{opening, ui::load_png(read.icon), {}, {}};
+        // Start-up's problems are known by now: the worker adds the hotkeys' before the tray exists.
+        if (shared) found.problems = shared->problems.load().value_or(std::vector<FileProblem>{});
+        if (monitors) found.monitors = enumerate_monitors(*monitors);
+        return std::optional<SettingsMessage>(std::move(found));
+      });
 }
 
 SettingsTask read_monitors(const SettingsState& state) {

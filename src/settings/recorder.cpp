@@ -22,13 +22,12 @@ SettingsElement recorder_row(const char* label, const std::string& value, const 
                     .padding(ui::Padding(4, 10))
                     .style(look)
                     .id(record_button_id(action));
-  return ui::row<SettingsMessage>(
-             {
-                 ui::container<SettingsMessage>(ui::text(label).size(13).color(kWhite))
-                     .width(ui::Length::fill_portion(2)),
-                 ui::container<SettingsMessage>(shown).width(ui::Length::fill()),
-                 button,
-             })
+  return ui::row<SettingsMessage>({
+                                      ui::container<SettingsMessage>(ui::text(label).size(13).color(kWhite))
+                                          .width(ui::Length::fill_portion(2)),
+                                      ui::container<SettingsMessage>(shown).width(ui::Length::fill()),
+                                      button,
+                                  })
       .spacing(8)
       .align_items(ui::Alignment::Center);
 }

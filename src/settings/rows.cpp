@@ -9,8 +9,6 @@
 namespace tessaron::settings {
 namespace {
 
-
-
 ui::Text label_text(const char* label) { return ui::text(label).size(13).color(kWhite); }
 
 }  // namespace

@@ -202,7 +202,8 @@ SettingsElement settings_view(const SettingsForm& form, std::uint32_t monitor_co
     content.push(section(kSections[index], open, open ? rows() : std::vector<SettingsElement>{}));
   };
   // Start-up's problems, in the spanning note's orange, right under the subtitle.
-  for (auto& line : settings_problem_lines(form.problems)) content.push(ui::text(std::move(line)).size(11).color(kOrange));
+  for (auto& line : settings_problem_lines(form.problems))
+    content.push(ui::text(std::move(line)).size(11).color(kOrange));
   add(0, [&] { return appearance(form); });
   add(1, [&] { return behavior(form); });
   add(2, [&] { return position(form, monitor_count); });

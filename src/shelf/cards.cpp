@@ -91,9 +91,9 @@ ShelfElement label_or_field(ShelfElement label, float text_size, const CardEditi
 template <class B>
 B& takes_drops(B& widget, const WindowGroup& group, const CardEditing& editing) {
   if (!editing.order) return widget;
-  return widget.drop_edges(editing.axis).on_drop(
-      [order = editing.order, id = group.id](const DraggedItem& item,
-                                             ui::DropPlace place) -> std::optional<ShelfMessage> {
+  return widget.drop_edges(editing.axis)
+      .on_drop([order = editing.order, id = group.id](const DraggedItem& item,
+                                                      ui::DropPlace place) -> std::optional<ShelfMessage> {
         auto edit = drop_on_card(*order, id, item, place);
         if (!edit) return std::nullopt;
         return ShelfMessage(EditRequested{std::move(*edit)});
@@ -114,14 +114,14 @@ B& editable_card(B& button, const WindowGroup& group, const CardEditing& editing
 // The icon, label and dots heading a collapsed card.
 ShelfElement collapsed_header(const WindowGroup& group, const AppConfig& config, float icon_size, float text_size,
                               const CardEditing& editing) {
-  auto header = ui::row<ShelfMessage>(
-                    {group_icon(group, icon_size),
-                     label_or_field(ui::text(truncate_label(card_label(group), config.title_max_length))
-                                        .size(text_size)
-                                        .color(label_color(group.activity_age_secs)),
-                                    text_size, editing)})
-                    .spacing(4)
-                    .align_items(ui::Alignment::Center);
+  auto header =
+      ui::row<ShelfMessage>({group_icon(group, icon_size),
+                             label_or_field(ui::text(truncate_label(card_label(group), config.title_max_length))
+                                                .size(text_size)
+                                                .color(label_color(group.activity_age_secs)),
+                                            text_size, editing)})
+          .spacing(4)
+          .align_items(ui::Alignment::Center);
   if (config.show_activity_dots) {
     if (auto color = activity_dot_color(group.activity_age_secs)) header.push(dot(6, *color));
   }
@@ -203,8 +203,9 @@ std::optional<std::string> count_text(std::uint64_t windows) {
 
 std::string card_label(const WindowGroup& group) {
   // A group still called after one of its executables has no name of its own.
-  const bool own_name = !group.name.empty() && std::none_of(group.process_names.begin(), group.process_names.end(),
-                                                            [&](const std::string& p) { return ascii_iequals(p, group.name); });
+  const bool own_name =
+      !group.name.empty() && std::none_of(group.process_names.begin(), group.process_names.end(),
+                                          [&](const std::string& p) { return ascii_iequals(p, group.name); });
   return text::upper_first(own_name ? group.name : group.label);
 }
 
@@ -340,16 +341,16 @@ ShelfElement collapsed_top_card(const WindowGroup& group, const AppConfig& confi
 ShelfElement expanded_card(const WindowGroup& group, const AppConfig& config, std::uint32_t available,
                            const CardEditing& editing) {
   const Color accent = accent_color(config);
-  auto header_box = ui::container<ShelfMessage>(
-                        ui::row<ShelfMessage>({group_icon(group, std::min(static_cast<float>(config.icon_size), 20.0f)),
-                                               label_or_field(ui::text(card_label(group)).size(14).color(kWhite), 14,
-                                                              editing)})
-                            .spacing(4)
-                            .align_items(ui::Alignment::Center))
-                        .padding(ui::Padding(6, 8))
-                        .background(kHeaderFill)
-                        .border({accent, 1, ui::Radius::top(row_radius(config))})
-                        .width(ui::Length::fill());
+  auto header_box =
+      ui::container<ShelfMessage>(
+          ui::row<ShelfMessage>({group_icon(group, std::min(static_cast<float>(config.icon_size), 20.0f)),
+                                 label_or_field(ui::text(card_label(group)).size(14).color(kWhite), 14, editing)})
+              .spacing(4)
+              .align_items(ui::Alignment::Center))
+          .padding(ui::Padding(6, 8))
+          .background(kHeaderFill)
+          .border({accent, 1, ui::Radius::top(row_radius(config))})
+          .width(ui::Length::fill());
   auto header = ui::button<ShelfMessage>(header_box)
                     .on_press(GroupClicked{group.id})
                     .padding(0)
@@ -382,14 +383,14 @@ ShelfElement expanded_card(const WindowGroup& group, const AppConfig& config, st
 
 ShelfElement expanded_top_panel(const WindowGroup& group, const AppConfig& config, const CardEditing& editing) {
   const Color accent = accent_color(config);
-  auto header = ui::container<ShelfMessage>(
-                    ui::column<ShelfMessage>({group_icon(group, std::min(static_cast<float>(config.icon_size), 18.0f)),
-                                              label_or_field(ui::text(card_label(group)).size(10).color(kWhite), 10,
-                                                             editing)})
-                        .spacing(2))
-                    .padding(ui::Padding(4, 6))
-                    .background(accent)
-                    .border({Color::transparent(), 0, ui::Radius(3)});
+  auto header =
+      ui::container<ShelfMessage>(
+          ui::column<ShelfMessage>({group_icon(group, std::min(static_cast<float>(config.icon_size), 18.0f)),
+                                    label_or_field(ui::text(card_label(group)).size(10).color(kWhite), 10, editing)})
+              .spacing(2))
+          .padding(ui::Padding(4, 6))
+          .background(accent)
+          .border({Color::transparent(), 0, ui::Radius(3)});
   // The header is already in the accent colour; hovering only brightens its edge.
   ui::ButtonStyle header_style = plain_button_style();
   header_style.hovered.border = {Color{1, 1, 1, 0.5f}, 1, ui::Radius(3)};

@@ -67,15 +67,11 @@ float collapsed_top_card_width(const AppConfig& config);
 // Width of each window's slot in the top dock's expanded panel.
 float top_panel_slot_width(const AppConfig& config);
 
-ShelfElement compact_tile(const WindowGroup& group, const AppConfig& config, bool top,
-                          const CardEditing& editing = {});
-ShelfElement collapsed_card(const WindowGroup& group, const AppConfig& config,
-                          const CardEditing& editing = {});
-ShelfElement collapsed_top_card(const WindowGroup& group, const AppConfig& config,
-                          const CardEditing& editing = {});
+ShelfElement compact_tile(const WindowGroup& group, const AppConfig& config, bool top, const CardEditing& editing = {});
+ShelfElement collapsed_card(const WindowGroup& group, const AppConfig& config, const CardEditing& editing = {});
+ShelfElement collapsed_top_card(const WindowGroup& group, const AppConfig& config, const CardEditing& editing = {});
 ShelfElement expanded_card(const WindowGroup& group, const AppConfig& config, std::uint32_t available,
-                          const CardEditing& editing = {});
-ShelfElement expanded_top_panel(const WindowGroup& group, const AppConfig& config,
-                          const CardEditing& editing = {});
+                           const CardEditing& editing = {});
+ShelfElement expanded_top_panel(const WindowGroup& group, const AppConfig& config, const CardEditing& editing = {});
 
 }  // namespace tessaron::shelf

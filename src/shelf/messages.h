@@ -123,10 +123,9 @@ struct InboxArrived {
   friend bool operator==(const InboxArrived&, const InboxArrived&) = default;
 };
 
-using ShelfMessage =
-    std::variant<GroupClicked, WindowClicked, Tick, SlotBoundsMeasured, DismissWelcome, ShelfWindowReady, TickInputs,
-                 InboxArrived, SettingsRequested, PreviewWidth, ChangePlacement, SystemChanged, MonitorsRead,
-                 EditRequested, UndoRequested, RenameStarted, RenameTyped, RenameSubmitted, RenameCancelled,
-                 CardMenuRequested>;
+using ShelfMessage = std::variant<GroupClicked, WindowClicked, Tick, SlotBoundsMeasured, DismissWelcome,
+                                  ShelfWindowReady, TickInputs, InboxArrived, SettingsRequested, PreviewWidth,
+                                  ChangePlacement, SystemChanged, MonitorsRead, EditRequested, UndoRequested,
+                                  RenameStarted, RenameTyped, RenameSubmitted, RenameCancelled, CardMenuRequested>;
 
 }  // namespace tessaron::shelf

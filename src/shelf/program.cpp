@@ -21,8 +21,9 @@ ShelfSubscription subscription(const ShelfState& state) {
   std::vector<ShelfSubscription> sources{ui::every(kTickPeriod, [](ui::Instant) { return ShelfMessage(Tick{}); })};
   // What the worker sends is drawn at once, not at the next tick.
   if (state.inbox) {
-    sources.push_back(ui::receive(
-        state.inbox, [](std::vector<InboxMessage> messages) { return ShelfMessage(InboxArrived{std::move(messages)}); }));
+    sources.push_back(ui::receive(state.inbox, [](std::vector<InboxMessage> messages) {
+      return ShelfMessage(InboxArrived{std::move(messages)});
+    }));
   }
   sources.push_back(
       ui::system_changes([](const ui::SystemChange& c) { return std::optional<ShelfMessage>(SystemChanged{c}); }));

@@ -46,8 +46,7 @@ ShelfTask redock(ShelfState& state, const Placement& to, const Motion& motion) {
   if (auto_hide_changed) state.revealed = !to.auto_hide;
 
   const ui::Rectangle rest = resting_rect(state);
-  std::vector<ShelfTask> tasks{store_dock(state), store_monitor(state), store_icon_only(state),
-                               store_auto_hide(state)};
+  std::vector<ShelfTask> tasks{store_dock(state), store_monitor(state), store_icon_only(state), store_auto_hide(state)};
   // Laid out at the new scale before the window takes its new size.
   if (rescaled) tasks.push_back(ui::window::rescale(state.shelf_window, state.scale));
   if (std::holds_alternative<Jump>(motion)) {
@@ -59,7 +58,9 @@ ShelfTask redock(ShelfState& state, const Placement& to, const Motion& motion) {
     const Glide& glide = std::get<Glide>(motion);
     const MonotonicInstant now = state.now();
     const auto duration = animation_duration(glide.base_ms, state.config.animation_speed);
-    const auto run = [&](float from, float target) { return ShelfAnimation::run(now, duration, from, target, kEaseSnap); };
+    const auto run = [&](float from, float target) {
+      return ShelfAnimation::run(now, duration, from, target, kEaseSnap);
+    };
     state.anim_x = run(glide.from.x, rest.x);
     state.anim_y = run(glide.from.y, rest.y);
     state.anim_width = run(glide.from.width, rest.width);
@@ -78,7 +79,8 @@ ShelfTask follow_displays(ShelfState& state, std::vector<MonitorInfo> monitors) 
     picked = monitors[wanted];
   } else {
     picked = monitors.front();
-    log::warn(log::kShelf, "[display] Monitor " + std::to_string(wanted) + " is gone; docking on monitor 0 until it returns");
+    log::warn(log::kShelf,
+              "[display] Monitor " + std::to_string(wanted) + " is gone; docking on monitor 0 until it returns");
   }
   log::info(log::kShelf, "[display] Displays changed: " + std::to_string(monitors.size()) + " monitor(s); shelf on (" +
                              std::to_string(picked.x) + "," + std::to_string(picked.y) + "," +

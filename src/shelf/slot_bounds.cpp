@@ -42,7 +42,8 @@ ShelfTask query_bounds(ShelfState& state) {
   const std::uint32_t sequence = state.bounds_queries++;
   if (query_log_due(sequence)) {
     log::info(log::kShelf, "[query_bounds] #" + std::to_string(sequence) + " querying " + std::to_string(keys.size()) +
-                               " IDs: " + text::quoted_list(keys) + ", expanded=" + text::optional_short_id(state.expanded_id()));
+                               " IDs: " + text::quoted_list(keys) +
+                               ", expanded=" + text::optional_short_id(state.expanded_id()));
   }
   std::vector<ShelfTask> queries;
   queries.reserve(keys.size());
@@ -69,11 +70,11 @@ ShelfTask handle_slot_bounds(ShelfState& state, const std::string& key, const st
   const std::string logged_rect =
       "(" + whole(rect->x) + "," + whole(rect->y) + "," + whole(rect->width) + "x" + whole(rect->height) + ")";
   if (answer_changed(state, key, logged_rect)) {
-    log::info(log::kShelf,
-              "[bounds] MEASURED id=" + short_slot_key(key) + " rect=" + logged_rect + " expanded_container=" + container);
+    log::info(log::kShelf, "[bounds] MEASURED id=" + short_slot_key(key) + " rect=" + logged_rect +
+                               " expanded_container=" + container);
   }
-  const Rect pixels{saturating_cast<std::int32_t>(rect->x), saturating_cast<std::int32_t>(rect->y), saturating_cast<std::int32_t>(rect->width),
-                    saturating_cast<std::int32_t>(rect->height)};
+  const Rect pixels{saturating_cast<std::int32_t>(rect->x), saturating_cast<std::int32_t>(rect->y),
+                    saturating_cast<std::int32_t>(rect->width), saturating_cast<std::int32_t>(rect->height)};
   // The shelf is the map's only writer, so an unchanged rectangle is already there.
   const auto [entry, inserted] = state.stored_bounds.try_emplace(key, pixels);
   if (!inserted && entry->second == pixels) return {};

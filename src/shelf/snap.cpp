@@ -12,8 +12,7 @@ ShelfTask take_up_snap(ShelfState& state, const PendingSnap& snap) {
   log::info(log::kShelf, "[snap] Monitor updated to (" + std::to_string(snap.monitor.x) + "," +
                              std::to_string(snap.monitor.y) + "," + std::to_string(snap.monitor.width) + "," +
                              std::to_string(snap.monitor.height) + ")");
-  log::info(log::kShelf,
-            "[shelf] Dock position updated to " + std::string(dock_display_name(snap.dock)) + " via snap");
+  log::info(log::kShelf, "[shelf] Dock position updated to " + std::string(dock_display_name(snap.dock)) + " via snap");
 
   // The glide starts from the bar docked on the new edge: full width at the
   // top, full height at the sides.
@@ -22,8 +21,8 @@ ShelfTask take_up_snap(ShelfState& state, const PendingSnap& snap) {
                            .width = snap.monitor.width,
                            .height = snap.monitor.height,
                            .dpi = snap.dpi};
-  const ShelfGeometry g = ShelfGeometry::of(state.config, snap.monitor, snap.dock, state.groups.size(), state.expanded,
-                                            landed.scale());
+  const ShelfGeometry g =
+      ShelfGeometry::of(state.config, snap.monitor, snap.dock, state.groups.size(), state.expanded, landed.scale());
   const float t = thickness(g);
   const ui::Point at = shown_position(g);
   const bool top = snap.dock == DockPosition::Top;

@@ -105,9 +105,7 @@ struct ShelfState {
   ShelfServices services;
 
   // The placement inputs of the current state.
-  ShelfGeometry geometry() const {
-    return ShelfGeometry::of(config, monitor, dock, groups.size(), expanded, scale);
-  }
+  ShelfGeometry geometry() const { return ShelfGeometry::of(config, monitor, dock, groups.size(), expanded, scale); }
   MonotonicInstant now() const { return services.clock->now(); }
   // The expanded group's id while one is expanded.
   std::optional<GroupId> expanded_id() const {

@@ -16,9 +16,9 @@
 #include "shelf/effects.h"
 #include "shelf/group_editing.h"
 #include "shelf/log_text.h"
+#include "shelf/redock.h"
 #include "shelf/slot_bounds.h"
 #include "shelf/snap.h"
-#include "shelf/redock.h"
 
 namespace tessaron::shelf {
 namespace {

@@ -193,14 +193,12 @@ std::optional<ShelfElement> undo_note(const ShelfState& state) {
   link.hovered.text_color = Color::white();
   link.pressed.text_color = Color::white();
   // The description wraps; the link keeps its place at the end.
-  auto line = ui::row<ShelfMessage>({ui::text(*state.undoable_edit + " \u00b7")
-                                         .size(11)
-                                         .color(kWelcomeText)
-                                         .width(ui::Length::fill()),
-                                     ui::button<ShelfMessage>(ui::text("Undo").size(11))
-                                         .on_press(UndoRequested{})
-                                         .padding(ui::Padding(0, 2))
-                                         .style(link)})
+  auto line = ui::row<ShelfMessage>(
+                  {ui::text(*state.undoable_edit + " \u00b7").size(11).color(kWelcomeText).width(ui::Length::fill()),
+                   ui::button<ShelfMessage>(ui::text("Undo").size(11))
+                       .on_press(UndoRequested{})
+                       .padding(ui::Padding(0, 2))
+                       .style(link)})
                   .spacing(4)
                   .align_items(ui::Alignment::Center);
   const bool top = state.dock == DockPosition::Top;

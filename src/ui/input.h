@@ -143,7 +143,7 @@ class WidgetInput {
   std::optional<ScrollDrag> drag_;
   std::optional<SliderDrag> slider_;
   std::optional<ItemDrag> item_;
-  bool selecting_ = false;  // the button went down in the focused input: moves select
+  bool selecting_ = false;       // the button went down in the focused input: moves select
   WidgetKey right_pressed_ = 0;  // the button the secondary button went down on
   // What a double click would send: the on_double_click of the innermost
   // button under the last primary press, lifted to the program's message

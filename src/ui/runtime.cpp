@@ -117,8 +117,9 @@ void RuntimeCore::run() {
 InputContext RuntimeCore::context(const Window& w) {
   // The system's threshold is pixels; the input works in layout units.
   const Size threshold = backend_.drag_threshold();
-  return {w.layout, fonts_, settings_.theme, {threshold.width / w.scale, threshold.height / w.scale},
-          [this] { return backend_.clipboard_text(); }};
+  return {w.layout, fonts_, settings_.theme, {threshold.width / w.scale, threshold.height / w.scale}, [this] {
+            return backend_.clipboard_text();
+          }};
 }
 
 void RuntimeCore::apply(InputResult result, Window& window) {

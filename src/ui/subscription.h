@@ -190,11 +190,12 @@ auto file_drops(F make) {
 template <class F>
 auto system_changes(F make) {
   using M = typename std::invoke_result_t<F, const SystemChange&>::value_type;
-  return Subscription<M>(SystemChangeListener{[make = std::move(make)](const SystemChange& c) -> std::optional<AnyMessage> {
-    auto m = make(c);
-    if (!m) return std::nullopt;
-    return AnyMessage(M(std::move(*m)));
-  }});
+  return Subscription<M>(
+      SystemChangeListener{[make = std::move(make)](const SystemChange& c) -> std::optional<AnyMessage> {
+        auto m = make(c);
+        if (!m) return std::nullopt;
+        return AnyMessage(M(std::move(*m)));
+      }});
 }
 
 // Sends make(items) soon after something is sent on the channel whose
@@ -205,22 +206,22 @@ template <class T, class F>
 auto receive(const std::shared_ptr<Receiver<T>>& receiver, F make) {
   using M = std::invoke_result_t<F, std::vector<T>>;
   const std::weak_ptr<Receiver<T>> weak = receiver;
-  return Subscription<M>(WakeListener{
-      receiver.get(),
-      [weak](std::function<void()> wake) {
-        if (const auto alive = weak.lock()) alive->wake_on_send(std::move(wake));
-      },
-      [weak, make = std::move(make)]() -> std::optional<AnyMessage> {
-        const auto alive = weak.lock();
-        if (!alive) return std::nullopt;
-        std::vector<T> items;
-        for (auto got = alive->try_receive(); got.status == ReceiveStatus::Item; got = alive->try_receive()) {
-          items.push_back(std::move(*got.item));
-        }
-        // A wake whose items an earlier message took already brings nothing.
-        if (items.empty()) return std::nullopt;
-        return AnyMessage(M(make(std::move(items))));
-      }});
+  return Subscription<M>(WakeListener{receiver.get(),
+                                      [weak](std::function<void()> wake) {
+                                        if (const auto alive = weak.lock()) alive->wake_on_send(std::move(wake));
+                                      },
+                                      [weak, make = std::move(make)]() -> std::optional<AnyMessage> {
+                                        const auto alive = weak.lock();
+                                        if (!alive) return std::nullopt;
+                                        std::vector<T> items;
+                                        for (auto got = alive->try_receive(); got.status == ReceiveStatus::Item;
+                                             got = alive->try_receive()) {
+                                          items.push_back(std::move(*got.item));
+                                        }
+                                        // A wake whose items an earlier message took already brings nothing.
+                                        if (items.empty()) return std::nullopt;
+                                        return AnyMessage(M(make(std::move(items))));
+                                      }});
 }
 
 }  // namespace tessaron::ui

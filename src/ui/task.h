@@ -190,9 +190,8 @@ inline Command focus_input(std::string widget_id) { return {{FocusInput{std::mov
 // request while a menu is open, or for a window that is not open, is dropped.
 template <class M>
 Task<M> popup_menu(WindowId window, std::vector<MenuItem> items, std::function<M(std::size_t)> chosen) {
-  return Task<M>(Command{{ShowMenu{window, std::move(items), [chosen = std::move(chosen)](std::size_t i) {
-                                     return AnyMessage(M(chosen(i)));
-                                   }}}});
+  return Task<M>(Command{{ShowMenu{window, std::move(items),
+                                   [chosen = std::move(chosen)](std::size_t i) { return AnyMessage(M(chosen(i))); }}}});
 }
 
 // An effect `effect` (a value tests compare) carried out by `run`, which

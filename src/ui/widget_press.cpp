@@ -69,9 +69,7 @@ InputResult WidgetInput::button_pressed(const InputContext& ctx, int clicks) {
   return result;
 }
 
-bool WidgetInput::primary_busy() const {
-  return states_.pressed != 0 || item_ || drag_ || slider_ || selecting_;
-}
+bool WidgetInput::primary_busy() const { return states_.pressed != 0 || item_ || drag_ || slider_ || selecting_; }
 
 InputResult WidgetInput::right_pressed(const InputContext& ctx) {
   InputResult result;

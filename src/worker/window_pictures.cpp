@@ -24,8 +24,7 @@ void WindowPictures::clear() {
 }
 
 std::vector<CaptureCandidate> WindowPictures::candidates(WindowSystem& windows, const WindowTracker& tracker,
-                                                         std::span<const WindowHandle> live,
-                                                         StepTimes* profile) const {
+                                                         std::span<const WindowHandle> live, StepTimes* profile) const {
   const TimedStep step(profile, "capture choice");
   std::vector<CaptureCandidate> found;
   for (const auto& group : tracker.groups) {

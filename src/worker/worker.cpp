@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <iostream>
 #include <limits>
 #include <unordered_set>
@@ -213,7 +213,6 @@ void Worker::run() {
   }
 }
 
-
 bool Worker::pump_hotkeys(bool auto_hide) {
   TrackerGroupSwitcher switcher(tracker_, services_.desktop.activation);
   const auto toggles = hotkeys_.dispatch(switcher, launch_.shelf);
@@ -251,7 +250,6 @@ void Worker::hotkey_recording(bool recording) {
   share_hotkey_problems(problems);
   log::info(log::kCore, "Hotkeys registered again", {{"registered", registered}});
 }
-
 
 void Worker::drain_tray_commands(bool auto_hide) {
   if (!tray_) return;
@@ -318,8 +316,8 @@ void Worker::run_cursor_test() {
     return static_cast<std::int32_t>(std::lround(static_cast<float>(units) * scale));
   };
   const auto reach = pixels(cursor_reach(shared.icon_only.load(), static_cast<std::int32_t>(config.shelf_width)));
-  const auto signal = reveal_hold_.pass(cursor_signal(cursor, *monitor, shared.dock.load(),
-                                                      pixels(config.auto_hide_edge_px), reach));
+  const auto signal =
+      reveal_hold_.pass(cursor_signal(cursor, *monitor, shared.dock.load(), pixels(config.auto_hide_edge_px), reach));
   if (signal == CursorSignal::Peek) send(Peek{});
   if (signal == CursorSignal::Hide) send(Hide{});
 }

@@ -28,8 +28,8 @@
 #include "worker/group_editor.h"
 #include "worker/hotkey_registry.h"
 #include "worker/thumbnail_manager.h"
-#include "worker/worker_clock.h"
 #include "worker/window_pictures.h"
+#include "worker/worker_clock.h"
 #include "worker/worker_launch.h"
 
 namespace tessaron {

@@ -13,8 +13,8 @@
 #include "config/persisted_group.h"
 #include "core/channel.h"
 #include "core/messages.h"
-#include "core/shared_state.h"
 #include "core/result.h"
+#include "core/shared_state.h"
 #include "desktop/drag_state.h"
 
 namespace tessaron {

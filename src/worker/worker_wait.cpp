@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "desktop/window_listing.h"
 #include "core/log.h"
+#include "desktop/window_listing.h"
 #include "worker/worker.h"
 
 namespace tessaron {

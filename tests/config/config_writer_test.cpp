@@ -95,8 +95,8 @@ TEST(SettingsFormFromConfig, CopiesHotkeysRulesAndRoundsNumbers) {
   EXPECT_EQ(form.prev_group, "");
   EXPECT_EQ(form.toggle_shelf, "Win+S");
   // Every other binding is kept for Save, switch_group_9 too.
-  const HotkeyTable kept{{"switch_group_0", "Ctrl+Alt+1"}, {"switch_group_8", "Ctrl+Alt+9"},
-                         {"switch_group_9", "Ctrl+Alt+0"}};
+  const HotkeyTable kept{
+      {"switch_group_0", "Ctrl+Alt+1"}, {"switch_group_8", "Ctrl+Alt+9"}, {"switch_group_9", "Ctrl+Alt+0"}};
   EXPECT_EQ(form.kept_hotkeys, kept);
   EXPECT_EQ(form.card_opacity, "80");
   EXPECT_EQ(form.animation_speed, "1.2");
@@ -176,7 +176,7 @@ TEST(ConfigText, HotkeysAreWrittenWhenSetAndSwitchSlotsKeepTheirNumbers) {
   form.kept_hotkeys["switch_group_0"] = "Ctrl+Alt+1";
   form.kept_hotkeys["switch_group_12"] = "Ctrl+Alt+F12";
   form.kept_hotkeys["switch_group_8"] = "Ctrl+Alt+9";
-  form.kept_hotkeys["later_action"] = "Ctrl+Alt+L";  // a key from a later version, kept as it was
+  form.kept_hotkeys["later_action"] = "Ctrl+Alt+L";    // a key from a later version, kept as it was
   form.kept_hotkeys["my \"own\" key"] = "Ctrl+Alt+M";  // not a bare key: quoted
   EXPECT_EQ(hotkey_section(config_text(form)),
             "next_group = \"Ctrl+Alt+Down\"\n"
@@ -263,8 +263,8 @@ TEST(ConfigText, FormOfAnyConfigurationLoadsBackToTheSameSettings) {
   ASSERT_TRUE(loaded.ok()) << loaded.error();
 
   auto expected = config;
-  expected.first_run_complete = true;        // always written as true
-  expected.transparent_background = false;   // never written
+  expected.first_run_complete = true;       // always written as true
+  expected.transparent_background = false;  // never written
   // Every hotkey line survives, switch_group_9 and the unknown "bogus" too.
   EXPECT_EQ(*loaded, expected);
 }

@@ -11,10 +11,10 @@ namespace {
 TEST(NonAsciiConfig, BareLettersOfOtherScriptsAreErrorsWithTheirPlace) {
   const char* texts[] = {
       "dock_position = \xD0\x9B\xD0\xB5\xD0\xB2\xD1\x8B\xD0\xB9\n",  // Cyrillic, unquoted
-      "accent_color = \"red\" \xC3\xA9\n",                            // a Latin letter after the value
-      "shelf_width = 200\xCE\xB1\n",                                  // a Greek letter glued to a number
-      "\xC4\xB0 = 1\n",                                                // a dotted capital I as a key
-      "monitor = 1 \xE3\x80\x81\n",                                   // an ideographic comma
+      "accent_color = \"red\" \xC3\xA9\n",                           // a Latin letter after the value
+      "shelf_width = 200\xCE\xB1\n",                                 // a Greek letter glued to a number
+      "\xC4\xB0 = 1\n",                                              // a dotted capital I as a key
+      "monitor = 1 \xE3\x80\x81\n",                                  // an ideographic comma
   };
   for (const char* text : texts) {
     const auto parsed = parse_config(text);

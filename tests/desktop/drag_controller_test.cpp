@@ -97,23 +97,48 @@ TEST(DragSnap, TheReleasePointDecidesTheSnapAndTheEdgeIsPersisted) {
   };
   const Rect large{0, 0, 2560, 1440};
   const std::vector<Case> cases = {
-      {"near the right edge", kPrimary, false, Point{1905, 600}, true,
+      {"near the right edge",
+       kPrimary,
+       false,
+       Point{1905, 600},
+       true,
        PendingSnap{DockPosition::Right, kPrimary, {1720, 0, 200, 1080}},
        {"tessaron::platform::drag: [drag] cursor=(1905,600), monitor=(0,0,1920,1080), dist: L=1905, R=15, T=600, "
         "min=15",
         "tessaron::platform::drag: [drag] Snapping to 'right' at (1720,0) size 200x1080"}},
-      {"near the top, spanning the monitor's width", kPrimary, false, Point{960, 3}, true,
+      {"near the top, spanning the monitor's width",
+       kPrimary,
+       false,
+       Point{960, 3},
+       true,
        PendingSnap{DockPosition::Top, kPrimary, {0, 0, 1920, 200}},
        {"tessaron::platform::drag: [drag] Snapping to 'top' at (0,0) size 1920x200"}},
-      {"beyond the zone and the threshold", kPrimary, false, Point{41, 500}, true, std::nullopt,
+      {"beyond the zone and the threshold",
+       kPrimary,
+       false,
+       Point{41, 500},
+       true,
+       std::nullopt,
        {"tessaron::platform::drag: [drag] No snap \u2014 min_dist 41 > threshold 20"}},
-      {"icon-only, fifty thick", large, true, Point{2555, 700}, true,
+      {"icon-only, fifty thick",
+       large,
+       true,
+       Point{2555, 700},
+       true,
        PendingSnap{DockPosition::Right, large, {2510, 0, 50, 1440}},
        {"tessaron::platform::drag: [drag] Snapping to 'right' at (2510,0) size 50x1440"}},
-      {"an unknown cursor counts as the origin", kPrimary, false, std::nullopt, true,
+      {"an unknown cursor counts as the origin",
+       kPrimary,
+       false,
+       std::nullopt,
+       true,
        PendingSnap{DockPosition::Left, kPrimary, {0, 0, 200, 1080}},
        {"tessaron::platform::drag: [drag] cursor=(0,0), monitor=(0,0,1920,1080), dist: L=0, R=1920, T=0, min=0"}},
-      {"an end without a start still decides", kPrimary, false, Point{5, 500}, false,
+      {"an end without a start still decides",
+       kPrimary,
+       false,
+       Point{5, 500},
+       false,
        PendingSnap{DockPosition::Left, kPrimary, {0, 0, 200, 1080}},
        {"tessaron::platform::drag: [drag] Snapping to 'left' at (0,0) size 200x1080"}},
   };
@@ -143,8 +168,8 @@ TEST(DragSnap, TheReleasePointDecidesTheSnapAndTheEdgeIsPersisted) {
     EXPECT_EQ(state.take_pending_snap(), c.snap);
     // Taking clears it.
     EXPECT_EQ(state.take_pending_snap(), std::nullopt);
-    const auto expected = c.snap ? std::vector<std::string>{std::string(dock_config_text(c.snap->dock))}
-                                 : std::vector<std::string>{};
+    const auto expected =
+        c.snap ? std::vector<std::string>{std::string(dock_config_text(c.snap->dock))} : std::vector<std::string>{};
     EXPECT_EQ(persisted, expected);
     EXPECT_FALSE(capture.contains("Failed to persist"));
   }
@@ -220,8 +245,7 @@ TEST_F(DragControllerTest, AnEdgeThatCannotBePersistedIsReportedAndTheSnapStands
   EXPECT_EQ(state.take_pending_snap(), (PendingSnap{DockPosition::Right, kPrimary, {1720, 0, 200, 1080}}));
   const auto lines = capture.lines();
   ASSERT_FALSE(lines.empty());
-  EXPECT_NE(lines.back().find("ERROR tessaron::shelf: Failed to persist dock_position e=disk full"),
-            std::string::npos)
+  EXPECT_NE(lines.back().find("ERROR tessaron::shelf: Failed to persist dock_position e=disk full"), std::string::npos)
       << lines.back();
 }
 

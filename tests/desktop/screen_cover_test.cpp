@@ -23,11 +23,9 @@ TEST(BesideShelf, CutsTheStripUnderTheShelfAlongTheSideThatLeavesMost) {
       {"apart", {300, 0, 800, 600}, Rect{0, 0, 200, 1080}, Rect{300, 0, 800, 600}},
       {"touching edges only", {200, 0, 800, 600}, Rect{0, 0, 200, 1080}, Rect{200, 0, 800, 600}},
       {"at the left edge, under a left dock", {0, 50, 800, 600}, Rect{0, 0, 200, 1080}, Rect{200, 50, 600, 600}},
-      {"at the right edge, under a right dock", {1500, 0, 420, 300}, Rect{1720, 0, 200, 1080},
-       Rect{1500, 0, 220, 300}},
+      {"at the right edge, under a right dock", {1500, 0, 420, 300}, Rect{1720, 0, 200, 1080}, Rect{1500, 0, 220, 300}},
       {"at the top, under a top strip", {100, 0, 800, 600}, Rect{0, 0, 1920, 120}, Rect{100, 120, 800, 480}},
-      {"the shelf in the middle: the larger side", {0, 0, 1000, 600}, Rect{300, 0, 200, 1080},
-       Rect{500, 0, 500, 600}},
+      {"the shelf in the middle: the larger side", {0, 0, 1000, 600}, Rect{300, 0, 200, 1080}, Rect{500, 0, 500, 600}},
       {"wholly under the shelf", {10, 10, 100, 100}, Rect{0, 0, 200, 1080}, std::nullopt},
       {"no area", {10, 10, 0, 100}, std::nullopt, std::nullopt},
   };
@@ -75,8 +73,7 @@ TEST_F(Cover, OnlyShownWindowsOfOtherProgramsAboveAndOverlappingCover) {
       {"hidden", {300, 200, 800, 800}, kOther, [](FakeWindow& w) { w.visible = false; }, false},
       {"minimised", {300, 200, 800, 800}, kOther, [](FakeWindow& w) { w.minimized = true; }, false},
       {"cloaked", {300, 200, 800, 800}, kOther, [](FakeWindow& w) { w.cloaked = 2; }, false},
-      {"cloaked cannot be read", {300, 200, 800, 800}, kOther, [](FakeWindow& w) { w.cloaked = std::nullopt; },
-       true},
+      {"cloaked cannot be read", {300, 200, 800, 800}, kOther, [](FakeWindow& w) { w.cloaked = std::nullopt; }, true},
   };
   for (const auto& c : cases) {
     FakeDesktop fresh;

@@ -33,17 +33,17 @@ bool register_target(const char* name, TargetFunction function);
 }  // namespace tessaron::fuzz
 
 #ifdef TESSARON_LIBFUZZER
-#define TESSARON_FUZZ_TARGET(name)                                                         \
-  static void fuzz_target_##name(std::string_view bytes);                                  \
-  extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {      \
-    fuzz_target_##name(std::string_view(reinterpret_cast<const char*>(data), size));       \
-    return 0;                                                                              \
-  }                                                                                        \
+#define TESSARON_FUZZ_TARGET(name)                                                    \
+  static void fuzz_target_##name(std::string_view bytes);                             \
+  extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { \
+    fuzz_target_##name(std::string_view(reinterpret_cast<const char*>(data), size));  \
+    return 0;                                                                         \
+  }                                                                                   \
   static void fuzz_target_##name(std::string_view bytes)
 #else
-#define TESSARON_FUZZ_TARGET(name)                                                         \
-  static void fuzz_target_##name(std::string_view bytes);                                  \
-  [[maybe_unused]] static const bool fuzz_registered_##name =                              \
-      ::tessaron::fuzz::register_target(#name, &fuzz_target_##name);                       \
+#define TESSARON_FUZZ_TARGET(name)                                   \
+  static void fuzz_target_##name(std::string_view bytes);            \
+  [[maybe_unused]] static const bool fuzz_registered_##name =        \
+      ::tessaron::fuzz::register_target(#name, &fuzz_target_##name); \
   static void fuzz_target_##name(std::string_view bytes)
 #endif

@@ -54,10 +54,10 @@ TEST(ProbeResources, PrintsEveryFigureOfTheAskedProcess) {
 
 TEST(ProbeResources, CountsTheSystemDoesNotKeepReadUnavailable) {
   const auto outcome = run({"resources", "12"}, ProcessResources{.gdi_objects = std::nullopt,
-                                                                  .user_objects = std::nullopt,
-                                                                  .handles = 0,
-                                                                  .working_set_bytes = 4096,
-                                                                  .private_bytes = 0});
+                                                                 .user_objects = std::nullopt,
+                                                                 .handles = 0,
+                                                                 .working_set_bytes = 4096,
+                                                                 .private_bytes = 0});
   EXPECT_EQ(outcome.code, 0);
   EXPECT_EQ(outcome.out,
             "pid\t12\n"

@@ -25,7 +25,8 @@ class SettingsFixture : public shelf::testing::ShelfFixture {
   SettingsState open_state(AppConfig config = {}, std::uint32_t monitor_count = 1,
                            std::vector<MonitorInfo> monitors = {}) {
     SettingsState state = closed_state();
-    state.window = SettingsWindow{ui::WindowId::unique(), make_settings_form(config), monitor_count, std::move(monitors)};
+    state.window =
+        SettingsWindow{ui::WindowId::unique(), make_settings_form(config), monitor_count, std::move(monitors)};
     return state;
   }
   static SettingsForm& form(SettingsState& state) { return state.window->form; }

@@ -129,15 +129,20 @@ TEST_F(SettingsUpdate, SettingsThatActAtOnceAskTheShelf) {
     shelf::PlacementChange change;
     std::function<bool(const SettingsForm&)> form_shows;
   } cases[] = {
-      {DockEdgeSelected{"Top"}, {.dock = DockPosition::Top},
+      {DockEdgeSelected{"Top"},
+       {.dock = DockPosition::Top},
        [](const SettingsForm& f) { return f.dock_position == "Top"; }},
-      {DockEdgeSelected{"RIGHT"}, {.dock = DockPosition::Right},
+      {DockEdgeSelected{"RIGHT"},
+       {.dock = DockPosition::Right},
        [](const SettingsForm& f) { return f.dock_position == "RIGHT"; }},
-      {MonitorSelected{"Monitor 1"}, {.monitor = shelf::MonitorChoice{1, false, two}},
+      {MonitorSelected{"Monitor 1"},
+       {.monitor = shelf::MonitorChoice{1, false, two}},
        [](const SettingsForm& f) { return f.monitor == "1" && !f.span_monitors; }},
-      {MonitorSelected{"All monitors"}, {.monitor = shelf::MonitorChoice{0, true, two}},
+      {MonitorSelected{"All monitors"},
+       {.monitor = shelf::MonitorChoice{0, true, two}},
        [](const SettingsForm& f) { return f.monitor == "0" && f.span_monitors; }},
-      {MonitorSelected{"nonsense"}, {.monitor = shelf::MonitorChoice{0, false, two}},
+      {MonitorSelected{"nonsense"},
+       {.monitor = shelf::MonitorChoice{0, false, two}},
        [](const SettingsForm& f) { return f.monitor == "0"; }},
       {AutoHideToggled{true}, {.auto_hide = true}, [](const SettingsForm& f) { return f.auto_hide; }},
       {IconOnlyToggled{true}, {.icon_only = true}, [](const SettingsForm& f) { return f.icon_only_mode; }},
@@ -277,9 +282,15 @@ TEST_F(SettingsUpdate, SaveWritesTheFileAndOnlyThenSaysSaved) {
 }
 
 TEST_F(SettingsUpdate, ASuccessfulSaveClearsTheConfigProblemsButNotTheOthers) {
-  const FileProblem config_problem{.file = "config.toml", .line = 2, .column = 15, .description = "expected a number",
+  const FileProblem config_problem{.file = "config.toml",
+                                   .line = 2,
+                                   .column = 15,
+                                   .description = "expected a number",
                                    .outcome = "Using the defaults."};
-  const FileProblem groups_problem{.file = "groups.json", .line = 1, .column = 3, .description = "syntax error",
+  const FileProblem groups_problem{.file = "groups.json",
+                                   .line = 1,
+                                   .column = 3,
+                                   .description = "syntax error",
                                    .outcome = "Starting with automatic groups."};
   SettingsState state = open_state();
   shared_->problems.store({config_problem, groups_problem});
@@ -296,8 +307,7 @@ TEST_F(SettingsUpdate, ASuccessfulSaveClearsTheConfigProblemsButNotTheOthers) {
   run_effects(written);
   EXPECT_EQ(shared_->problems.load(), std::vector<FileProblem>{groups_problem});
 
-  EXPECT_EQ(effects(update(state, ConfigWritten{true, false})),
-            std::vector<SettingsEffect>{SetLaunchAtStartup{false}})
+  EXPECT_EQ(effects(update(state, ConfigWritten{true, false})), std::vector<SettingsEffect>{SetLaunchAtStartup{false}})
       << "nothing left to forget";
 }
 

@@ -84,10 +84,17 @@ TEST(SettingsView, StartupProblemsShowUnderTheSubtitleInOrange) {
   EXPECT_EQ(contents(settings_view(form, 1).node())[2], "\u25be") << "no strip without problems";
 
   form.problems = {
-      FileProblem{.file = "config.toml", .line = 2, .column = 15, .description = "expected a number",
+      FileProblem{.file = "config.toml",
+                  .line = 2,
+                  .column = 15,
+                  .description = "expected a number",
                   .outcome = "Using the defaults."},
-      FileProblem{.file = "groups.json", .line = 3, .column = 1, .description = "syntax error",
-                  .outcome = "Starting with automatic groups.", .scope = FileProblem::Scope::WholeFile},
+      FileProblem{.file = "groups.json",
+                  .line = 3,
+                  .column = 1,
+                  .description = "syntax error",
+                  .outcome = "Starting with automatic groups.",
+                  .scope = FileProblem::Scope::WholeFile},
   };
   const auto e = settings_view(form, 1);
   const auto all = contents(e.node());

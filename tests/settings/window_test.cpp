@@ -22,8 +22,7 @@ using shelf::ShelfState;
 
 class SettingsWindow : public testing::SettingsFixture {
  protected:
-  void start(AppConfig config = {}, std::uint32_t dpi = kBaseDpi,
-             std::shared_ptr<MonitorSystem> monitors = nullptr) {
+  void start(AppConfig config = {}, std::uint32_t dpi = kBaseDpi, std::shared_ptr<MonitorSystem> monitors = nullptr) {
     config.first_run_complete = true;
     ShelfState wired = make_state(config);
     auto [sender, inbox] = make_channel<InboxMessage>();
@@ -34,10 +33,9 @@ class SettingsWindow : public testing::SettingsFixture {
     settings_services.facts = {"Tessaron 0.1.0 (test)", std::nullopt};
     settings_services.monitors = std::move(monitors);
     const auto m = shelf::testing::kFullHd;
-    app::Boot booted =
-        app::boot(shelf::ShelfParams{MonitorInfo{0, m.x, m.y, m.width, m.height, dpi}, std::move(inbox),
-                                     std::move(*wired.worker_commands), std::move(config), shared_, 1},
-                  std::move(services), std::move(settings_services));
+    app::Boot booted = app::boot(shelf::ShelfParams{MonitorInfo{0, m.x, m.y, m.width, m.height, dpi}, std::move(inbox),
+                                                    std::move(*wired.worker_commands), std::move(config), shared_, 1},
+                                 std::move(services), std::move(settings_services));
     shelf_window_ = booted.state.shelf.shelf_window;
     app_ = std::make_unique<ui::Runtime<app::ProgramState, app::ProgramMessage>>(
         host_, app::program(), std::move(booted.state), std::move(booted.task));

@@ -170,7 +170,8 @@ TEST(Scale, SizesAreLayoutUnitsTimesTheMonitorsScale) {
     EXPECT_FLOAT_EQ(shown_position(right).x, c.right_shown_x);
 
     AppConfig config;
-    EXPECT_TRUE(same(initial_window_rect(config, monitor, DockPosition::Left, c.scale).size(), ui::Size{c.side_width, 1440}));
+    EXPECT_TRUE(
+        same(initial_window_rect(config, monitor, DockPosition::Left, c.scale).size(), ui::Size{c.side_width, 1440}));
   }
 }
 

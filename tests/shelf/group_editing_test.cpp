@@ -24,9 +24,7 @@ using testing::test_id;
 using Place = ui::DropPlace;
 
 // Four groups A, B, C, D listing 1, 2, 1 and 3 executables.
-GroupOrder four_groups() {
-  return {{test_id(1), test_id(2), test_id(3), test_id(4)}, {1, 2, 1, 3}};
-}
+GroupOrder four_groups() { return {{test_id(1), test_id(2), test_id(3), test_id(4)}, {1, 2, 1, 3}}; }
 
 TEST(Drops, OnACardTheyMergeMoveOrReorder) {
   const GroupId a = test_id(1), b = test_id(2), c = test_id(3), d = test_id(4);
@@ -84,9 +82,9 @@ TEST(CardMenu, OffersWhatTheGroupAllows) {
   const GroupId first = groups[0].id, middle = groups[1].id, last = groups[2].id;
 
   const auto lines = card_menu(groups, middle, "Moved notepad.exe to Work");
-  EXPECT_EQ(labels(lines), (std::vector<std::string>{"Rename", "Take out notepad.exe", "Take out regedit.exe",
-                                                     "Dissolve group", "Move up", "Move down",
-                                                     "Undo Moved notepad.exe to Work"}));
+  EXPECT_EQ(labels(lines),
+            (std::vector<std::string>{"Rename", "Take out notepad.exe", "Take out regedit.exe", "Dissolve group",
+                                      "Move up", "Move down", "Undo Moved notepad.exe to Work"}));
   EXPECT_EQ(lines[0].action, ShelfMessage(RenameStarted{middle}));
   EXPECT_EQ(lines[2].action, ShelfMessage(EditRequested{SplitOutExecutable{middle, "regedit.exe"}}));
   EXPECT_EQ(lines[3].action, ShelfMessage(EditRequested{DissolveGroup{middle}}));

@@ -70,7 +70,8 @@ TEST(PictureSlot, TheLayersGoWhereTheLiveThumbnailsWouldWithTheirOpacity) {
   AppConfig config;
   const auto slot = picture_slot(group, group.windows, config).width(184).height(120).build();
   // Laid out at a fractional place, as a card in a scrolled strip may be.
-  const auto root = ui::container<ShelfMessage>(ui::Element<ShelfMessage>(slot)).padding(ui::Padding(40.5f, 8.25f)).build();
+  const auto root =
+      ui::container<ShelfMessage>(ui::Element<ShelfMessage>(slot)).padding(ui::Padding(40.5f, 8.25f)).build();
   ui::Fonts fonts({});
   const auto tree = ui::layout(root, {400, 400}, fonts, {}, {});
   const ui::LayoutNode& laid = tree.root.children[0];

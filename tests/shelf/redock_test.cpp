@@ -218,8 +218,12 @@ TEST_F(Redock, TheShelfFollowsTheDisplays) {
       {"that monitor back", 1, {primary}, {primary, second}, {1920, 0, 200, 1440}, {}},
       {"a second monitor added", 0, {primary}, {primary, second}, {0, 0, 200, 1080}, {}},
       {"its monitor now at 150 %", 0, {primary}, {{0, 0, 0, 1920, 1080, 144}}, {0, 0, 300, 1080}, {1.5f}},
-      {"back on monitor 0 from one at 200 %", 1, {primary, {1, 1920, 0, 3840, 2160, 192}}, {primary},
-       {0, 0, 200, 1080}, {1.0f}},
+      {"back on monitor 0 from one at 200 %",
+       1,
+       {primary, {1, 1920, 0, 3840, 2160, 192}},
+       {primary},
+       {0, 0, 200, 1080},
+       {1.0f}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "shelf/program.h"
+#include "shelf/shelf_window.h"
 #include "shelf/slot_bounds.h"
 #include "shelf/update.h"
-#include "shelf/shelf_window.h"
 #include "shelf_fixture.h"
 #include "ui/fake/headless_host.h"
 #include "ui/ui.h"
@@ -28,7 +28,8 @@ ui::Element<ShelfMessage> slots_view(const ShelfState& state, ui::WindowId) {
 class ShelfRuntime : public testing::ShelfFixture {
  protected:
   void start(AppConfig config) {
-    auto [window, open] = ui::window::open(shelf_window_settings(config, MonitorInfo{.width = 1920, .height = 1080}, DockPosition::Left));
+    auto [window, open] =
+        ui::window::open(shelf_window_settings(config, MonitorInfo{.width = 1920, .height = 1080}, DockPosition::Left));
     shelf_window_ = window;
     ShelfState state = make_state(config);
     state.services.clock = &host_.clock();

@@ -131,8 +131,7 @@ TEST_F(SlotMeasurement, AnAnswerIsLoggedOnlyWhenItDiffersFromTheLastOneLoggedFor
       // Logged the same, stored differently: the store still happens.
       {card, ui::Rectangle{9.6f, 20, 180, 120}, std::nullopt, Rect{9, 20, 180, 120}, {9, 20, 180, 120}},
       // Another key, with the same rectangle, has its own memory.
-      {row, at, "[bounds] MEASURED id=02000000... rect=(10,20,180x120) expanded_container=true", at_pixels,
-       at_pixels},
+      {row, at, "[bounds] MEASURED id=02000000... rect=(10,20,180x120) expanded_container=true", at_pixels, at_pixels},
       {card, lower, "[bounds] MEASURED id=01000000... rect=(10,30,180x120) expanded_container=false", lower_pixels,
        lower_pixels},
       {card, std::nullopt, "[bounds] NONE for id=01000000... expanded_container=false expanded_group=None",
@@ -142,11 +141,13 @@ TEST_F(SlotMeasurement, AnAnswerIsLoggedOnlyWhenItDiffersFromTheLastOneLoggedFor
       // After NONE the same rectangle as before is news again, but the worker already has it.
       {card, lower, "[bounds] MEASURED id=01000000... rect=(10,30,180x120) expanded_container=false", std::nullopt,
        lower_pixels},
-      {row, std::nullopt, "[bounds] NONE for id=02000000... expanded_container=true expanded_group=None",
-       std::nullopt, at_pixels},
+      {row, std::nullopt, "[bounds] NONE for id=02000000... expanded_container=true expanded_group=None", std::nullopt,
+       at_pixels},
       // A different one after NONE is stored.
-      {row, ui::Rectangle{10, 25, 180, 120},
-       "[bounds] MEASURED id=02000000... rect=(10,25,180x120) expanded_container=true", Rect{10, 25, 180, 120},
+      {row,
+       ui::Rectangle{10, 25, 180, 120},
+       "[bounds] MEASURED id=02000000... rect=(10,25,180x120) expanded_container=true",
+       Rect{10, 25, 180, 120},
        {10, 25, 180, 120}},
   };
   for (std::size_t i = 0; i < steps.size(); ++i) {

@@ -3,7 +3,6 @@
 // a finished snap; the inbox's messages as they arrive.
 #include <gtest/gtest.h>
 
-
 #include "core/log.h"
 #include "float_compare.h"
 #include "shelf/effects.h"
@@ -111,7 +110,7 @@ TEST_F(ShelfTick, ASnapDocksToItsEdgeAndMonitorAndAnimatesFromTheDockedGeometry)
     AppConfig config;
     std::size_t groups;
     PendingSnap snap;
-    const char* edge;  // as config.toml writes it
+    const char* edge;   // as config.toml writes it
     const char* shown;  // as the log line names it
     std::chrono::milliseconds duration;
     Span x, y, width, height;
@@ -120,14 +119,41 @@ TEST_F(ShelfTick, ASnapDocksToItsEdgeAndMonitorAndAnimatesFromTheDockedGeometry)
   slow.animation_speed = 0;  // counts as 0.1: 3000 ms
   const Rect second{1920, 0, 2560, 1440};
   const std::vector<Case> cases = {
-      {"right, on a second monitor", {}, 2, {DockPosition::Right, second, Rect{4280, 0, 200, 1440}}, "right",
-       "Right", 300ms, {4280, 4280}, {0, 0}, {200, 200}, {1440, 1440}},
+      {"right, on a second monitor",
+       {},
+       2,
+       {DockPosition::Right, second, Rect{4280, 0, 200, 1440}},
+       "right",
+       "Right",
+       300ms,
+       {4280, 4280},
+       {0, 0},
+       {200, 200},
+       {1440, 1440}},
       // Start values come from the new state: the shown position on the left edge.
-      {"from one side to the other", slow, 1, {DockPosition::Left, testing::kFullHd, Rect{0, 0, 200, 1080}}, "left",
-       "Left", 3000ms, {0, 0}, {0, 0}, {200, 200}, {1080, 1080}},
+      {"from one side to the other",
+       slow,
+       1,
+       {DockPosition::Left, testing::kFullHd, Rect{0, 0, 200, 1080}},
+       "left",
+       "Left",
+       3000ms,
+       {0, 0},
+       {0, 0},
+       {200, 200},
+       {1080, 1080}},
       // From the full-width panel to the centred strip of three icon-only cards.
-      {"to the top", docked("left", true), 3, {DockPosition::Top, testing::kFullHd, Rect{0, 0, 1920, 50}}, "top",
-       "Top", 300ms, {883.5f, 883.5f}, {0, 0}, {1920, 153}, {50, 50}},
+      {"to the top",
+       docked("left", true),
+       3,
+       {DockPosition::Top, testing::kFullHd, Rect{0, 0, 1920, 50}},
+       "top",
+       "Top",
+       300ms,
+       {883.5f, 883.5f},
+       {0, 0},
+       {1920, 153},
+       {50, 50}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,11 +173,11 @@ TEST_F(ShelfTick, ASnapDocksToItsEdgeAndMonitorAndAnimatesFromTheDockedGeometry)
     EXPECT_EQ(state.anim_width, ShelfAnimation::run(now(), c.duration, c.width.from, c.width.to, kEaseSnap));
     EXPECT_EQ(state.anim_height, ShelfAnimation::run(now(), c.duration, c.height.from, c.height.to, kEaseSnap));
     const Rect& m = c.snap.monitor;
-    EXPECT_EQ(shelf_lines(capture.messages(), "[s"),
-              (std::vector<std::string>{"[snap] Monitor updated to (" + std::to_string(m.x) + "," +
-                                            std::to_string(m.y) + "," + std::to_string(m.width) + "," +
-                                            std::to_string(m.height) + ")",
-                                        std::string("[shelf] Dock position updated to ") + c.shown + " via snap"}));
+    EXPECT_EQ(
+        shelf_lines(capture.messages(), "[s"),
+        (std::vector<std::string>{"[snap] Monitor updated to (" + std::to_string(m.x) + "," + std::to_string(m.y) +
+                                      "," + std::to_string(m.width) + "," + std::to_string(m.height) + ")",
+                                  std::string("[shelf] Dock position updated to ") + c.shown + " via snap"}));
   }
 }
 

@@ -343,7 +343,8 @@ TEST_F(ShelfUpdate, BootStateFollowsTheConfiguration) {
 TEST(ShelfWindow, OpensAsABorderlessTopmostStripThatIgnoresClose) {
   AppConfig config;
   config.auto_hide = true;
-  const ui::WindowSettings s = shelf_window_settings(config, MonitorInfo{.width = 1920, .height = 1080}, DockPosition::Left);
+  const ui::WindowSettings s =
+      shelf_window_settings(config, MonitorInfo{.width = 1920, .height = 1080}, DockPosition::Left);
   EXPECT_EQ(s.position, ui::WindowPosition::at({-200, 0}));
   EXPECT_EQ(s.size, (ui::Size{200, 1080}));
   EXPECT_FALSE(s.decorations);

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "core/log.h"
-#include "shelf/update.h"
 #include "shelf/shelf_window.h"
+#include "shelf/update.h"
 #include "shelf_fixture.h"
 #include "tree_reading.h"
 #include "ui/fake/headless_host.h"
@@ -161,7 +161,8 @@ TEST_F(ShelfView, ExpandedRenderLineNamesTheGroup) {
 class ShelfViewLayout : public testing::ShelfFixture {
  protected:
   void start(ShelfState state) {
-    auto [window, open] = ui::window::open(shelf_window_settings(state.config, MonitorInfo{.width = 1920, .height = 1080}, DockPosition::Left));
+    auto [window, open] = ui::window::open(
+        shelf_window_settings(state.config, MonitorInfo{.width = 1920, .height = 1080}, DockPosition::Left));
     shelf_window_ = window;
     state.shelf_window = window;
     ui::Program<ShelfState, ShelfMessage> program;

@@ -139,8 +139,8 @@ TEST(ProgramThreads, WorkerShelfAndTrayRunSideBySideUntilQuit) {
   ui::HeadlessHost host;
   shelf::ShelfServices services;
   services.program_directory = std::filesystem::temp_directory_path();
-  auto booted = shelf::boot({MonitorInfo{0, kMonitor.x, kMonitor.y, kMonitor.width, kMonitor.height},
-                             std::move(inbox), std::move(command_sender), config, shared, 1},
+  auto booted = shelf::boot({MonitorInfo{0, kMonitor.x, kMonitor.y, kMonitor.width, kMonitor.height}, std::move(inbox),
+                             std::move(command_sender), config, shared, 1},
                             std::move(services));
   ui::Runtime<shelf::ShelfState, shelf::ShelfMessage> app(host, shelf::program(), std::move(booted.state),
                                                           std::move(booted.task));

@@ -43,7 +43,8 @@ Element<Msg> moving_cards(const AppState& s, bool b_double_clicks) {
   cards.push(card("a", true));
   const int seen = s.counter;
   return Element<Msg>(cards).map([seen](Msg m) -> Msg {
-    if (auto* n = std::get_if<Noted>(&m); n && n->what.starts_with("double")) n->what += " seen " + std::to_string(seen);
+    if (auto* n = std::get_if<Noted>(&m); n && n->what.starts_with("double"))
+      n->what += " seen " + std::to_string(seen);
     return m;
   });
 }

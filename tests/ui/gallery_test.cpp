@@ -93,7 +93,8 @@ TEST(Gallery, ACardHasAMenuAndItsNameRenamesOnADoubleClick) {
   host.right_click(strip, center("card-1"));
   ASSERT_TRUE(host.open_menu().has_value());
   EXPECT_EQ(host.open_menu()->window, strip);
-  const std::vector<MenuItem> expected = {{"Rename"}, {"Move up"}, {"Move down"}, {"", true, true}, {"Deselect", false}};
+  const std::vector<MenuItem> expected = {
+      {"Rename"}, {"Move up"}, {"Move down"}, {"", true, true}, {"Deselect", false}};
   EXPECT_EQ(host.open_menu()->items, expected);
   host.choose_menu_item(kMoveDownItem);
   EXPECT_EQ(app.state().card_order, (std::vector<int>{0, 2, 1, 3, 4, 5, 6, 7}));

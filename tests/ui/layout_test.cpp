@@ -162,8 +162,7 @@ std::vector<Case> cases() {
 
       {"layers fill one box, as large as the largest of them",
        [=] {
-         return column<int>({box(100, 7, "above"),
-                             layers<int>({box(30, 20, "small"), box(50, 10, "wide")}).id("box")});
+         return column<int>({box(100, 7, "above"), layers<int>({box(30, 20, "small"), box(50, 10, "wide")}).id("box")});
        },
        {200, 100},
        {},
@@ -175,8 +174,8 @@ std::vector<Case> cases() {
          auto arranged = layers<int>({box(fill, fill, "first"), box(fill, fill, "second")})
                              .arrange([](const Rectangle& b, std::size_t i, std::size_t count) {
                                const float w = std::floor(b.width / 4);
-                               return Rectangle{std::floor(b.x) + w * static_cast<float>(i + count), std::floor(b.y),
-                                                w, std::floor(b.height / 2)};
+                               return Rectangle{std::floor(b.x) + w * static_cast<float>(i + count), std::floor(b.y), w,
+                                                std::floor(b.height / 2)};
                              });
          return container<int>(arranged.width(80).height(40).id("box")).padding(Padding(5.5f, 10.25f));
        },

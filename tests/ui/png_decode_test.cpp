@@ -35,9 +35,9 @@ TEST(DecodePng, ReadsPicturesUpToTheLargestSideAndRefusesLarger) {
     int height;
     bool decodes;
   };
-  for (const Case& c : {Case{"the widest", kSide, 1, true}, Case{"the tallest", 1, kSide, true},
-                        Case{"one column too wide", kSide + 1, 1, false},
-                        Case{"one row too tall", 1, kSide + 1, false}}) {
+  for (const Case& c :
+       {Case{"the widest", kSide, 1, true}, Case{"the tallest", 1, kSide, true},
+        Case{"one column too wide", kSide + 1, 1, false}, Case{"one row too tall", 1, kSide + 1, false}}) {
     SCOPED_TRACE(c.name);
     const auto picture = decode_png(png_bytes(c.width, c.height));
     ASSERT_EQ(picture.has_value(), c.decodes);

@@ -18,11 +18,7 @@ using testing::Noted;
 using testing::Picked;
 
 const std::vector<MenuItem> kItems = {
-    {"Rename"},
-    {"Take out A&B.exe"},
-    {"", true, true},
-    {"Move up", false},
-    {"Dissolve group"},
+    {"Rename"}, {"Take out A&B.exe"}, {"", true, true}, {"Move up", false}, {"Dissolve group"},
 };
 
 std::vector<std::string> picks(const AppState& s) {

@@ -93,8 +93,8 @@ TEST_F(CaptureChoice, OnlyWindowsWithoutALiveThumbnailThatChangedOrAgedAreCaptur
     std::size_t captured;
   };
   const Case cases[] = {
-      {"one retitled among ten", [](FreshDesktop& t) { t.desktop.set_title(t.sheets[2], "Sheet two, edited"); },
-       0ms, 1},
+      {"one retitled among ten", [](FreshDesktop& t) { t.desktop.set_title(t.sheets[2], "Sheet two, edited"); }, 0ms,
+       1},
       {"one resized",
        [](FreshDesktop& t) {
          auto& window = t.desktop.window(t.sheets[3]);
@@ -102,8 +102,8 @@ TEST_F(CaptureChoice, OnlyWindowsWithoutALiveThumbnailThatChangedOrAgedAreCaptur
          paint(window, 99);
        },
        0ms, 1},
-      {"a live window retitled", [](FreshDesktop& t) { t.desktop.set_title(t.viewers[1], "View one, edited"); },
-       0ms, 0},
+      {"a live window retitled", [](FreshDesktop& t) { t.desktop.set_title(t.viewers[1], "View one, edited"); }, 0ms,
+       0},
       {"none changed before the refresh", [](FreshDesktop&) {}, 4000ms, 0},
       {"after the refresh: all without a live thumbnail", [](FreshDesktop&) {}, 4500ms, 5},
       {"a minimised window, retitled and after the refresh",
@@ -169,8 +169,8 @@ TEST_F(WorkerTest, TheSnapshotSaysWhichSlotsShowAPictureAnIconOrNothing) {
       {"registration fails", [](FreshWorker& t) { t.compositor.refuse_source(t.notepad); }, measure_notepad,
        Shown::Picture},
       {"registration succeeds", [](FreshWorker&) {}, measure_notepad, Shown::Nothing},
-      {"no capture", [](FreshWorker& t) { t.desktop.window(t.notepad).pixels_unreadable = true; },
-       [](FreshWorker&) {}, Shown::Icon},
+      {"no capture", [](FreshWorker& t) { t.desktop.window(t.notepad).pixels_unreadable = true; }, [](FreshWorker&) {},
+       Shown::Icon},
       {"a thumbnail dropped when its slot disappears", [](FreshWorker&) {},
        [&](FreshWorker& t) {
          measure_notepad(t);

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "core/log.h"
-#include "platform/fake/compositor_fake.h"
 #include "desktop/thumbnail_layout.h"
+#include "platform/fake/compositor_fake.h"
 
 namespace tessaron {
 namespace {

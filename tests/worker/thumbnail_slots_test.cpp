@@ -76,7 +76,10 @@ TEST(ThumbnailSlots, ChoiceTable) {
        notes,
        false,
        {{}, {}, ExpandedRows{notes, 3, 0, {}, {row(notes, 0), row(notes, 1), row(notes, 2)}}, true}},
-      {"an expanded group that is gone keeps the old thumbnails", {{tile(notes), card}}, id_of(9), false,
+      {"an expanded group that is gone keeps the old thumbnails",
+       {{tile(notes), card}},
+       id_of(9),
+       false,
        {{}, {}, std::nullopt, true}},
   };
   for (const auto& c : cases) {

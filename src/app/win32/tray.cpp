@@ -11,8 +11,8 @@
 #include "app/win32/tray.h"
 #include "config/problems.h"
 #include "core/log.h"
-#include "core/records.h"
 #include "core/os.h"
+#include "core/records.h"
 #include "core/win32/handles.h"
 #include "platform/desktop_text.h"
 

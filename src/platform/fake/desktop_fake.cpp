@@ -254,8 +254,7 @@ void FakeDesktop::end_pass() {
 }
 
 void FakeDesktop::show_window(WindowHandle handle, ShowCommand command) {
-  constexpr DesktopAction kActions[] = {DesktopAction::Minimize, DesktopAction::Restore,
-                                        DesktopAction::ShowNoActivate};
+  constexpr DesktopAction kActions[] = {DesktopAction::Minimize, DesktopAction::Restore, DesktopAction::ShowNoActivate};
   calls_.push_back({kActions[static_cast<int>(command)], handle});
   if (defer_show_commands_) {
     deferred_.push_back({handle, command});

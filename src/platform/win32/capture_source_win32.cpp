@@ -104,8 +104,8 @@ std::optional<BgraPixels> Win32CaptureSource::read_back(std::int32_t width, std:
                     static_cast<std::uint32_t>(height), -row_bytes};
 }
 
-std::optional<BgraPixels> Win32CaptureSource::paint_window(WindowHandle window, std::int32_t width,
-                                                           std::int32_t height, StepTimes* profile) {
+std::optional<BgraPixels> Win32CaptureSource::paint_window(WindowHandle window, std::int32_t width, std::int32_t height,
+                                                           StepTimes* profile) {
   if (width <= 0 || height <= 0) return std::nullopt;
   if (!hold_bitmap(width, height, Clearing::Black, profile)) return std::nullopt;
   {

@@ -14,7 +14,7 @@ namespace {
 
 constexpr wchar_t kZoneClass[] = L"TessaronSnap";
 constexpr BYTE kZoneAlpha = 140;
-constexpr BYTE kLitZoneAlpha = 230;  // the zone the shelf would land in
+constexpr BYTE kLitZoneAlpha = 230;                  // the zone the shelf would land in
 constexpr COLORREF kZoneColour = RGB(74, 158, 255);  // #4A9EFF
 
 using win32::from_hwnd;

@@ -70,8 +70,8 @@ std::u16string Win32WindowSystem::title(WindowHandle window, std::size_t capacit
 
 bool Win32WindowSystem::answers_messages(WindowHandle window) {
   DWORD_PTR ignored = 0;
-  return SendMessageTimeoutW(to_hwnd(window), WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kAnswerWaitMs,
-                             &ignored) != 0;
+  return SendMessageTimeoutW(to_hwnd(window), WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kAnswerWaitMs, &ignored) !=
+         0;
 }
 
 std::optional<Rect> Win32WindowSystem::window_rect(WindowHandle window) {

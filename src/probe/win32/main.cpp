@@ -3,22 +3,22 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <optional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/startup.h"
-#include "core/log.h"
-#include "platform/win32/compositor_dwm.h"
-#include "platform/win32/cursor_win32.h"
-#include "platform/win32/hotkey_win32.h"
-#include "probe/profile.h"
 #include "app/win32/background.h"
+#include "core/log.h"
 #include "core/os.h"
 #include "platform/desktop_text.h"
+#include "platform/win32/compositor_dwm.h"
+#include "platform/win32/cursor_win32.h"
 #include "platform/win32/desktop_win32.h"
+#include "platform/win32/hotkey_win32.h"
 #include "probe/probe.h"
+#include "probe/profile.h"
 #include "probe/win32/process_resources.h"
 #include "probe/win32/stand_in_shelf.h"
 
@@ -41,12 +41,12 @@ int run_profile_command(const std::filesystem::path& directory, const tessaron::
   tessaron::StepTimes times;
   FILETIME created{}, exited{}, kernel_before{}, user_before{}, kernel_after{}, user_after{};
   GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel_before, &user_before);
-  const auto run = tessaron::run_profile(
-      tessaron::WorkerServices{desktop.platform(), hotkeys, compositor, cursor, clock}, settings, shelf, options, times);
+  const auto run =
+      tessaron::run_profile(tessaron::WorkerServices{desktop.platform(), hotkeys, compositor, cursor, clock}, settings,
+                            shelf, options, times);
   GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel_after, &user_after);
   const auto ticks = [](FILETIME t) { return (std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
-  const std::uint64_t cpu_100ns =
-      ticks(kernel_after) - ticks(kernel_before) + ticks(user_after) - ticks(user_before);
+  const std::uint64_t cpu_100ns = ticks(kernel_after) - ticks(kernel_before) + ticks(user_after) - ticks(user_before);
   tessaron::print_profile(run, times, std::cout);
   // The system's own count, for comparing with the sum of the steps.
   const double wall_s = std::chrono::duration<double>(run.wall).count();
@@ -69,12 +69,11 @@ int wmain(int argc, wchar_t** argv) {
   // `worker` runs the program's own start-up with a stand-in shelf.
   if (const auto worker = tessaron::parse_worker_arguments(arguments)) {
     tessaron::Win32MonitorSystem monitors;
-    tessaron::StartupServices services{monitors, tessaron::run_background_worker,
-                                       [seconds = worker->seconds](tessaron::shelf::ShelfParams params,
-                                                                   std::shared_ptr<tessaron::DragState> drag) {
-                                         return tessaron::run_stand_in_shelf(std::move(params), std::move(drag),
-                                                                             seconds, std::cout);
-                                       }};
+    tessaron::StartupServices services{
+        monitors, tessaron::run_background_worker,
+        [seconds = worker->seconds](tessaron::shelf::ShelfParams params, std::shared_ptr<tessaron::DragState> drag) {
+          return tessaron::run_stand_in_shelf(std::move(params), std::move(drag), seconds, std::cout);
+        }};
     const int code = tessaron::run_tessaron(services);
     std::cout.flush();
     // The worker thread still runs: end without tearing down what it uses.

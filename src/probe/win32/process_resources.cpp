@@ -1,6 +1,7 @@
 #include "probe/win32/process_resources.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
 #include <psapi.h>
 
 #include <string>
@@ -11,7 +12,9 @@
 namespace tessaron {
 namespace {
 
-Error failure(const char* what) { return Error{std::string(what) + " failed (error " + std::to_string(GetLastError()) + ")"}; }
+Error failure(const char* what) {
+  return Error{std::string(what) + " failed (error " + std::to_string(GetLastError()) + ")"};
+}
 
 }  // namespace
 
@@ -23,8 +26,8 @@ Result<ProcessResources> read_process_resources(std::uint32_t pid) {
   ProcessResources resources;
   // GetGuiResources answers 0 both for "none" and for an error; only the error
   // sets the last error. Wine does not count them and says so.
-  for (const auto& [kind, count] : {std::pair{GR_GDIOBJECTS, &resources.gdi_objects},
-                                    std::pair{GR_USEROBJECTS, &resources.user_objects}}) {
+  for (const auto& [kind, count] :
+       {std::pair{GR_GDIOBJECTS, &resources.gdi_objects}, std::pair{GR_USEROBJECTS, &resources.user_objects}}) {
     SetLastError(ERROR_SUCCESS);
     const DWORD objects = GetGuiResources(process.get(), kind);
     const DWORD error = objects == 0 ? GetLastError() : ERROR_SUCCESS;

@@ -37,10 +37,9 @@ Status run_stand_in_shelf(shelf::ShelfParams params, std::shared_ptr<DragState> 
   RegisterClassExW(&window_class);
 
   const auto& m = params.monitor;
-  const win32::UniqueWindow window(CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, L"Tessaron Shelf",
-                                                   WS_POPUP | WS_VISIBLE, m.x, m.y,
-                                                   static_cast<int>(params.config.shelf_width), m.height, nullptr,
-                                                   nullptr, instance, nullptr));
+  const win32::UniqueWindow window(
+      CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, L"Tessaron Shelf", WS_POPUP | WS_VISIBLE, m.x, m.y,
+                      static_cast<int>(params.config.shelf_width), m.height, nullptr, nullptr, instance, nullptr));
   if (!window) {
     return Error{"could not create the stand-in shelf window (error " + std::to_string(GetLastError()) + ")"};
   }

@@ -325,8 +325,9 @@ Task<Message> update(State& s, Message message) {
         } else if constexpr (std::is_same_v<M, CardMenuAsked>) {
           if (!s.strip) return {};
           const int card = m.index;
-          return popup_menu<Message>(*s.strip, card_menu(s, card),
-                                     [card](std::size_t item) { return Message{CardMenuChosen{card, item}}; });
+          return popup_menu<Message>(*s.strip, card_menu(s, card), [card](std::size_t item) {
+            return Message{CardMenuChosen{card, item}};
+          });
         } else if constexpr (std::is_same_v<M, CardMenuChosen>) {
           if (m.item == kRenameItem) {
             s.selected_card = m.index;

@@ -32,11 +32,10 @@ El card(const State& s, int index) {
   const bool active = s.selected_card == index;
   const Color accent = accent_of(s.color);
   const int windows = index % 3 + 1;
-  const auto header =
-      row<Message>({image(sample_icon(32)).width(20).height(20), label(s, index),
-                    dot(6, index % 2 ? Color{0.95f, 0.75f, 0.1f, 1} : Color{0.2f, 0.85f, 0.35f, 1})})
-          .spacing(4)
-          .align_y(Alignment::Center);
+  const auto header = row<Message>({image(sample_icon(32)).width(20).height(20), label(s, index),
+                                    dot(6, index % 2 ? Color{0.95f, 0.75f, 0.1f, 1} : Color{0.2f, 0.85f, 0.35f, 1})})
+                          .spacing(4)
+                          .align_y(Alignment::Center);
   const auto slot = container<Message>(space())
                         .width(Length::fill())
                         .height(70)
@@ -101,7 +100,8 @@ std::vector<MenuItem> card_menu(const State& s, int card) {
   const auto at = std::find(order.begin(), order.end(), card);
   const bool first = at == order.begin();
   const bool last = at == order.end() || at + 1 == order.end();
-  return {{"Rename"}, {"Move up", !first}, {"Move down", !last}, {"", true, true}, {"Deselect", s.selected_card == card}};
+  return {
+      {"Rename"}, {"Move up", !first}, {"Move down", !last}, {"", true, true}, {"Deselect", s.selected_card == card}};
 }
 
 void move_card(State& s, int card, int by) {

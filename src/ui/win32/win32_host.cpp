@@ -19,8 +19,8 @@
 #include "ui/win32/win32_clipboard.h"
 #include "ui/win32/win32_fonts.h"
 #include "ui/win32/win32_input.h"
-#include "ui/win32/win32_press.h"
 #include "ui/win32/win32_popup_menu.h"
+#include "ui/win32/win32_press.h"
 #include "ui/win32/win32_surface.h"
 #include "ui/win32/win32_system_changes.h"
 #include "ui/win32/win32_text.h"
@@ -100,8 +100,7 @@ struct Win32Host::Impl final : WindowBackend {
     if (!register_window_classes(instance, &Impl::window_proc, &Impl::host_proc)) {
       setup_error = "cannot register the window classes";
     }
-    host_window.reset(
-        CreateWindowExW(0, kHostWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this));
+    host_window.reset(CreateWindowExW(0, kHostWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this));
     if (!host_window) setup_error = "cannot create the host window";
   }
 

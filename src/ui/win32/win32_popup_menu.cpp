@@ -22,8 +22,8 @@ std::optional<std::size_t> track_popup_menu(HWND owner, const std::vector<MenuIt
   SetForegroundWindow(owner);
   POINT cursor{};
   GetCursorPos(&cursor);
-  const BOOL command = TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, cursor.x,
-                                      cursor.y, 0, owner, nullptr);
+  const BOOL command =
+      TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, cursor.x, cursor.y, 0, owner, nullptr);
   // A message after the menu lets the next one open at once (the tray's menu does the same).
   PostMessageW(owner, WM_NULL, 0, 0);
   if (command <= 0 || static_cast<std::size_t>(command) > items.size()) return std::nullopt;

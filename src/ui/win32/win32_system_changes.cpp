@@ -13,9 +13,9 @@ ScaleChanged scale_change(WPARAM wp, LPARAM lp) {
 }
 
 void SystemChangeRelay::hear(UINT msg, WindowId window, HWND host_window) {
-  std::optional<WindowId>* heard = msg == WM_DISPLAYCHANGE            ? &displays_
+  std::optional<WindowId>* heard = msg == WM_DISPLAYCHANGE           ? &displays_
                                    : msg == WM_DWMCOMPOSITIONCHANGED ? &composition_
-                                                                      : nullptr;
+                                                                     : nullptr;
   if (!heard) return;
   if (!displays_ && !composition_) PostMessageW(host_window, notice_, 0, 0);
   *heard = window;

@@ -39,8 +39,8 @@ TESSARON_FUZZ_TARGET(config_load) {
   const auto& before = *loaded;
   const auto text = tessaron::config_text(tessaron::make_settings_form(before));
   const auto reloaded = tessaron::parse_config(text);
-  require(reloaded.ok(), "written settings do not load: " + (reloaded ? std::string() : reloaded.error()) +
-                             "\n" + text);
+  require(reloaded.ok(),
+          "written settings do not load: " + (reloaded ? std::string() : reloaded.error()) + "\n" + text);
   const auto& after = *reloaded;
 
   require(after.shelf_width == before.shelf_width && after.poll_interval_ms == before.poll_interval_ms &&

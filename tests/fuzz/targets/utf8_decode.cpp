@@ -29,7 +29,8 @@ TESSARON_FUZZ_TARGET(utf8_decode) {
     const auto step = tessaron::decode_utf8(bytes, at);
     check(step.length >= 1 && step.length <= 4 && at + step.length <= bytes.size(), "a step outside the text");
     if (step.valid) {
-      check(step.code <= 0x10FFFF && (step.code < 0xD800 || step.code > 0xDFFF), "a valid step that is no scalar value");
+      check(step.code <= 0x10FFFF && (step.code < 0xD800 || step.code > 0xDFFF),
+            "a valid step that is no scalar value");
       // Re-encoding gives the shortest form, so an accepted overlong form shows up here.
       check(encode(step.code) == bytes.substr(at, step.length), "a valid step that is not the shortest encoding");
     } else {

@@ -12,10 +12,10 @@
 #include "fuzz_target.h"
 #include "shelf/cards.h"
 #include "shelf/program.h"
+#include "shelf/shelf_window.h"
 #include "shelf/state.h"
 #include "shelf/update.h"
 #include "shelf/view.h"
-#include "shelf/shelf_window.h"
 #include "ui/fake/headless_host.h"
 
 namespace {
@@ -45,7 +45,8 @@ std::vector<WindowGroup> groups_titled(std::string_view title) {
     g.label = "app" + std::to_string(n) + ".exe";
     g.id = id_of(n);
     for (std::size_t w = 0; w < 2; ++w) {
-      g.windows.push_back({n == 1 ? std::string(title) : "Window", std::nullopt, static_cast<WindowHandle>(10 * n + w)});
+      g.windows.push_back(
+          {n == 1 ? std::string(title) : "Window", std::nullopt, static_cast<WindowHandle>(10 * n + w)});
     }
     g.window_count = g.windows.size();
     g.activity_age_secs = n * 10;
@@ -102,12 +103,12 @@ class LiveShelf {
     shelf::ShelfServices services;
     services.program_directory = std::filesystem::temp_directory_path();
     auto [window, open] = ui::window::open(
-        shelf::shelf_window_settings(config, MonitorInfo{0, kScreen.x, kScreen.y, kScreen.width, kScreen.height}, top_ ? DockPosition::Top : DockPosition::Left));
+        shelf::shelf_window_settings(config, MonitorInfo{0, kScreen.x, kScreen.y, kScreen.width, kScreen.height},
+                                     top_ ? DockPosition::Top : DockPosition::Left));
     window_ = window;
-    auto state = shelf::make_shelf_state(
-        {MonitorInfo{0, kScreen.x, kScreen.y, kScreen.width, kScreen.height}, std::move(inbox), std::nullopt, config,
-         std::make_shared<SharedState>(), 1},
-        window, std::move(services));
+    auto state = shelf::make_shelf_state({MonitorInfo{0, kScreen.x, kScreen.y, kScreen.width, kScreen.height},
+                                          std::move(inbox), std::nullopt, config, std::make_shared<SharedState>(), 1},
+                                         window, std::move(services));
     state.monitor_height = kScreen.height;
     state.groups = groups_titled("Window");
     group_ = state.groups[0].id;

@@ -1,6 +1,7 @@
 // `tessaron-probe resources PID` run as a person runs it, against this test's
 // own process and against a process that does not exist.
 #include <windows.h>
+// After windows.h, which it needs.
 #include <psapi.h>
 
 #include <gtest/gtest.h>

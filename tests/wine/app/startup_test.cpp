@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <regex>
@@ -325,7 +325,8 @@ TEST_F(ProgramRun, ASecondStartFromTheFolderOfARunningOneShowsItsShelfAndTouches
 // tray's Quit still ends it at once, and the person's file is left whole.
 TEST_F(ProgramRun, AProgramThatStopsAnsweringHoldsUpNeitherThePollsNorQuit) {
   tessaron::testing::HostileProgram hung(L"hang \"Tessaron hung beside the shelf\"");
-  write_file(folder_ / L"config.toml", "first_run_complete = true\npoll_interval_ms = 100\nthumbnail_refresh_ms = 300\n");
+  write_file(folder_ / L"config.toml",
+             "first_run_complete = true\npoll_interval_ms = 100\nthumbnail_refresh_ms = 300\n");
   const std::string at_start = R"([{"name": "Stopped", "process_names": ["hostile_window.exe"]}])";
   write_file(folder_ / L"groups.json", at_start);
 
@@ -334,8 +335,8 @@ TEST_F(ProgramRun, AProgramThatStopsAnsweringHoldsUpNeitherThePollsNorQuit) {
   const auto program = folder_ / L"tessaron.exe";
   std::wstring command_line = L"\"" + program.wstring() + L"\"";
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             root_.c_str(), &startup, &process));
+  ASSERT_TRUE(CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, root_.c_str(),
+                             &startup, &process));
   UniqueHandle process_handle(process.hProcess);
   UniqueHandle thread_handle(process.hThread);
 
@@ -355,8 +356,8 @@ TEST_F(ProgramRun, AProgramThatStopsAnsweringHoldsUpNeitherThePollsNorQuit) {
   const auto first = capture_lines();
   const std::string replaced = R"([{"name": "Mine", "process_names": ["mine.exe"]}])";
   write_file(root_ / L"groups.new", replaced);
-  ASSERT_TRUE(MoveFileExW((root_ / L"groups.new").c_str(), (folder_ / L"groups.json").c_str(),
-                          MOVEFILE_REPLACE_EXISTING));
+  ASSERT_TRUE(
+      MoveFileExW((root_ / L"groups.new").c_str(), (folder_ / L"groups.json").c_str(), MOVEFILE_REPLACE_EXISTING));
   EXPECT_TRUE(waits_for([&] { return capture_lines() >= first + 5; })) << read_file(folder_ / L"tessaron.log");
 
   HWND tray = nullptr;

@@ -191,9 +191,8 @@ TEST_F(Win32DesktopRules, SwitchingGroupsMinimisesAndRestoresRealWindows) {
 
   switch_to_group(tracker, desktop.activation, notepads);
   switch_to_group(tracker, desktop.activation, editors);
-  EXPECT_TRUE(settles([&] {
-    return IsIconic(notepad_one_window) && IsIconic(notepad_two_window) && !IsIconic(regedit_window);
-  }));
+  EXPECT_TRUE(settles(
+      [&] { return IsIconic(notepad_one_window) && IsIconic(notepad_two_window) && !IsIconic(regedit_window); }));
 
   switch_to_group(tracker, desktop.activation, notepads);
   EXPECT_TRUE(settles([&] { return !IsIconic(notepad_one_window) && !IsIconic(notepad_two_window); }));

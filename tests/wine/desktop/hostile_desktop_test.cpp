@@ -154,7 +154,8 @@ TEST_F(Win32HostileDesktop, AWindowClosedBeforeItsTitleIsReadIsLeftOutAndReporte
     apply_changes(tracker, changes);
 
     // What the worker may still do with the old handle before the next listing.
-    EXPECT_EQ(capture_window(desktop.windows, desktop.capture, handle_of(c.victim), kPictureWidth), std::nullopt) << c.what;
+    EXPECT_EQ(capture_window(desktop.windows, desktop.capture, handle_of(c.victim), kPictureWidth), std::nullopt)
+        << c.what;
     EXPECT_FALSE(desktop.windows.answers_messages(handle_of(c.victim))) << c.what;
     desktop.activation.show_window(handle_of(c.victim), ShowCommand::Minimize);
     activate_window(desktop.activation, handle_of(c.victim));
@@ -235,8 +236,8 @@ TEST_F(Win32HostileDesktop, TwoThousandWindowsAreListedAndGroupedAndThePollIsTim
 
   using ms = std::chrono::duration<double, std::milli>;
   std::cout << "[ 2000 windows ] opening " << ms(opened - opening).count() << " ms, first listing and grouping "
-            << ms(t1 - t0).count() << " ms, one poll's listing " << ms(t2 - t1).count() / kPolls
-            << " ms, snapshot " << ms(t3 - t2).count() << " ms\n";
+            << ms(t1 - t0).count() << " ms, one poll's listing " << ms(t2 - t1).count() / kPolls << " ms, snapshot "
+            << ms(t3 - t2).count() << " ms\n";
 }
 
 TEST_F(Win32HostileDesktop, AProgramThatStopsAnsweringHoldsUpNoCall) {

@@ -48,8 +48,8 @@ HWND open_window(const std::wstring& title, int index, DWORD style = WS_OVERLAPP
   }();
   (void)window_class;
   const int offset = (index % 40) * 10;
-  return CreateWindowExW(0, L"TessaronHostileWindow", title.c_str(), style, 100 + offset,
-                         100 + offset, 320, 240, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  return CreateWindowExW(0, L"TessaronHostileWindow", title.c_str(), style, 100 + offset, 100 + offset, 320, 240,
+                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 void take_pending_messages() {

@@ -85,8 +85,8 @@ TEST(Win32WorkerWaker, AnotherProgramsNewWindowIsReported) {
   const testing::StartedProgram notepad(L"notepad.exe");
   const HWND window = notepad.main_window();
   std::vector<DesktopEvent> events;
-  for (int i = 0; i < 100 && std::ranges::find(events, DesktopEvent{DesktopEventKind::Created, win32::from_hwnd(window)}) ==
-                                 events.end();
+  for (int i = 0; i < 100 && std::ranges::find(events, DesktopEvent{DesktopEventKind::Created,
+                                                                    win32::from_hwnd(window)}) == events.end();
        ++i) {
     (void)waker.wait(100ms);
     for (const auto& event : waker.take_window_events()) events.push_back(event);

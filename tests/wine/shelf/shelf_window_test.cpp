@@ -13,11 +13,11 @@
 #include "desktop/grouping.h"
 #include "desktop/icon_cache.h"
 #include "desktop/window_listing.h"
+#include "platform/desktop_text.h"
 #include "platform/win32/desktop_win32.h"
 #include "shelf/cards.h"
 #include "shelf/program.h"
 #include "ui/win32/win32_host.h"
-#include "platform/desktop_text.h"
 #include "wine/helpers/hostile_program.h"
 #include "wine/helpers/hostile_titles.h"
 

@@ -403,14 +403,13 @@ TEST(Win32Host, AChannelSendFromAnotherThreadWakesTheLoop) {
   program.view = [](const Woken&, WindowId) { return Element<Msg>(space(1, 1)); };
   program.subscription = [](const Woken& s) {
     // The timer only ends a loop the wake never reached.
-    return Subscription<Msg>::batch(
-        {receive(s.inbox,
-                 [](std::vector<int> sent) {
-                   std::string digits;
-                   for (const int n : sent) digits += static_cast<char>('0' + n);
-                   return Msg{Pressed{digits}};
-                 }),
-         every(30s, [](Instant) { return Msg{Tick{}}; })});
+    return Subscription<Msg>::batch({receive(s.inbox,
+                                             [](std::vector<int> sent) {
+                                               std::string digits;
+                                               for (const int n : sent) digits += static_cast<char>('0' + n);
+                                               return Msg{Pressed{digits}};
+                                             }),
+                                     every(30s, [](Instant) { return Msg{Tick{}}; })});
   };
   Win32Host host;
   Runtime<Woken, Msg> app(host, program, Woken{std::make_shared<Receiver<int>>(std::move(receiver))});

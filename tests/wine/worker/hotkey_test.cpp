@@ -25,8 +25,7 @@ TEST(Win32Hotkeys, ConflictingSecondRegistrationFailsWithItsId) {
   Win32HotkeyHost host;
   HotkeyRegistry registry(host);
   std::ostringstream errors;
-  const auto registered =
-      registry.register_table({{"next_group", "Ctrl+Alt+K"}, {"prev_group", "ctrl+alt+k"}}, errors);
+  const auto registered = registry.register_table({{"next_group", "Ctrl+Alt+K"}, {"prev_group", "ctrl+alt+k"}}, errors);
   EXPECT_EQ(registered, 1u);
   EXPECT_EQ(errors.str(), "[tessaron/hotkeys] Failed to register hotkey id=2 (combo in use by another app?)\n");
   EXPECT_EQ(registry.bindings().size(), 1u);

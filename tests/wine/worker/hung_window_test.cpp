@@ -89,9 +89,8 @@ TEST(Win32HungWindow, TheWorkerKeepsPollingSwitchingAndCapturingBesideAStoppedPr
     worker.start();
     for (std::uint64_t i = 0; i < kPolls; ++i) {
       const auto& groups = worker.tracker().groups;
-      const auto hung_group = std::ranges::find_if(groups, [](const TrackedGroup& g) {
-        return ascii_iequals(g.name, "hostile_window.exe");
-      });
+      const auto hung_group = std::ranges::find_if(
+          groups, [](const TrackedGroup& g) { return ascii_iequals(g.name, "hostile_window.exe"); });
       if (hung_group != groups.end()) {
         // To the stopped program's group and away again, then straight to its window.
         commands.send(SwitchToGroup{hung_group->id});

@@ -69,12 +69,9 @@ TEST(Win32WorkerChild, RunsUntilTheTrayQuits) {
   config.hotkeys = {{"next_group", "Ctrl+Alt+Down"}};
   // The worker exactly as the program starts it, on a thread of its own,
   // with groups.json beside the program (the parent removed it).
-  WorkerLaunch launch{config,
-                      {{"Writing", {"notepad.exe", "wordpad.exe"}}},
-                      std::move(shelf),
-                      std::move(worker_commands),
-                      shared,
-                      std::make_shared<DragState>(drag_settings(config, {0, 0, 1920, 1080}))};
+  WorkerLaunch launch{config,           {{"Writing", {"notepad.exe", "wordpad.exe"}}},
+                      std::move(shelf), std::move(worker_commands),
+                      shared,           std::make_shared<DragState>(drag_settings(config, {0, 0, 1920, 1080}))};
   launch.groups_file.emplace(program_dir(), GroupsOnDisk{});
   std::thread(run_background_worker, std::move(launch)).detach();
 
