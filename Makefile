@@ -1,5 +1,5 @@
 # Entry points for people and CI. Every target installs what it needs first.
-.PHONY: all deps linux windows dist test test-linux test-wine test-e2e test-soak test-tsan soak fuzz run bench bench-wine format tidy clean
+.PHONY: all deps linux windows dist test test-linux test-wine test-e2e test-soak test-tsan soak fuzz run bench bench-wine format format-check tidy clean
 
 all: linux windows
 
@@ -45,9 +45,10 @@ soak: windows
 test-soak: windows
 	MINUTES=3 tools/soak.sh build/windows-cross
 
-# Native unit tests and one pass of each benchmark (ASan + UBSan), the Win32
-# tests under Wine, the end-to-end test, then a 3-minute soak.
-test: test-linux test-wine test-e2e test-soak
+# The format first (it fails in seconds), then native unit tests and one pass of
+# each benchmark (ASan + UBSan), the Win32 tests under Wine, the end-to-end
+# test, then a 3-minute soak.
+test: format-check test-linux test-wine test-e2e test-soak
 
 # The tests that use threads, built with ThreadSanitizer: channels, shared
 # cells, and the worker, shelf and tray threads running together.
@@ -80,8 +81,13 @@ bench: deps
 bench-wine: windows
 	tools/wine-bench.sh build/windows-cross
 
-format:
-	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+# Every C++ file the repository holds, in the repository's own .clang-format.
+format: deps
+	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+# Fails, naming each file, when one differs from what `make format` makes of it.
+format-check: deps
+	git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
 
 tidy: linux
 	find src -name '*.cpp' -not -path '*/win32/*' | xargs clang-tidy -p build/linux --quiet
