@@ -55,8 +55,8 @@ test: format-check test-linux test-wine test-e2e test-soak
 test-tsan: deps
 	cmake --preset linux-tsan
 	cmake --build --preset linux-tsan --target core_tests threads_tests
-	TSAN_OPTIONS=halt_on_error=1 build/linux-tsan/tests/core/core_tests --gtest_filter='Channel*:SharedCell*:SharedState*'
-	TSAN_OPTIONS=halt_on_error=1 build/linux-tsan/tests/threads/threads_tests
+	TSAN_OPTIONS=halt_on_error=1 timeout 1200 build/linux-tsan/tests/core/core_tests --gtest_filter='Channel*:SharedCell*:SharedState*'
+	TSAN_OPTIONS=halt_on_error=1 timeout 1200 build/linux-tsan/tests/threads/threads_tests
 
 # Every fuzz target for RUNS executions (default 10 million), with clang's
 # libFuzzer; WORKERS programs per target share them (default 1, one per core).

@@ -20,7 +20,9 @@ TEST(Channel, DeliversInOrderAndTellsEmptyFromDisconnected) {
   EXPECT_EQ(*first.item, 1);
   { auto gone = std::move(tx); }
   // Items sent before the last sender left are still delivered.
-  EXPECT_EQ(*rx.try_receive().item, 2);
+  auto second = rx.try_receive();
+  ASSERT_EQ(second.status, ReceiveStatus::Item);
+  EXPECT_EQ(*second.item, 2);
   EXPECT_EQ(rx.try_receive().status, ReceiveStatus::Disconnected);
 }
 
@@ -64,10 +66,16 @@ TEST(Channel, ManyProducersLoseNothing) {
   EXPECT_EQ(count, 4000);
 }
 
+// The limit is far beyond the test program's own time-out, so a send that
+// does not wake the receiver fails by that time-out instead of passing late.
 TEST(Channel, TimedReceiveWakesOnSend) {
   auto [tx, rx] = make_channel<int>();
-  std::thread producer([sender = tx] { sender.send(42); });
-  auto got = rx.receive_for(std::chrono::seconds(30));
+  std::thread producer([sender = tx] {
+    // Most often the receiver is waiting by then, so the wake-up is what ends its wait.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    sender.send(42);
+  });
+  auto got = rx.receive_for(std::chrono::hours(24));
   producer.join();
   ASSERT_EQ(got.status, ReceiveStatus::Item);
   EXPECT_EQ(*got.item, 42);

@@ -10,17 +10,12 @@
 
 #include "core/log.h"
 #include "platform/fake/hotkey_fake.h"
+#include "worker/recording_switcher.h"
 
 namespace tessaron {
 namespace {
 
-class RecordingSwitcher final : public GroupSwitcher {
- public:
-  void switch_to_index(std::uint64_t n) override { calls.push_back("index " + std::to_string(n)); }
-  void switch_next_group() override { calls.push_back("next"); }
-  void switch_previous_group() override { calls.push_back("previous"); }
-  std::vector<std::string> calls;
-};
+using testing::RecordingSwitcher;
 
 std::vector<InboxMessage> drain(Receiver<InboxMessage>& inbox) {
   std::vector<InboxMessage> messages;

@@ -103,35 +103,35 @@ TEST_F(WorkerTest, ACompositorRestartRegistersTheThumbnailsAgain) {
 
 TEST_F(WorkerTest, ExpandedGroupGetsOnePicturePerMeasuredRow) {
   open_shelf();
-  const auto second_note = desktop.add_app_window(kNotepad, "b.txt - Notepad");
-  const auto third_note = desktop.add_app_window(kNotepad, "c.txt - Notepad");
+  desktop.add_app_window(kNotepad, "b.txt - Notepad");
+  desktop.add_app_window(kNotepad, "c.txt - Notepad");
   start();
   poll();
   const auto& notes = group_of(notepad);
   ASSERT_EQ(notes.windows.size(), 3u);
   const auto id = notes.id;
+  const Rect first_row{8, 40, 184, 60};
+  // The second row is measured with no width, the third not at all.
   shared->bounds.store({{group_slot_key(id), {8, 40, 184, 120}},
-                        {window_slot_key(id, 0), {8, 40, 184, 60}},
+                        {window_slot_key(id, 0), first_row},
                         {window_slot_key(id, 1), {8, 110, 0, 60}}});
   shared->expanded.store(id);
   poll();
 
-  const auto tag = id.short_text();
-  EXPECT_TRUE(capture.contains("tessaron: [bg-thumb] Expanded bound key=" + window_slot_key(id, 1).substr(0, 12) +
-                               " has zero size: 0x60"));
-  EXPECT_TRUE(capture.contains("tessaron: [bg-thumb] EXPANDED group=" + tag +
-                               ": 3 windows, 1 bounds found, 1 missing, all_keys=[\"" + tag + "...\", \"" + tag +
-                               "...\", \"" + tag + "...\"]"));
-  EXPECT_TRUE(capture.contains("tessaron: [bg-thumb] Missing expanded bound keys: [\"" +
-                               window_slot_key(id, 2).substr(0, 12) + "\"]"));
-  EXPECT_TRUE(
-      capture.contains("tessaron: [bg-thumb] Updating 1 groups with 1 slot_bounds (expanded=Some(\"" + tag + "\"))"));
-  EXPECT_TRUE(capture.contains("tessaron: [bg-thumb] Forcing DWM flush after expansion change"));
+  ASSERT_EQ(compositor.thumbnails().size(), 1u) << "one picture, for the one row with an area";
+  const auto first = compositor.thumbnail_of(notes.windows[0].hwnd);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->destination, shelf_window);
+  ASSERT_TRUE(first->destination_rect.has_value());
+  const Rect placed = *first->destination_rect;
+  EXPECT_TRUE(placed.x >= first_row.x && placed.y >= first_row.y &&
+              placed.x + placed.width <= first_row.x + first_row.width &&
+              placed.y + placed.height <= first_row.y + first_row.height)
+      << "inside its own row, not the group's slot";
+  EXPECT_FALSE(compositor.thumbnail_of(notes.windows[1].hwnd).has_value()) << "its row has no area";
+  EXPECT_FALSE(compositor.thumbnail_of(notes.windows[2].hwnd).has_value()) << "its row is not measured";
+  // The compositor shows a changed set only after the frame is redone.
   EXPECT_EQ(compositor.frame_refreshes(), std::vector<WindowHandle>{shelf_window});
-  ASSERT_EQ(compositor.thumbnails().size(), 1u);
-  EXPECT_TRUE(compositor.thumbnail_of(notes.windows[0].hwnd).has_value());
-  (void)second_note;
-  (void)third_note;
 
   // The next poll: same expansion, no flush.
   compositor.clear_records();

@@ -169,9 +169,17 @@ TEST_F(ShelfOnWin32, HostileTitlesFromTheRealDesktopAreCleanedAndDrawnInsideTheS
     EXPECT_LE(bounds->x + bounds->width, 200.5f) << key;
   };
   inside_the_shelf(group_slot_key(group->id));
-  runtime_->state().expanded = true;
-  runtime_->state().expanded_group = group->id;
+  // Expanded as a person expands it: a click on its card.
+  const auto card = runtime_->core().visible_bounds(group_slot_key(group->id));
+  ASSERT_TRUE(card);
+  const LPARAM centre =
+      MAKELPARAM(static_cast<int>(card->x + card->width / 2), static_cast<int>(card->y + card->height / 2));
+  PostMessageW(hwnd_, WM_MOUSEMOVE, 0, centre);
+  PostMessageW(hwnd_, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+  PostMessageW(hwnd_, WM_LBUTTONUP, 0, centre);
   run_for(800);
+  ASSERT_TRUE(runtime_->state().expanded && runtime_->state().expanded_group == group->id)
+      << "the click expanded the card";
   inside_the_shelf(window_slot_key(group->id, 0));
   inside_the_shelf(window_slot_key(group->id, 1));
   EXPECT_TRUE(IsWindow(hwnd_));

@@ -9,17 +9,12 @@
 
 #include "platform/win32/hotkey_win32.h"
 #include "worker/hotkey_registry.h"
+#include "worker/recording_switcher.h"
 
 namespace tessaron {
 namespace {
 
-class RecordingSwitcher final : public GroupSwitcher {
- public:
-  void switch_to_index(std::uint64_t n) override { calls.push_back("index " + std::to_string(n)); }
-  void switch_next_group() override { calls.push_back("next"); }
-  void switch_previous_group() override { calls.push_back("previous"); }
-  std::vector<std::string> calls;
-};
+using testing::RecordingSwitcher;
 
 TEST(Win32Hotkeys, ConflictingSecondRegistrationFailsWithItsId) {
   Win32HotkeyHost host;
