@@ -84,7 +84,7 @@ class NewBitmapPerWindow final : public CaptureSource {
     ReleaseDC(nullptr, screen);
     step.reset();
     if (rows == 0) return std::nullopt;
-    return BgraPixels{bytes_.data(), std::uint32_t(width), std::uint32_t(height), std::size_t(width) * 4};
+    return BgraPixels{bytes_.data(), std::uint32_t(width), std::uint32_t(height), std::ptrdiff_t{width} * 4};
   }
   // The old way had no screen copy; the benchmark's own windows paint themselves.
   std::optional<BgraPixels> copy_screen(Rect, StepTimes*) override { return std::nullopt; }

@@ -11,20 +11,20 @@ struct FileProblem {
   // Whether the whole file was set aside or only one entry of it.
   enum class Scope : std::uint8_t { WholeFile, OneEntry };
 
-  std::string file;  // "config.toml" or "groups.json"
+  std::string file{};  // "config.toml" or "groups.json"
   // From 1; 0 when the place in the file is not known.
   std::uint32_t line = 0;
   std::uint32_t column = 0;
   // What is wrong, without the place, such as "expected a number".
-  std::string description;
+  std::string description{};
   // What the program did about it, a whole sentence such as "Using the defaults."
-  std::string outcome;
+  std::string outcome{};
   // The line written to the log, and to standard error when `printed`.
-  std::string report;
+  std::string report{};
   bool printed = true;
   Scope scope = Scope::WholeFile;
   // The hotkey action the problem belongs to; empty for whole files.
-  std::string entry;
+  std::string entry{};
 
   friend bool operator==(const FileProblem&, const FileProblem&) = default;
 };

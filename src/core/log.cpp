@@ -66,6 +66,10 @@ class LineFormatter final : public spdlog::formatter {
   std::unique_ptr<spdlog::formatter> clone() const override { return std::make_unique<LineFormatter>(); }
 };
 
+}  // namespace
+
+// Outside the anonymous namespace: Capture::Impl, which other files may name,
+// holds one.
 class MemorySink final : public spdlog::sinks::base_sink<std::mutex> {
  public:
   std::vector<std::string> lines() {
@@ -86,6 +90,8 @@ class MemorySink final : public spdlog::sinks::base_sink<std::mutex> {
  private:
   std::vector<std::string> lines_;
 };
+
+namespace {
 
 struct Registry {
   std::mutex mutex;

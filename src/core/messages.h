@@ -114,7 +114,7 @@ struct UpdateGroups {
   GroupsSnapshot groups;
   // What an undo would take back now ("Moved notepad.exe to Work"), for the
   // shelf's note and menu; nothing when no edit is remembered.
-  std::optional<std::string> undoable_edit;
+  std::optional<std::string> undoable_edit{};
   // Edits and undos applied since start: a snapshot whose count moved follows
   // one, even when its note reads as the last one did.
   std::uint64_t edit_count = 0;

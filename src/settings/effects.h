@@ -22,7 +22,7 @@ struct ReadInputs {
 struct WriteConfig {
   std::filesystem::path directory;
   SettingsForm form;
-  std::shared_ptr<ConfigRecord> record;
+  std::shared_ptr<ConfigRecord> record{};
   friend bool operator==(const WriteConfig&, const WriteConfig&) = default;
 };
 // The current user's entry that starts the program with Windows: set or removed.

@@ -73,7 +73,7 @@ struct StoreSlotBounds {
 // first_run_complete = true in config.toml in `directory`; the patch logs its own failure.
 struct MarkFirstRunComplete {
   std::filesystem::path directory;
-  std::shared_ptr<ConfigRecord> record;
+  std::shared_ptr<ConfigRecord> record{};
   friend bool operator==(const MarkFirstRunComplete&, const MarkFirstRunComplete&) = default;
 };
 

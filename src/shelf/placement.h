@@ -20,10 +20,10 @@ struct MonitorChoice {
 };
 
 struct PlacementChange {
-  std::optional<DockPosition> dock;
-  std::optional<MonitorChoice> monitor;
-  std::optional<bool> icon_only;
-  std::optional<bool> auto_hide;
+  std::optional<DockPosition> dock{};
+  std::optional<MonitorChoice> monitor{};
+  std::optional<bool> icon_only{};
+  std::optional<bool> auto_hide{};
   friend bool operator==(const PlacementChange&, const PlacementChange&) = default;
 };
 

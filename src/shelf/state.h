@@ -37,7 +37,7 @@ struct ShelfServices {
   // Where config.toml is.
   std::filesystem::path program_directory = ".";
   // What config.toml held when last read or written; none in tests that do not care.
-  std::shared_ptr<ConfigRecord> config_record;
+  std::shared_ptr<ConfigRecord> config_record{};
   // The display monitors, read again when they change; none: the shelf stays where it is.
   std::shared_ptr<MonitorSystem> monitors;
 };
@@ -67,7 +67,7 @@ struct ShelfState {
   // and the index among them of the monitor the shelf belongs on. While that
   // monitor is gone the shelf sits on monitor 0 and keeps the index, so it
   // goes back when the monitor returns.
-  std::vector<MonitorInfo> monitors;
+  std::vector<MonitorInfo> monitors{};
   std::uint32_t monitor_index = 0;
   // False while Toggle Shelf (or its hotkey) has put the shelf away, auto-hide or not.
   bool visible = true;
@@ -122,9 +122,9 @@ struct ShelfParams {
   std::shared_ptr<SharedState> shared;
   std::uint32_t monitor_count = 0;
   // config.toml as start-up read it, for every later writer of the file.
-  std::shared_ptr<ConfigRecord> config_record;
+  std::shared_ptr<ConfigRecord> config_record{};
   // Every monitor, sorted, as start-up read them; may be empty in tests.
-  std::vector<MonitorInfo> monitors;
+  std::vector<MonitorInfo> monitors{};
 };
 
 // The state at boot, for the shelf window `shelf_window`: nothing expanded,

@@ -44,9 +44,9 @@ struct FileDropListener {
 struct SystemChange {
   enum class Kind : std::uint8_t { Scale, Displays, Composition };
   Kind kind = Kind::Displays;
-  WindowId window;      // Scale: whose scale changed
-  float scale = 1;      // Scale: the new one
-  Rectangle suggested;  // Scale: where the system would put the window
+  WindowId window{};      // Scale: whose scale changed
+  float scale = 1;        // Scale: the new one
+  Rectangle suggested{};  // Scale: where the system would put the window
 
   friend bool operator==(const SystemChange&, const SystemChange&) = default;
 };

@@ -38,7 +38,7 @@ struct CaptureCandidate {
   std::string title;
   bool live = false;
   bool minimised = false;
-  std::optional<Rect> rect;
+  std::optional<Rect> rect{};
 };
 
 // The candidates that need a capture, in order: neither live nor minimised (a

@@ -34,7 +34,7 @@ struct SlotChoice {
   std::vector<ThumbnailSlot> slots;
   std::vector<SlotRect> rects;
   // Set when a group is expanded and still exists.
-  std::optional<ExpandedRows> rows;
+  std::optional<ExpandedRows> rows{};
   // With a group expanded but not one of its rows measured, the compositor is
   // left alone: the old thumbnails stay alive until the rows have rectangles.
   bool keep_old_thumbnails = false;

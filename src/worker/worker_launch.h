@@ -27,7 +27,7 @@ struct WorkerLaunch {
   std::shared_ptr<SharedState> shared;
   // Only for whether the shelf is being dragged: the thumbnails wait until it
   // lands. None: never dragged.
-  std::shared_ptr<DragState> drag;
+  std::shared_ptr<DragState> drag{};
   // Whether another start from the program's folder has asked for the shelf
   // since the last poll; asked once per poll.
   std::function<bool()> show_requested = [] { return false; };

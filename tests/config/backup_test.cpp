@@ -177,7 +177,9 @@ TEST_F(BackupTest, QuitSavesOverAFileOnlyWhileItIsWhatWasRead) {
       EXPECT_TRUE(log.lines().empty());
     } else {
       EXPECT_EQ(exists("groups.json"), c.at_quit.has_value());
-      if (c.at_quit) EXPECT_EQ(read("groups.json"), *c.at_quit);
+      if (c.at_quit) {
+        EXPECT_EQ(read("groups.json"), *c.at_quit);
+      }
       ASSERT_EQ(log.lines().size(), 1u);
       EXPECT_EQ(log.lines()[0].substr(28),
                 " WARN tessaron: groups.json was changed since Tessaron read it; keeping it and not saving the groups "

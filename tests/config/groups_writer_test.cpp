@@ -60,7 +60,9 @@ TEST_F(GroupsWriterTest, AWriteKeepsACopyOfAnyFileTheProgramDidNotWriteOrCouldNo
     EXPECT_EQ(written.replaced, c.before_write);
     EXPECT_EQ(read("groups.json"), kNew);
     EXPECT_EQ(exists("groups.json.bak"), c.kept.has_value());
-    if (c.kept) EXPECT_EQ(read("groups.json.bak"), *c.kept);
+    if (c.kept) {
+      EXPECT_EQ(read("groups.json.bak"), *c.kept);
+    }
     EXPECT_EQ(written.backup_note, c.line.empty() ? std::nullopt : std::optional<std::string>(c.line));
     EXPECT_EQ(log.contains(c.line + " path="), !c.line.empty());
     EXPECT_EQ(writer.known(), (GroupsOnDisk{kNew, false}));

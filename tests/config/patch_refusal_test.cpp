@@ -71,7 +71,7 @@ TEST_F(PatchRefusal, KeysThatBeginLikeThePatchedOneStay) {
 TEST_F(PatchRefusal, AFileThatDidNotLoadIsPatchedWhenThePatchRepairsIt) {
   // The wrong type was the only problem; the patched line replaces it.
   write("config.toml", "shelf_width = 240\ndock_position = 5\n");
-  persist_dock_position_in(dir_, "top");
+  EXPECT_TRUE(persist_dock_position_in(dir_, "top").ok());
   std::ostringstream errors;
   const auto loaded = load_config_from(dir_, errors);
   EXPECT_EQ(errors.str(), "");

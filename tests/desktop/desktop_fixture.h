@@ -28,6 +28,10 @@ class SequentialIds {
   std::uint8_t issued_ = 0;
 };
 
+// Two monitors side by side, the second larger, for the drag's tests.
+inline constexpr Rect kPrimary{0, 0, 1920, 1080};
+inline constexpr Rect kSecond{1920, 0, 2560, 1440};
+
 // A fixed starting instant for the injected clock.
 inline MonotonicInstant t0() { return MonotonicInstant{} + std::chrono::hours(1); }
 

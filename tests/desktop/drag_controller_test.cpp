@@ -4,13 +4,14 @@
 
 #include "config/dock.h"
 #include "core/log.h"
+#include "desktop_fixture.h"
 #include "platform/fake/drag_fake.h"
 
 namespace tessaron {
 namespace {
 
-constexpr Rect kPrimary{0, 0, 1920, 1080};
-constexpr Rect kSecond{1920, 0, 2560, 1440};
+using testing::kPrimary;
+using testing::kSecond;
 
 DragSettings settings(Rect monitor = kPrimary) {
   DragSettings s;

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "desktop/drag_controller.h"
+#include "desktop_fixture.h"
 #include "platform/fake/drag_fake.h"
 
 namespace tessaron {
 namespace {
 
-constexpr Rect kPrimary{0, 0, 1920, 1080};
-constexpr Rect kSecond{1920, 0, 2560, 1440};
+using testing::kPrimary;
+using testing::kSecond;
 
 // Each setting changes what a drag does in its own way, so one copied into
 // the wrong place, or not at all, shows here.

@@ -17,6 +17,8 @@
 namespace tessaron::shelf {
 namespace {
 
+using testing::welcomed;
+
 using namespace std::chrono_literals;
 
 // The centre of the first laid-out node that satisfies `match`.
@@ -80,12 +82,6 @@ class ShelfProgramTest : public testing::ShelfFixture {
   std::unique_ptr<ui::Runtime<ShelfState, ShelfMessage>> app_;
   std::size_t views_ = 0;  // views the runtime asked the program for
 };
-
-AppConfig welcomed() {
-  AppConfig config;
-  config.first_run_complete = true;
-  return config;
-}
 
 TEST_F(ShelfProgramTest, BootOpensTheShelfStripAndHandsItsWindowToTheWorker) {
   start(welcomed());

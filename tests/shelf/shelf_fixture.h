@@ -19,6 +19,13 @@ namespace tessaron::shelf::testing {
 
 inline constexpr Rect kFullHd{0, 0, 1920, 1080};
 
+// A configuration whose welcome card was dismissed: the shelf shows the groups.
+inline AppConfig welcomed() {
+  AppConfig config;
+  config.first_run_complete = true;
+  return config;
+}
+
 // Ids whose short texts tell them apart: "01000000", "02000000", ...
 GroupId test_id(std::uint8_t n);
 WindowGroup test_group(std::uint8_t n, std::size_t windows = 1);

@@ -17,6 +17,8 @@
 namespace tessaron::shelf {
 namespace {
 
+using testing::welcomed;
+
 using testing::find_id;
 using testing::ids;
 using testing::test_groups;
@@ -175,12 +177,6 @@ class ShelfViewLayout : public testing::ShelfFixture {
   ui::HeadlessHost host_;
   std::unique_ptr<ui::Runtime<ShelfState, ShelfMessage>> app_;
 };
-
-AppConfig welcomed() {
-  AppConfig config;
-  config.first_run_complete = true;
-  return config;
-}
 
 TEST_F(ShelfViewLayout, CollapsedSlotsLieInsideTheirCards) {
   ShelfState state = make_state(welcomed());

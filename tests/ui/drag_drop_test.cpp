@@ -10,6 +10,8 @@
 namespace tessaron::ui {
 namespace {
 
+using testing::rgb;
+
 using testing::App;
 using testing::AppState;
 using testing::KeyEvent;
@@ -20,8 +22,6 @@ using testing::Pressed;
 const Color kCard{0.8f, 0.3f, 0.1f, 1};
 const Color kLocked{0.1f, 0.5f, 0.1f, 1};
 const Color kEmpty{0.1f, 0.1f, 0.4f, 1};
-
-Rgba8 rgb(Color c) { return unpremultiply(premultiply(c)); }
 
 std::string word(DropPlace place) {
   switch (place) {

@@ -8,6 +8,9 @@
 namespace tessaron::ui {
 namespace {
 
+using testing::named;
+using testing::rgb;
+
 using testing::App;
 using testing::AppState;
 using testing::Edited;
@@ -28,8 +31,6 @@ ButtonStyle three_states() { return {{kNormal, {}, {}}, {kHover, {}, {}}, {kDown
 Element<Msg> one_button(const AppState&) {
   return container<Msg>(button<Msg>(space(60, 30)).style(three_states()).on_press(Pressed{"b"}).id("b")).padding(20);
 }
-
-Rgba8 rgb(Color c) { return unpremultiply(premultiply(c)); }
 
 TEST(Interaction, HoverAndPressChangeTheButtonsLook) {
   App app(one_button);
@@ -257,8 +258,6 @@ Element<Msg> editor(const AppState& s) {
                             .id("in"))
       .padding(10);
 }
-
-KeyPress named(NamedKey k) { return {Key::of(k), {}}; }
 
 TEST(Interaction, ATextInputEdits) {
   App app(editor, {300, 100});

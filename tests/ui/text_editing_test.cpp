@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "core/utf8.h"
+#include "ui_fixture.h"
 
 namespace tessaron::ui {
 namespace {
+
+using testing::control;
 
 const std::string kAcute = "\xC3\xA9";          // é, two bytes
 const std::string kEmoji = "\xF0\x9F\x98\x80";  // 😀, four bytes (a surrogate pair in UTF-16)
@@ -32,11 +35,6 @@ KeyPress with_control(NamedKey k) {
   Modifiers m;
   m.control = true;
   return {Key::of(k), m};
-}
-KeyPress control(const char* letter) {
-  Modifiers m;
-  m.control = true;
-  return {Key::of_character(letter), m};
 }
 
 struct KeyCase {

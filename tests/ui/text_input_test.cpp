@@ -11,19 +11,15 @@
 namespace tessaron::ui {
 namespace {
 
+using testing::control;
+using testing::named;
+
 using testing::App;
 using testing::AppState;
 using testing::Edited;
 using testing::Msg;
 using testing::Noted;
 using testing::Pressed;
-
-KeyPress control(const char* letter) {
-  Modifiers m;
-  m.control = true;
-  return {Key::of_character(letter), m};
-}
-KeyPress named(NamedKey k) { return {Key::of(k), {}}; }
 
 // A field that sends every edit, its cancel and its blur; `limit` characters at most.
 Element<Msg> field(const AppState& s, std::optional<std::size_t> limit = std::nullopt) {

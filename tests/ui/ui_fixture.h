@@ -41,6 +41,17 @@ inline Fonts& test_fonts() {
   return fonts;
 }
 
+// A colour as the renderer leaves it in a frame: premultiplied, then read back.
+inline Rgba8 rgb(Color c) { return unpremultiply(premultiply(c)); }
+
+// Key presses: Ctrl plus a letter, and a named key without modifiers.
+inline KeyPress control(const char* letter) {
+  Modifiers m;
+  m.control = true;
+  return {Key::of_character(letter), m};
+}
+inline KeyPress named(NamedKey k) { return {Key::of(k), {}}; }
+
 template <class M>
 LayoutTree lay(const Element<M>& e, Size window, const ScrollOffsets& offsets = {}) {
   return layout(e.node(), window, test_fonts(), {}, offsets);

@@ -49,11 +49,6 @@ void returns_within(std::chrono::seconds limit, const std::function<void()>& cal
   done.get();
 }
 
-const WindowInfo* listed(const std::vector<WindowInfo>& windows, HWND window) {
-  const auto it = std::ranges::find(windows, handle_of(window), &WindowInfo::hwnd);
-  return it == windows.end() ? nullptr : &*it;
-}
-
 std::size_t listed_of(const std::vector<WindowInfo>& windows, DWORD pid) {
   return static_cast<std::size_t>(std::ranges::count(windows, ProcessId{pid}, &WindowInfo::pid));
 }
@@ -172,7 +167,9 @@ TEST_F(Win32HostileDesktop, AProcessThatEndsWhileItIsNamedIsLeftOutAndForgotten)
   // The name was asked while the process ended; whatever the system answered,
   // the listing holds only what was alive to be named, and nothing broken.
   for (const auto& w : first) {
-    if (w.pid == pid) EXPECT_TRUE(ascii_iequals(w.process_name, "hostile_window.exe")) << w.process_name;
+    if (w.pid == pid) {
+      EXPECT_TRUE(ascii_iequals(w.process_name, "hostile_window.exe")) << w.process_name;
+    }
   }
   // The windows went with the process: the next listing forgets the process,
   // so a new program given the same id is named afresh.

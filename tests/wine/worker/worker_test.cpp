@@ -43,7 +43,7 @@ HWND tray_window_of(DWORD pid) {
   return nullptr;
 }
 
-LRESULT CALLBACK shelf_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK stand_in_shelf_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
@@ -54,7 +54,7 @@ TEST(Win32WorkerChild, RunsUntilTheTrayQuits) {
   log::init(program_dir() / kChildLog);
 
   WNDCLASSW shelf_class{};
-  shelf_class.lpfnWndProc = shelf_procedure;
+  shelf_class.lpfnWndProc = stand_in_shelf_procedure;
   shelf_class.hInstance = GetModuleHandleW(nullptr);
   shelf_class.lpszClassName = L"TessaronWorkerTestShelf";
   RegisterClassW(&shelf_class);
