@@ -1,5 +1,5 @@
 # Entry points for people and CI. Every target installs what it needs first.
-.PHONY: all deps linux windows dist test test-linux test-wine test-e2e test-soak test-tsan soak fuzz run bench bench-wine format format-check tidy clean
+.PHONY: all deps linux windows dist test test-linux test-wine test-e2e test-soak test-tsan soak fuzz run bench bench-wine format format-check tidy tidy-changed clean
 
 all: linux windows
 
@@ -27,12 +27,14 @@ test-wine: windows
 # The whole program under Wine, driven with xdotool; screenshots in build/e2e/
 # for mistakes in hand-edited files, build/e2e-files/, for the displays
 # (scaling, a change of resolution, a second monitor), build/e2e-displays/,
-# and for groups made on the shelf, build/e2e-groups/.
+# for groups made on the shelf, build/e2e-groups/, and for a newcomer's first
+# `make run` (a HOME with no Wine prefix yet), build/e2e-first-run/.
 test-e2e: windows
 	tests/e2e/run.sh build/windows-cross
 	tests/e2e/files.sh build/windows-cross
 	tests/e2e/displays.sh build/windows-cross
 	tests/e2e/groups.sh build/windows-cross
+	tests/e2e/first-run.sh build/windows-cross
 
 # The real program under Wine for MINUTES minutes (default 10) while windows
 # come and go, groups switch and the settings window opens and closes; fails
@@ -89,8 +91,16 @@ format: deps
 format-check: deps
 	git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
 
-tidy: linux
-	find src -name '*.cpp' -not -path '*/win32/*' | xargs clang-tidy -p build/linux --quiet
+# clang-tidy with the checks in .clang-tidy, over every portable source, or
+# only over those changed since the last clean run over all (.ci/tidy-base).
+# It reads the compile commands of a configure without unity builds.
+tidy: deps
+	cmake --preset linux-tidy >/dev/null
+	tools/tidy.sh build/linux-tidy all
+
+tidy-changed: deps
+	cmake --preset linux-tidy >/dev/null
+	tools/tidy.sh build/linux-tidy changed
 
 clean:
 	rm -rf build

@@ -57,6 +57,8 @@ if(WIN32 AND NOT MSVC)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Its own code is not ours to mend: a warning there must not stop our build.
+  set_target_properties(gtest gtest_main gmock gmock_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
   # googletest's own CMake defines the GTest:: aliases.
 elseif(NOT WIN32)
   find_package(GTest REQUIRED)
