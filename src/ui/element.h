@@ -103,7 +103,7 @@ class Element {
   Element() : node_(std::make_shared<const Node>(Node{SpaceData{}, {}, {}, {}, {}, {}, {}})) {}
   template <class W>
   requires(!std::is_same_v<std::remove_cvref_t<W>, Element> && detail::WidgetOf<std::remove_cvref_t<W>, M>)
-      Element(W&& widget)
+      Element(W&& widget)  // NOLINT(bugprone-forwarding-reference-overload): the requires clause excludes Element
       : node_(widget.build()) {}  // NOLINT: widgets convert implicitly, as children
   explicit Element(NodePtr node) : node_(std::move(node)) {}
 

@@ -125,6 +125,7 @@ class PickList : public detail::Builder<PickList<M>> {
     d().on_select = [f = std::move(f)](std::string option) { return AnyMessage(M(f(std::move(option)))); };
     return *this;
   }
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): moved; the check misreads a dependent member
   PickList& placeholder(std::string text) {
     d().placeholder = std::move(text);
     return *this;

@@ -219,6 +219,7 @@ class Layers : public detail::Builder<Layers<M>> {
   }
   // Where child `index` of `count` goes, from the box, both in window
   // coordinates; sizes that depend only on the box's size keep the layout stable.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): moved; the check misreads a dependent member
   Layers& arrange(std::function<Rectangle(const Rectangle& box, std::size_t index, std::size_t count)> f) {
     this->template data<LayersData>().arrange = std::move(f);
     return *this;

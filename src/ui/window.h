@@ -24,6 +24,7 @@ class WindowId {
   }
 
   constexpr std::uint64_t value() const { return value_; }
+  // NOLINTNEXTLINE(modernize-use-nullptr): the defaulted comparison has no pointer in it
   friend constexpr auto operator<=>(const WindowId&, const WindowId&) = default;
 
  private:

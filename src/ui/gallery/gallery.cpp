@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "ui/gallery/gallery_look.h"
 #include "ui/gallery/gallery_strip.h"
@@ -28,7 +29,7 @@ ButtonStyle close_style() {
 }
 
 El section(const std::string& title, El content) {
-  return container<Message>(column<Message>({text(title).size(12).color(kSoft), content}).spacing(8))
+  return container<Message>(column<Message>({text(title).size(12).color(kSoft), std::move(content)}).spacing(8))
       .padding(10)
       .width(Length::fill())
       .style(plain(kPanel, {kLine, 1, 8}));

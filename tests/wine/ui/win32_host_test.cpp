@@ -384,7 +384,7 @@ TEST(Win32Host, ClicksKeysTypingWheelCloseRequestsAndPixelsOnTheScreen) {
 TEST(Win32Host, AChannelSendFromAnotherThreadWakesTheLoop) {
   struct Woken {
     std::shared_ptr<Receiver<int>> inbox;
-    std::vector<int> drained;
+    std::vector<int> drained{};
     bool gave_up = false;
   };
   auto [sender, receiver] = make_channel<int>();
