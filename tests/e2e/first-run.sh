@@ -58,9 +58,14 @@ done
 sleep 6
 cp "$work/run/screens/screen.png" "$out/screen.png" 2>/dev/null
 cp "$log" "$out/tessaron.log" 2>/dev/null
+# The groups, as the probe lists them on the run's display.
+display=$(sed -n 's/^Tessaron is running on a virtual display (\(:[0-9]*\)).*/\1/p' "$out/run.txt")
+groups=$(HOME="$work/home" DISPLAY=$display WINEDEBUG=-all wine "$work/run/Tessaron/tessaron-probe.exe" groups 2>/dev/null |
+  tr -d '\r' | grep -v $'^\t' | cut -f1)
+printf '%s\n' "$groups" >"$out/groups.txt"
 for program in notepad.exe regedit.exe winemine.exe; do
-  grep -q "$program" "$log" 2>/dev/null || {
-    echo "no $program in the log" >&2
+  grep -qix "$program" <<<"$groups" || {
+    echo "no group for $program (groups: $(tr '\n' ' ' <<<"$groups"))" >&2
     ok=0
   }
 done
