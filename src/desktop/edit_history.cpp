@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "desktop/ascii.h"
+#include "core/ascii.h"
 
 namespace tessaron {
 namespace {

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/ascii.h"
 #include "core/overloaded.h"
 #include "core/unicode_text.h"
 #include "core/utf8.h"
-#include "desktop/ascii.h"
 
 namespace tessaron {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "desktop/ascii.h"
+#include "core/ascii.h"
 #include "desktop/process_identity.h"
 
 namespace tessaron {

@@ -1,6 +1,6 @@
 #include "desktop/process_identity.h"
 
-#include "desktop/ascii.h"
+#include "core/ascii.h"
 #include "platform/desktop_text.h"
 
 namespace tessaron {

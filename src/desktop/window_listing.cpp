@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "desktop/ascii.h"
+#include "core/ascii.h"
 #include "desktop/process_identity.h"
 #include "platform/desktop_text.h"
 

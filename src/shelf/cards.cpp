@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/ascii.h"
 #include "core/shared_state.h"
+#include "core/title_text.h"
 #include "core/unicode_text.h"
-#include "core/utf8.h"
-#include "desktop/ascii.h"
 #include "desktop/group_edits.h"
 #include "shelf/group_editing.h"
 #include "shelf/picture_slot.h"
@@ -25,37 +25,6 @@ constexpr Color kUnread{1.0f, 0.42f, 0.21f, 1};
 constexpr Color kHeaderFill{0.16f, 0.16f, 0.2f, 0.95f};
 
 Color with_alpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
-
-// Non-ASCII code points that are neither letters nor digits: punctuation,
-// symbols, arrows, shapes, dingbats, emoji, spaces and joiners. Everything
-// else outside ASCII (the scripts of the world) counts as a letter or digit.
-bool is_non_ascii_symbol(char32_t c) {
-  if (c >= 0x80 && c <= 0xBF) {
-    // Latin-1's feminine and masculine ordinals, micro sign, superscripts and fractions are letters and digits.
-    return !(c == 0xAA || c == 0xB2 || c == 0xB3 || c == 0xB5 || c == 0xB9 || c == 0xBA || (c >= 0xBC && c <= 0xBE));
-  }
-  if (c == 0xD7 || c == 0xF7) return true;
-  if (c >= 0x2000 && c <= 0x206F) return true;  // general punctuation, spaces, joiners
-  if (c >= 0x20A0 && c <= 0x20FF) return true;  // currency, combining marks for symbols
-  if (c >= 0x2190 && c <= 0x2BFF) return true;  // arrows, maths, technical, boxes, shapes, dingbats
-  if (c >= 0x2E00 && c <= 0x2E7F) return true;  // supplemental punctuation
-  if (c >= 0x3000 && c <= 0x3004) return true;  // ideographic space and punctuation
-  if (c >= 0x3008 && c <= 0x3020) return true;
-  if (c >= 0xE000 && c <= 0xF8FF) return true;  // private use
-  if (c >= 0xFE00 && c <= 0xFE0F) return true;  // variation selectors
-  if (c >= 0xFE30 && c <= 0xFE6F) return true;  // compatibility and small forms
-  if (c == 0xFEFF) return true;
-  if (c >= 0xFF01 && c <= 0xFF0F) return true;  // full-width punctuation
-  if (c >= 0xFF1A && c <= 0xFF20) return true;
-  if (c >= 0xFF3B && c <= 0xFF40) return true;
-  if (c >= 0xFF5B && c <= 0xFF65) return true;
-  if (c >= 0xFFF0 && c <= 0xFFFF) return true;    // specials
-  if (c >= 0x1F000 && c <= 0x1FBFF) return true;  // tiles, cards, emoji, pictographs
-  if (c >= 0xE0000 && c <= 0xE007F) return true;  // tags
-  return false;
-}
-
-bool is_ascii_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 ui::Border card_border(const WindowGroup& group, const AppConfig& config, Color inactive) {
   if (group.is_active) return {accent_color(config), 2, ui::Radius(config.border_radius)};
@@ -209,43 +178,8 @@ std::string card_label(const WindowGroup& group) {
   return text::upper_first(own_name ? group.name : group.label);
 }
 
-std::string clean_title(std::string_view title) {
-  std::string kept;
-  kept.reserve(title.size());
-  for (std::size_t i = 0; i < title.size();) {
-    const Utf8Step step = decode_utf8(title, i);
-    if (step.code < 0x80 && step.valid) {
-      // A control character (a tab, a line break, an escape) is no glyph, and a
-      // line break would make the row taller: it reads as a space.
-      const bool control = step.code < 0x20 || step.code == 0x7F;
-      kept.push_back(control ? ' ' : title[i]);
-    } else if (step.valid && !is_non_ascii_symbol(step.code)) {
-      kept.append(title.substr(i, step.length));
-    }  // bytes that are not UTF-8 go too
-    i += step.length;
-  }
-  std::size_t begin = 0;
-  std::size_t end = kept.size();
-  while (begin < end && is_ascii_space(kept[begin])) ++begin;
-  while (end > begin && is_ascii_space(kept[end - 1])) --end;
-  if (begin == end) return "(untitled)";
-  return kept.substr(begin, end - begin);
-}
-
-std::string truncate_chars(std::string_view text, std::size_t limit, std::size_t keep) {
-  std::size_t count = 0;
-  std::size_t keep_bytes = 0;
-  for (std::size_t i = 0; i < text.size(); i += decode_utf8(text, i).length) {
-    if (count == keep) keep_bytes = i;
-    ++count;
-  }
-  if (count <= limit) return std::string(text);
-  if (keep >= count) return std::string(text) + "...";
-  return std::string(text.substr(0, keep_bytes)) + "...";
-}
-
 std::string truncate_label(std::string_view label, std::uint32_t max_length) {
-  return truncate_chars(label, max_length, max_length >= 2 ? max_length - 2 : 0);
+  return text::truncate_chars(label, max_length, max_length >= 2 ? max_length - 2 : 0);
 }
 
 ui::Color accent_color(const AppConfig& config) {
@@ -361,15 +295,16 @@ ShelfElement expanded_card(const WindowGroup& group, const AppConfig& config, st
   const std::size_t title_keep = config.title_max_length >= 1 ? config.title_max_length - 1 : 0;
   for (std::size_t i = 0; i < group.windows.size(); ++i) {
     const WindowEntry& window = group.windows[i];
-    auto content = ui::column<ShelfMessage>(
-                       {picture_slot(group, std::span(&window, 1), config)
-                            .width(ui::Length::fill())
-                            .height(slot_height)
-                            .id(window_slot_key(group.id, i)),
-                        ui::text(truncate_chars(clean_title(window.title), config.title_max_length, title_keep))
-                            .size(11)
-                            .color(kWhite)})
-                       .spacing(3);
+    auto content =
+        ui::column<ShelfMessage>(
+            {picture_slot(group, std::span(&window, 1), config)
+                 .width(ui::Length::fill())
+                 .height(slot_height)
+                 .id(window_slot_key(group.id, i)),
+             ui::text(text::truncate_chars(text::clean_title(window.title), config.title_max_length, title_keep))
+                 .size(11)
+                 .color(kWhite)})
+            .spacing(3);
     body.push(window_row(group, window, config, content, 5, ui::Length::fill(), editing));
   }
   auto card = ui::container<ShelfMessage>(body)
@@ -400,16 +335,16 @@ ShelfElement expanded_top_panel(const WindowGroup& group, const AppConfig& confi
   const float slot_width = top_panel_slot_width(config);
   for (std::size_t i = 0; i < group.windows.size(); ++i) {
     const WindowEntry& window = group.windows[i];
-    auto content =
-        ui::column<ShelfMessage>({picture_slot(group, std::span(&window, 1), config)
-                                      .width(slot_width)
-                                      .height(ui::Length::fill())
-                                      .id(window_slot_key(group.id, i)),
-                                  ui::text(truncate_chars(clean_title(window.title), config.title_max_length + 3,
-                                                          std::size_t{config.title_max_length} + 1))
-                                      .size(10)
-                                      .color(kWhite)})
-            .spacing(2);
+    auto content = ui::column<ShelfMessage>(
+                       {picture_slot(group, std::span(&window, 1), config)
+                            .width(slot_width)
+                            .height(ui::Length::fill())
+                            .id(window_slot_key(group.id, i)),
+                        ui::text(text::truncate_chars(text::clean_title(window.title), config.title_max_length + 3,
+                                                      std::size_t{config.title_max_length} + 1))
+                            .size(10)
+                            .color(kWhite)})
+                       .spacing(2);
     items.push(window_row(group, window, config, content, 4, ui::Length::shrink(), editing));
   }
   auto panel = ui::container<ShelfMessage>(items)

@@ -36,11 +36,6 @@ std::optional<std::string> count_text(std::uint64_t windows);
 // What the card calls the group, its first character upper-cased: the name a
 // person gave it, or else what the worker shows (its executable, "N apps").
 std::string card_label(const WindowGroup& group);
-// The title without non-ASCII symbols and punctuation, control characters as
-// spaces, trimmed; "(untitled)" when nothing is left.
-std::string clean_title(std::string_view title);
-// The first `keep` characters followed by "..." when the text has more than `limit` characters.
-std::string truncate_chars(std::string_view text, std::size_t limit, std::size_t keep);
 // A label longer than `max_length`: its first max_length - 2 characters and "...".
 std::string truncate_label(std::string_view label, std::uint32_t max_length);
 

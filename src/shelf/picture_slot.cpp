@@ -5,6 +5,7 @@
 #include "core/saturating.h"
 #include "desktop/thumbnail_layout.h"
 #include "shelf/cards.h"
+#include "ui/geometry.h"
 
 namespace tessaron::shelf {
 namespace {
@@ -12,13 +13,6 @@ namespace {
 using ShelfElement = ui::Element<ShelfMessage>;
 
 constexpr ui::Color kIconLayerBorder{0.25f, 0.25f, 0.25f, 0.5f};
-
-// The slot's rectangle in whole pixels, as the shelf stores it for the worker
-// (shelf/slot_bounds.cpp), so the fan lands where the compositor's would.
-Rect whole_pixels(const ui::Rectangle& box) {
-  return {saturating_cast<std::int32_t>(box.x), saturating_cast<std::int32_t>(box.y),
-          saturating_cast<std::int32_t>(box.width), saturating_cast<std::int32_t>(box.height)};
-}
 
 // A window with no picture yet: its application's icon, centred on the card's colour.
 ShelfElement icon_layer(const WindowGroup& group, const AppConfig& config, float opacity) {
@@ -58,7 +52,9 @@ ui::Layers<ShelfMessage> picture_slot(const WindowGroup& group, std::span<const 
   }
   return ui::layers<ShelfMessage>(std::move(layers))
       .arrange([sizes = std::move(sizes)](const ui::Rectangle& box, std::size_t index, std::size_t count) {
-        const Rect slot = whole_pixels(box);
+        // In whole pixels, as the shelf stores the slot for the worker (shelf/slot_bounds.cpp),
+        // so the fan lands where the compositor's would.
+        const Rect slot = ui::whole_pixels(box);
         if (!slot_holds_thumbnails(slot) || index >= sizes.size()) return ui::Rectangle{box.x, box.y, 0, 0};
         // A source of unknown size fills its place, as a live thumbnail does before its first frame.
         const Rect place = place_thumbnail(slot, index, count, sizes[index]).destination;

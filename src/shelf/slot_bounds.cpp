@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "core/log.h"
-#include "core/saturating.h"
 #include "shelf/effects.h"
 #include "shelf/log_text.h"
+#include "ui/geometry.h"
 
 namespace tessaron::shelf {
 namespace {
@@ -73,8 +73,7 @@ ShelfTask handle_slot_bounds(ShelfState& state, const std::string& key, const st
     log::info(log::kShelf, "[bounds] MEASURED id=" + short_slot_key(key) + " rect=" + logged_rect +
                                " expanded_container=" + container);
   }
-  const Rect pixels{saturating_cast<std::int32_t>(rect->x), saturating_cast<std::int32_t>(rect->y),
-                    saturating_cast<std::int32_t>(rect->width), saturating_cast<std::int32_t>(rect->height)};
+  const Rect pixels = ui::whole_pixels(*rect);
   // The shelf is the map's only writer, so an unchanged rectangle is already there.
   const auto [entry, inserted] = state.stored_bounds.try_emplace(key, pixels);
   if (!inserted && entry->second == pixels) return {};

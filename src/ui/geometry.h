@@ -3,7 +3,11 @@
 // that layout can split space into fractions without losing it to rounding.
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
+
+#include "core/geometry.h"
+#include "core/saturating.h"
 
 namespace tessaron::ui {
 
@@ -50,5 +54,14 @@ struct Rectangle {
 
   friend bool operator==(const Rectangle&, const Rectangle&) = default;
 };
+
+// The rectangle in whole pixels, each value cut toward zero and held within
+// the integer's range: the one conversion from a laid-out rectangle to the
+// desktop's, so a slot stored for the compositor and the pictures fanned in
+// it land on the same pixels.
+inline Rect whole_pixels(const Rectangle& box) {
+  return {saturating_cast<std::int32_t>(box.x), saturating_cast<std::int32_t>(box.y),
+          saturating_cast<std::int32_t>(box.width), saturating_cast<std::int32_t>(box.height)};
+}
 
 }  // namespace tessaron::ui

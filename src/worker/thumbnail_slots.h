@@ -1,8 +1,8 @@
 #pragma once
 // Which slots get live thumbnails at a poll, worked out from the groups, the
 // slot rectangles the shelf measured and the expansion, without touching the
-// compositor or the log; the worker logs what it says and hands the slots to
-// the thumbnail manager.
+// compositor or the log; the worker logs what it says (worker/thumbnail_lines.h)
+// and hands the slots to the thumbnail manager.
 
 #include <cstddef>
 #include <optional>

@@ -10,13 +10,13 @@
 #include <unordered_set>
 
 #include "core/log.h"
-#include "core/log_format.h"
 #include "core/overloaded.h"
 #include "desktop/fullscreen.h"
 #include "desktop/group_switching.h"
 #include "desktop/shelf_window.h"
 #include "desktop/window_listing.h"
 #include "worker/cursor_signal.h"
+#include "worker/thumbnail_lines.h"
 #include "worker/thumbnail_slots.h"
 
 namespace tessaron {
@@ -54,9 +54,6 @@ class TrackerGroupSwitcher final : public GroupSwitcher {
   WindowActivation& activation_;
   bool switched_ = false;
 };
-
-// The warnings about the expanded group's rows name a key by its first 12 characters.
-std::string row_key_start(std::string_view key) { return std::string(key.substr(0, 12)); }
 
 }  // namespace
 
@@ -401,32 +398,16 @@ bool Worker::update_thumbnails(bool expansion_changed) {
   const auto expanded = launch_.shared->expanded.load().value_or(std::nullopt);
   const auto choice = choose_thumbnail_slots(tracker_.groups, bounds, expanded, launch_.shared->icon_only.load());
 
-  if (const auto& rows = choice.rows) {
-    for (const auto& [key, rect] : rows->zero_sized) {
-      log::warn(log::kCore, fmt::format("[bg-thumb] Expanded bound key={} has zero size: {}x{}", row_key_start(key),
-                                        rect.width, rect.height));
-    }
-    std::vector<std::string> all_keys;
-    for (const auto& [key, rect] : bounds) all_keys.push_back(short_slot_key(key));
-    log_when_changed(last_expanded_line_,
-                     fmt::format("[bg-thumb] EXPANDED group={}: {} windows, {} bounds found, {} missing, "
-                                 "all_keys={}",
-                                 rows->group.short_text(), rows->windows, rows->found, rows->missing.size(),
-                                 text::quoted_list(all_keys)));
-    if (!rows->missing.empty()) {
-      std::vector<std::string> missing;
-      for (const auto& key : rows->missing) missing.push_back(row_key_start(key));
-      log::warn(log::kCore, "[bg-thumb] Missing expanded bound keys: " + text::quoted_list(missing));
-    }
-  }
+  const auto lines = thumbnail_lines(choice, bounds, expanded);
+  for (const auto& line : lines.zero_sized) log::warn(log::kCore, line);
+  if (lines.expanded) log_when_changed(last_expanded_line_, *lines.expanded);
+  if (lines.missing) log::warn(log::kCore, *lines.missing);
   // Collapsed, the line is sampled with the snapshots; expanded, it is
   // written when what the poll did changes.
-  const auto updating = fmt::format("[bg-thumb] Updating {} groups with {} slot_bounds (expanded={})",
-                                    choice.slots.size(), choice.rects.size(), text::optional_short_id(expanded));
   if (expanded) {
-    log_when_changed(last_updating_line_, updating);
+    log_when_changed(last_updating_line_, lines.updating);
   } else if (poll_count_ % 8 == 0) {
-    log::info(log::kCore, updating);
+    log::info(log::kCore, lines.updating);
   }
   if (choice.keep_old_thumbnails) {
     log::info(log::kCore, "[bg-thumb] Skipping update \u2014 expanded but no bounds yet, keeping old thumbnails alive");

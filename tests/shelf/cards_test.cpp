@@ -51,31 +51,6 @@ TEST(AccentColor, KnownNamesInAnyCaseAndBlueForTheRest) {
   EXPECT_EQ(teal, accent_color(config));
 }
 
-TEST(CleanTitle, DropsNonAsciiSymbolsAndTrims) {
-  const struct {
-    std::string title;
-    std::string shown;
-  } cases[] = {
-      {"\u2605 Inbox \u2014 Mail \u2605", "Inbox  Mail"},
-      {"", "(untitled)"},
-      {"\u2605\u2605 \U0001F600", "(untitled)"},
-      {"  spaces kept inside  ", "spaces kept inside"},
-      {"Caf\u00e9 \u041f\u0440\u0438\u0432\u0435\u0442 \u65e5\u672c",
-       "Caf\u00e9 \u041f\u0440\u0438\u0432\u0435\u0442 \u65e5\u672c"},
-      {"a\xff"
-       "b",
-       "ab"},  // a byte that is not UTF-8
-      {"[x] #1 - done!", "[x] #1 - done!"},
-      // Control characters read as spaces, so no line break reaches a card.
-      {"Line one\r\nLine two", "Line one  Line two"},
-      {"a\tb", "a b"},
-      {"\x1b[31mred\x7f", "[31mred"},
-      {std::string("nul\0inside", 11), "nul inside"},
-      {"\t\n\x01", "(untitled)"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(clean_title(c.title), c.shown) << c.title;
-}
-
 TEST(Truncation, CountsCharactersNotBytes) {
   EXPECT_EQ(truncate_label(card_label(test_group(1)), 5), "App...");  // "App1.exe"
   WindowGroup chrome;

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "core/title_text.h"
 #include "core/utf8.h"
 #include "fuzz_target.h"
-#include "shelf/cards.h"
 #include "shelf/program.h"
 #include "shelf/shelf_window.h"
 #include "shelf/state.h"
@@ -166,13 +166,13 @@ TESSARON_FUZZ_TARGET(window_title) {
   const auto max_length = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[0]) % 40);
   const auto title = bytes.substr(1);
 
-  const auto clean = shelf::clean_title(title);
+  const auto clean = text::clean_title(title);
   require(is_valid_utf8(clean), "clean_title gave bytes that are not UTF-8");
   require(!clean.empty() && !is_blank(clean.front()) && !is_blank(clean.back()),
           "clean_title left surrounding white space or nothing");
   require(clean == "(untitled)" || clean.size() <= title.size(), "clean_title added text");
   for (const std::size_t keep : {std::size_t{0}, std::size_t{1}, std::size_t{max_length}}) {
-    const auto cut = shelf::truncate_chars(clean, max_length, keep);
+    const auto cut = text::truncate_chars(clean, max_length, keep);
     require(is_valid_utf8(cut), "a cut inside a character");
     if (characters(clean) <= max_length) {
       require(cut == clean, "a title within the limit was cut");

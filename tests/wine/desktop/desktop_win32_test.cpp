@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "desktop/ascii.h"
+#include "core/ascii.h"
 #include "desktop/fullscreen.h"
 #include "desktop/group_switching.h"
 #include "desktop/grouping.h"

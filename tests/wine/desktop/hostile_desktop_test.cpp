@@ -14,7 +14,7 @@
 #include <memory>
 #include <thread>
 
-#include "desktop/ascii.h"
+#include "core/ascii.h"
 #include "desktop/group_switching.h"
 #include "desktop/grouping.h"
 #include "desktop/icon_cache.h"

@@ -8,14 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "core/ascii.h"
+#include "core/title_text.h"
 #include "core/utf8.h"
-#include "desktop/ascii.h"
 #include "desktop/grouping.h"
 #include "desktop/icon_cache.h"
 #include "desktop/window_listing.h"
 #include "platform/desktop_text.h"
 #include "platform/win32/desktop_win32.h"
-#include "shelf/cards.h"
 #include "shelf/program.h"
 #include "ui/win32/win32_host.h"
 #include "wine/helpers/hostile_program.h"
@@ -152,10 +152,10 @@ TEST_F(ShelfOnWin32, HostileTitlesFromTheRealDesktopAreCleanedAndDrawnInsideTheS
       // Every unit as the program set it; only the unpaired half became U+FFFD.
       EXPECT_EQ(entry.title, symbols_utf8);
     }
-    const auto clean = clean_title(entry.title);
+    const auto clean = text::clean_title(entry.title);
     EXPECT_TRUE(is_valid_utf8(clean));
     EXPECT_EQ(clean.find_first_of("\t\r\n\x1b"), std::string::npos) << clean;
-    EXPECT_TRUE(is_valid_utf8(truncate_chars(clean, 30, 27)));
+    EXPECT_TRUE(is_valid_utf8(text::truncate_chars(clean, 30, 27)));
   }
   EXPECT_TRUE(saw_long && saw_symbols);
 

@@ -10,8 +10,8 @@
 #include <future>
 #include <thread>
 
+#include "core/ascii.h"
 #include "core/log.h"
-#include "desktop/ascii.h"
 #include "platform/fake/hotkey_fake.h"
 #include "platform/win32/compositor_dwm.h"
 #include "platform/win32/cursor_win32.h"
