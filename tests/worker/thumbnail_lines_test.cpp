@@ -5,14 +5,12 @@
 
 #include <array>
 
+#include "worker/slot_test_ids.h"
+
 namespace tessaron {
 namespace {
 
-GroupId id_of(std::uint8_t n) {
-  std::array<std::uint8_t, 16> bytes{};
-  bytes[3] = n;
-  return GroupId::from_random_bytes(bytes);
-}
+using testing::id_of;
 
 TEST(ThumbnailLines, TextsTable) {
   const auto notes = id_of(1);  // its keys start "00000001-0000-4000-8000-..."

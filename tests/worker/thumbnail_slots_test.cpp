@@ -4,14 +4,12 @@
 
 #include <array>
 
+#include "worker/slot_test_ids.h"
+
 namespace tessaron {
 namespace {
 
-GroupId id_of(std::uint8_t n) {
-  std::array<std::uint8_t, 16> bytes{};
-  bytes[3] = n;
-  return GroupId::from_random_bytes(bytes);
-}
+using testing::id_of;
 
 TrackedGroup group(std::uint8_t n, std::vector<WindowHandle> windows) {
   TrackedGroup g = TrackedGroup::named("app" + std::to_string(n) + ".exe", id_of(n));
