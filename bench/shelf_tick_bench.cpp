@@ -47,7 +47,6 @@ void BM_IdleShelfTick(benchmark::State& state) {
   tessaron::AppConfig config;
   config.first_run_complete = true;
   shelf::ShelfServices services;
-  services.clock = &host.clock();
   shelf::Boot booted = shelf::boot({tessaron::MonitorInfo{0, 0, 0, 1920, 1080}, std::move(inbox), std::nullopt, config,
                                     std::make_shared<tessaron::SharedState>(), 1},
                                    std::move(services));
@@ -78,11 +77,14 @@ void BM_IdleShelfTickUpdateOnly(benchmark::State& state) {
                               ui::WindowId::unique());
   shelf_state.groups = tessaron::bench::ten_groups();
   const auto keys = shelf::slot_keys(shelf_state);
+  // The ticks' instants, a period apart as the timer sends them.
+  ui::Instant at{};
   const auto measure = [&] {
+    at += shelf::kTickPeriod;
     // The tick asks for its read; the runtime would run it and hand back the answer.
     // The task is named: actions() refers into it, and a range-for does not keep
     // a temporary alive through a member function's result.
-    const shelf::ShelfTask read_task = shelf::update(shelf_state, shelf::Tick{});
+    const shelf::ShelfTask read_task = shelf::update(shelf_state, shelf::Tick{at});
     for (const auto& action : read_task.actions()) {
       const auto* read = std::get_if<ui::Perform>(&action);
       if (read == nullptr) continue;

@@ -1,7 +1,7 @@
 #pragma once
-// Monotonic time, read through one interface by the worker, the toolkit's
-// hosts and the shelf (which reads its host's), so that every test can hand in
-// a clock it moves itself.
+// Monotonic time, read through one interface by the worker and the toolkit's
+// hosts, so that every test can hand in a clock it moves itself. The shelf
+// reads none: the messages that need the time carry its host's.
 
 #include <chrono>
 
@@ -24,11 +24,5 @@ class SteadyClock final : public Clock {
  public:
   MonotonicInstant now() const override { return std::chrono::steady_clock::now(); }
 };
-
-// One steady clock for readers that are handed no other; it holds no state.
-inline const Clock& system_steady_clock() {
-  static const SteadyClock clock;
-  return clock;
-}
 
 }  // namespace tessaron

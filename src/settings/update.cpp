@@ -15,8 +15,11 @@ namespace tessaron::settings {
 namespace {
 
 SettingsTask ask_shelf(shelf::PreviewWidth request) { return SettingsTask::done(AskShelf{request}); }
+// The shelf may glide to its new place, from the instant it is asked.
 SettingsTask ask_shelf(shelf::PlacementChange change) {
-  return SettingsTask::done(AskShelf{shelf::ChangePlacement{std::move(change)}});
+  return SettingsTask::done_at([change = std::move(change)](ui::Instant at) {
+    return AskShelf{shelf::ChangePlacement{change, at}};
+  });
 }
 
 // --- Opening and closing ------------------------------------------------------

@@ -8,10 +8,9 @@
 namespace tessaron::shelf {
 namespace {
 
-// Restarts the x and y animations from wherever they are now (or `fallback`) to `target`.
-void slide(ShelfState& state, const char* what, ui::Point fallback, ui::Point target, float base_ms,
-           std::uint8_t easing) {
-  const MonotonicInstant now = state.now();
+// Restarts the x and y animations at `now` from wherever they are then (or `fallback`) to `target`.
+void slide(ShelfState& state, MonotonicInstant now, const char* what, ui::Point fallback, ui::Point target,
+           float base_ms, std::uint8_t easing) {
   // A finished but not yet retired animation still tells where the window is.
   const float from_x = state.anim_x.running() ? value_now(state.anim_x, now) : fallback.x;
   const float from_y = state.anim_y.running() ? value_now(state.anim_y, now) : fallback.y;
@@ -25,19 +24,19 @@ void slide(ShelfState& state, const char* what, ui::Point fallback, ui::Point ta
 
 }  // namespace
 
-ShelfTask start_peek(ShelfState& state) {
+ShelfTask start_peek(ShelfState& state, MonotonicInstant at) {
   if (state.revealed || !state.visible) return {};
   state.revealed = true;
   const ShelfGeometry g = state.geometry();
-  slide(state, "PEEK", hidden_position(g), shown_position(g), kPeekBaseMs, kEasePeek);
+  slide(state, at, "PEEK", hidden_position(g), shown_position(g), kPeekBaseMs, kEasePeek);
   return ui::window::change_level(state.shelf_window, ui::WindowLevel::AlwaysOnTop);
 }
 
-void start_hide(ShelfState& state) {
+void start_hide(ShelfState& state, MonotonicInstant at) {
   if (!state.revealed || !state.config.auto_hide) return;
   state.revealed = false;
   const ShelfGeometry g = state.geometry();
-  slide(state, "HIDE", shown_position(g), hidden_position(g), kHideBaseMs, kEaseHide);
+  slide(state, at, "HIDE", shown_position(g), hidden_position(g), kHideBaseMs, kEaseHide);
 }
 
 }  // namespace tessaron::shelf

@@ -31,6 +31,11 @@ ui::Border card_border(const WindowGroup& group, const AppConfig& config, Color 
   return {inactive, 1, ui::Radius(config.border_radius)};
 }
 
+// A card's click, which carries its instant: an expansion's pulse counts from it.
+auto clicked(const GroupId& id) {
+  return [id](ui::Instant at) { return GroupClicked{id, at}; };
+}
+
 float row_radius(const AppConfig& config) { return std::max(config.border_radius - 2, 0.0f); }
 float row_opacity(const AppConfig& config) { return std::min(config.card_opacity + 0.1f, 1.0f); }
 
@@ -135,7 +140,7 @@ ShelfElement collapsed(const WindowGroup& group, const AppConfig& config, const 
                   .border(card_border(group, config, look.inactive_border))
                   .width(look.width);
   auto button = ui::button<ShelfMessage>(card)
-                    .on_press(GroupClicked{group.id})
+                    .on_press_at(clicked(group.id))
                     .padding(0)
                     .style(card_button_style())
                     .width(look.width);
@@ -254,7 +259,7 @@ ShelfElement compact_tile(const WindowGroup& group, const AppConfig& config, boo
                   .height(side)
                   .center()
                   .border(border);
-  auto button = ui::button<ShelfMessage>(tile).on_press(GroupClicked{group.id}).padding(0).style(card_button_style());
+  auto button = ui::button<ShelfMessage>(tile).on_press_at(clicked(group.id)).padding(0).style(card_button_style());
   return editable_card(button, group, editing);
 }
 
@@ -286,7 +291,7 @@ ShelfElement expanded_card(const WindowGroup& group, const AppConfig& config, st
           .border({accent, 1, ui::Radius::top(row_radius(config))})
           .width(ui::Length::fill());
   auto header = ui::button<ShelfMessage>(header_box)
-                    .on_press(GroupClicked{group.id})
+                    .on_press_at(clicked(group.id))
                     .padding(0)
                     .style(plain_button_style())
                     .width(ui::Length::fill());
@@ -330,7 +335,7 @@ ShelfElement expanded_top_panel(const WindowGroup& group, const AppConfig& confi
   ui::ButtonStyle header_style = plain_button_style();
   header_style.hovered.border = {Color{1, 1, 1, 0.5f}, 1, ui::Radius(3)};
   header_style.pressed.border = {Color{1, 1, 1, 0.8f}, 1.5f, ui::Radius(3)};
-  auto header_button = ui::button<ShelfMessage>(header).on_press(GroupClicked{group.id}).padding(0).style(header_style);
+  auto header_button = ui::button<ShelfMessage>(header).on_press_at(clicked(group.id)).padding(0).style(header_style);
   auto items = ui::row<ShelfMessage>({editable_card(header_button, group, editing)}).spacing(4).padding(4);
   const float slot_width = top_panel_slot_width(config);
   for (std::size_t i = 0; i < group.windows.size(); ++i) {

@@ -104,9 +104,9 @@ ShelfTask mark_first_run_complete(const ShelfState& state) {
   });
 }
 
-ShelfTask read_tick_inputs(const ShelfState& state) {
-  return effect(ReadTickInputs{}, [drag = state.services.drag] {
-    TickInputs found;
+ShelfTask read_tick_inputs(const ShelfState& state, MonotonicInstant at) {
+  return effect(ReadTickInputs{}, [drag = state.services.drag, at] {
+    TickInputs found{.snap = std::nullopt, .at = at};
     if (drag) found.snap = drag->take_pending_snap();
     return std::optional<ShelfMessage>(found);
   });

@@ -79,7 +79,7 @@ struct MarkFirstRunComplete {
 
 // --- Reads --------------------------------------------------------------------
 
-// The drag module's finished snap; answers TickInputs.
+// The drag module's finished snap; answers TickInputs, with the tick's instant.
 struct ReadTickInputs {
   friend bool operator==(const ReadTickInputs&, const ReadTickInputs&) = default;
 };
@@ -101,7 +101,7 @@ ShelfTask store_shelf_window(const ShelfState& state, WindowHandle handle);
 ShelfTask store_slot_bounds(const ShelfState& state, std::string key, Rect rect);
 ShelfTask mark_first_run_complete(const ShelfState& state);
 
-ShelfTask read_tick_inputs(const ShelfState& state);
+ShelfTask read_tick_inputs(const ShelfState& state, MonotonicInstant at);
 ShelfTask read_monitors(const ShelfState& state);
 
 }  // namespace tessaron::shelf

@@ -15,6 +15,11 @@ const WindowGroup* find_group(const GroupsSnapshot& groups, const GroupId& id) {
   return it == groups.end() ? nullptr : &*it;
 }
 
+// What a menu line that cannot be chosen holds: a message update does nothing
+// with (a shelf window without a native handle has none to hand over). The
+// runtime sends no greyed line's message; this only keeps the indices.
+ShelfMessage no_action() { return ShelfWindowReady{std::nullopt}; }
+
 std::optional<ShelfMessage> edit_if(bool possible, GroupEdit edit) {
   if (!possible) return std::nullopt;
   return ShelfMessage(EditRequested{std::move(edit)});
@@ -86,23 +91,22 @@ ShelfTask open_card_menu(const ShelfState& state, const GroupId& id) {
   std::vector<ShelfMessage> actions;
   for (const auto& line : lines) {
     items.push_back({line.label, line.action.has_value()});
-    // A greyed line cannot be chosen. It keeps its place, so indices match,
-    // with a tick, which only reads what waits for the shelf.
-    actions.push_back(line.action.value_or(ShelfMessage(Tick{})));
+    // A greyed line cannot be chosen. It keeps its place, so indices match.
+    actions.push_back(line.action.value_or(no_action()));
   }
   // What the person saw is what a choice does, even if the groups change
   // while the menu is open: the worker refuses an edit whose group went.
   return ui::popup_menu<ShelfMessage>(state.shelf_window, std::move(items),
                                       [actions = std::move(actions)](std::size_t chosen) {
-                                        return chosen < actions.size() ? actions[chosen] : ShelfMessage(Tick{});
+                                        return chosen < actions.size() ? actions[chosen] : no_action();
                                       });
 }
 
-void take_up_edits(ShelfState& state, const UpdateGroups& update) {
+void take_up_edits(ShelfState& state, const UpdateGroups& update, MonotonicInstant at) {
   if (update.edit_count != state.edit_count) {
     log::info(log::kShelf, "[edit] Drawing the groups after edit " + std::to_string(update.edit_count));
     state.edit_count = update.edit_count;
-    if (state.edit_awaited && update.undoable_edit) state.undo_note_until = state.now() + kUndoNoteShown;
+    if (state.edit_awaited && update.undoable_edit) state.undo_note_until = at + kUndoNoteShown;
     state.edit_awaited = false;
   }
   state.undoable_edit = update.undoable_edit;
@@ -110,8 +114,8 @@ void take_up_edits(ShelfState& state, const UpdateGroups& update) {
   if (state.renaming && !find_group(state.groups, state.renaming->id)) state.renaming.reset();
 }
 
-void expire_undo_note(ShelfState& state) {
-  if (state.undo_note_until && state.now() >= *state.undo_note_until) state.undo_note_until.reset();
+void expire_undo_note(ShelfState& state, MonotonicInstant now) {
+  if (state.undo_note_until && now >= *state.undo_note_until) state.undo_note_until.reset();
 }
 
 }  // namespace tessaron::shelf

@@ -44,10 +44,10 @@ ShelfTask type_rename(ShelfState& state, std::string text);
 ShelfTask submit_rename(ShelfState& state);
 ShelfTask cancel_rename(ShelfState& state);
 ShelfTask open_card_menu(const ShelfState& state, const GroupId& id);
-// A snapshot's edit count and undo text: the note appears for an edit the
-// shelf asked for; a rename whose group went closes.
-void take_up_edits(ShelfState& state, const UpdateGroups& update);
-// The tick's part: the note goes once its time is up.
-void expire_undo_note(ShelfState& state);
+// A snapshot's edit count and undo text, arrived at `at`: the note appears
+// for an edit the shelf asked for; a rename whose group went closes.
+void take_up_edits(ShelfState& state, const UpdateGroups& update, MonotonicInstant at);
+// The tick's part: the note goes once its time is up at `now`.
+void expire_undo_note(ShelfState& state, MonotonicInstant now);
 
 }  // namespace tessaron::shelf

@@ -21,8 +21,13 @@
 namespace tessaron::shelf {
 
 // --- The shelf's own messages ---------------------------------------------
+// Messages whose handling takes the time carry it, `at` (the host's clock as
+// the runtime handed the message over), so update reads no clock.
+
+// A click on a card, at the instant the pulse of an expansion it starts counts from.
 struct GroupClicked {
   GroupId id;
+  ui::Instant at;
   friend bool operator==(const GroupClicked&, const GroupClicked&) = default;
 };
 struct WindowClicked {
@@ -31,6 +36,7 @@ struct WindowClicked {
 };
 // The 250 ms heartbeat.
 struct Tick {
+  ui::Instant at;
   friend bool operator==(const Tick&, const Tick&) = default;
 };
 // The answer to one slot's visible-bounds query.
@@ -61,6 +67,7 @@ struct PreviewWidth {
 // A new edge, monitor, icon-only mode or auto-hide, from the settings window.
 struct ChangePlacement {
   PlacementChange change;
+  ui::Instant at;  // when the settings window asked: a glide starts then
   friend bool operator==(const ChangePlacement&, const ChangePlacement&) = default;
 };
 
@@ -110,16 +117,19 @@ struct MonitorsRead {
   std::vector<MonitorInfo> monitors;
   friend bool operator==(const MonitorsRead&, const MonitorsRead&) = default;
 };
-// What the drag module has for a tick: a snap it finished.
+// What the drag module has for a tick: a snap it finished, and the tick's instant.
 struct TickInputs {
   std::optional<PendingSnap> snap;
+  ui::Instant at;
   friend bool operator==(const TickInputs&, const TickInputs&) = default;
 };
 
 // --- The worker's messages --------------------------------------------------
-// Everything the worker sent since the inbox last rang, in the order it was sent.
+// Everything the worker sent since the inbox last rang, in the order it was
+// sent, and when the inbox rang.
 struct InboxArrived {
   std::vector<InboxMessage> messages;
+  ui::Instant at;
   friend bool operator==(const InboxArrived&, const InboxArrived&) = default;
 };
 

@@ -18,11 +18,11 @@ Boot boot(ShelfParams params, ShelfServices services) {
 }
 
 ShelfSubscription subscription(const ShelfState& state) {
-  std::vector<ShelfSubscription> sources{ui::every(kTickPeriod, [](ui::Instant) { return ShelfMessage(Tick{}); })};
+  std::vector<ShelfSubscription> sources{ui::every(kTickPeriod, [](ui::Instant at) { return ShelfMessage(Tick{at}); })};
   // What the worker sends is drawn at once, not at the next tick.
   if (state.inbox) {
-    sources.push_back(ui::receive(state.inbox, [](std::vector<InboxMessage> messages) {
-      return ShelfMessage(InboxArrived{std::move(messages)});
+    sources.push_back(ui::receive(state.inbox, [](std::vector<InboxMessage> messages, ui::Instant at) {
+      return ShelfMessage(InboxArrived{std::move(messages), at});
     }));
   }
   sources.push_back(

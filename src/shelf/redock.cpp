@@ -56,10 +56,9 @@ ShelfTask redock(ShelfState& state, const Placement& to, const Motion& motion) {
     tasks.push_back(ui::window::move_to(state.shelf_window, rest.position()));
   } else {
     const Glide& glide = std::get<Glide>(motion);
-    const MonotonicInstant now = state.now();
     const auto duration = animation_duration(glide.base_ms, state.config.animation_speed);
     const auto run = [&](float from, float target) {
-      return ShelfAnimation::run(now, duration, from, target, kEaseSnap);
+      return ShelfAnimation::run(glide.start, duration, from, target, kEaseSnap);
     };
     state.anim_x = run(glide.from.x, rest.x);
     state.anim_y = run(glide.from.y, rest.y);
@@ -94,7 +93,7 @@ ShelfTask follow_displays(ShelfState& state, std::vector<MonitorInfo> monitors) 
   return redock(state, to, Jump{});
 }
 
-ShelfTask change_placement(ShelfState& state, const PlacementChange& change) {
+ShelfTask change_placement(ShelfState& state, const PlacementChange& change, MonotonicInstant at) {
   const ui::Rectangle was = resting_rect(state);
   Placement to = placement_of(state);
   if (change.dock) to.dock = *change.dock;
@@ -115,7 +114,7 @@ ShelfTask change_placement(ShelfState& state, const PlacementChange& change) {
   }
   if (change.icon_only) to.icon_only = *change.icon_only;
   if (change.auto_hide) to.auto_hide = *change.auto_hide;
-  if (to.icon_only != state.config.icon_only_mode) return redock(state, to, Glide{was, kIconOnlyBaseMs});
+  if (to.icon_only != state.config.icon_only_mode) return redock(state, to, Glide{was, kIconOnlyBaseMs, at});
   return redock(state, to, Jump{});
 }
 

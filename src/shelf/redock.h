@@ -21,10 +21,11 @@ struct Placement {
 
 // The window goes straight to its new place,
 struct Jump {};
-// or glides there from `from` in `base_ms` at animation speed 1.
+// or glides there from `from` in `base_ms` at animation speed 1, starting at `start`.
 struct Glide {
   ui::Rectangle from;
   float base_ms = 0;
+  MonotonicInstant start;
 };
 using Motion = std::variant<Jump, Glide>;
 
@@ -47,9 +48,9 @@ ShelfTask redock(ShelfState& state, const Placement& to, const Motion& motion);
 // when the monitor returns). An empty list changes nothing.
 ShelfTask follow_displays(ShelfState& state, std::vector<MonitorInfo> monitors);
 
-// The settings window's request: the monitor choice is resolved against the
-// (new) edge, since monitors are spanned only at the top; a change of
-// icon-only mode glides, everything else jumps.
-ShelfTask change_placement(ShelfState& state, const PlacementChange& change);
+// The settings window's request, made at `at`: the monitor choice is resolved
+// against the (new) edge, since monitors are spanned only at the top; a change
+// of icon-only mode glides from `at` on, everything else jumps.
+ShelfTask change_placement(ShelfState& state, const PlacementChange& change, MonotonicInstant at);
 
 }  // namespace tessaron::shelf

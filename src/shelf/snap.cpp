@@ -8,7 +8,7 @@
 
 namespace tessaron::shelf {
 
-ShelfTask take_up_snap(ShelfState& state, const PendingSnap& snap) {
+ShelfTask take_up_snap(ShelfState& state, const PendingSnap& snap, MonotonicInstant at) {
   log::info(log::kShelf, "[snap] Monitor updated to (" + std::to_string(snap.monitor.x) + "," +
                              std::to_string(snap.monitor.y) + "," + std::to_string(snap.monitor.width) + "," +
                              std::to_string(snap.monitor.height) + ")");
@@ -24,9 +24,9 @@ ShelfTask take_up_snap(ShelfState& state, const PendingSnap& snap) {
   const ShelfGeometry g =
       ShelfGeometry::of(state.config, snap.monitor, snap.dock, state.groups.size(), state.expanded, landed.scale());
   const float t = thickness(g);
-  const ui::Point at = shown_position(g);
+  const ui::Point docked = shown_position(g);
   const bool top = snap.dock == DockPosition::Top;
-  const ui::Rectangle bar{at.x, at.y, top ? static_cast<float>(snap.monitor.width) : t,
+  const ui::Rectangle bar{docked.x, docked.y, top ? static_cast<float>(snap.monitor.width) : t,
                           top ? t : static_cast<float>(snap.monitor.height)};
   Placement to = placement_of(state);
   to.dock = snap.dock;
@@ -36,7 +36,7 @@ ShelfTask take_up_snap(ShelfState& state, const PendingSnap& snap) {
   for (const MonitorInfo& m : state.monitors) {
     if (m.rect() == snap.monitor) state.monitor_index = m.index;
   }
-  return redock(state, to, Glide{bar, kSnapBaseMs});
+  return redock(state, to, Glide{bar, kSnapBaseMs, at});
 }
 
 }  // namespace tessaron::shelf

@@ -9,8 +9,8 @@
 namespace tessaron::shelf {
 
 // Docks the state to `snap`'s edge and monitor (through `redock`) and starts
-// the four snap animations, stepped from the next tick on. The drag module has
-// already written the edge to config.toml.
-ShelfTask take_up_snap(ShelfState& state, const PendingSnap& snap);
+// the four snap animations at `at` (the tick that found it), stepped from the
+// next tick on. The drag module has already written the edge to config.toml.
+ShelfTask take_up_snap(ShelfState& state, const PendingSnap& snap, MonotonicInstant at);
 
 }  // namespace tessaron::shelf

@@ -27,11 +27,9 @@ namespace tessaron::shelf {
 
 using ShelfTask = ui::Task<ShelfMessage>;
 
-// What the shelf reaches outside itself, injectable for tests.
+// What the shelf reaches outside itself, injectable for tests. No clock: the
+// messages that need the time carry it.
 struct ShelfServices {
-  // Not owned: the host's clock, which outlives the shelf, so that animations
-  // and timers read the same instants; tests hand in one they move themselves.
-  const Clock* clock = &system_steady_clock();
   // Where the drag procedure leaves a finished snap; none without the drag module.
   std::shared_ptr<DragState> drag;
   // Where config.toml is.
@@ -106,7 +104,6 @@ struct ShelfState {
 
   // The placement inputs of the current state.
   ShelfGeometry geometry() const { return ShelfGeometry::of(config, monitor, dock, groups.size(), expanded, scale); }
-  MonotonicInstant now() const { return services.clock->now(); }
   // The expanded group's id while one is expanded.
   std::optional<GroupId> expanded_id() const {
     return expanded ? std::optional<GroupId>(expanded_group) : std::nullopt;

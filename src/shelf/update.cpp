@@ -57,7 +57,7 @@ std::optional<ui::Point> position_after_click(const ShelfState& state, const She
   return std::nullopt;
 }
 
-ShelfTask group_clicked(ShelfState& state, const GroupId& id) {
+ShelfTask group_clicked(ShelfState& state, const GroupId& id, MonotonicInstant at) {
   const bool was_expanded = state.expanded;
   const bool collapsing = was_expanded && id == state.expanded_group;
   log::info(log::kShelf, "[expand] GroupClicked id=" + id.short_text() + ", was_expanded=" + flag(was_expanded) +
@@ -69,7 +69,7 @@ ShelfTask group_clicked(ShelfState& state, const GroupId& id) {
   } else {
     state.expanded = true;
     state.expanded_group = id;
-    state.expand_started = state.now();
+    state.expand_started = at;
     for (auto& group : state.groups) group.is_active = group.id == id;
     tasks.push_back(send_to_worker(state, SwitchToGroup{id}));
   }
@@ -113,7 +113,7 @@ std::optional<GroupId> active_group(const std::vector<WindowGroup>& groups) {
   return active->id;
 }
 
-ShelfTask update_groups(ShelfState& state, UpdateGroups update) {
+ShelfTask update_groups(ShelfState& state, UpdateGroups update, MonotonicInstant at) {
   const std::size_t old_count = state.groups.size();
   const auto was_active = active_group(state.groups);
   state.groups = std::move(update.groups);
@@ -122,15 +122,15 @@ ShelfTask update_groups(ShelfState& state, UpdateGroups update) {
   if (const auto active = active_group(state.groups); active && active != was_active) {
     log::info(log::kShelf, "[active] Drawing " + active->short_text() + " as the active group");
   }
-  take_up_edits(state, update);
+  take_up_edits(state, update, at);
   if (state.dock != DockPosition::Top || state.expanded || state.groups.size() == old_count) return {};
   // The top strip follows the number of cards.
   const ShelfGeometry g = state.geometry();
   const ui::Size size = top_strip_size(g);
-  const ui::Point at = resting_position(state);
-  log::info(log::kShelf, "[move] UpdateGroups → (" + whole(at.x) + "," + whole(at.y) +
+  const ui::Point rest = resting_position(state);
+  log::info(log::kShelf, "[move] UpdateGroups → (" + whole(rest.x) + "," + whole(rest.y) +
                              ") auto_hide=" + flag(state.config.auto_hide) + " visible=" + flag(state.revealed));
-  return ShelfTask::batch({resize_window(state, size), move_window(state, at)});
+  return ShelfTask::batch({resize_window(state, size), move_window(state, rest)});
 }
 
 // Toggle Shelf and its hotkey. Hidden means hidden, under auto-hide too: the
@@ -151,9 +151,9 @@ ShelfTask toggle_visibility(ShelfState& state) {
 // Another start asked for the shelf: one put away comes back as Toggle Shelf
 // brings it, one that auto-hide slid out slides in as a peek would, and one
 // in view stays.
-ShelfTask show_shelf(ShelfState& state) {
+ShelfTask show_shelf(ShelfState& state, MonotonicInstant at) {
   if (!state.visible) return toggle_visibility(state);
-  return start_peek(state);
+  return start_peek(state, at);
 }
 
 // The bar at `width`, to try a width out; the configuration keeps its own.
@@ -171,8 +171,9 @@ ShelfTask dismiss_welcome(ShelfState& state) {
 
 // --- Tick ---------------------------------------------------------------
 
-// The worker's messages in the order it sent them; the new groups are measured at once.
-ShelfTask take_inbox(ShelfState& state, std::vector<InboxMessage>& messages) {
+// The worker's messages in the order it sent them, all taken up at `at`; the
+// new groups are measured at once.
+ShelfTask take_inbox(ShelfState& state, std::vector<InboxMessage>& messages, MonotonicInstant at) {
   std::vector<ShelfTask> tasks;
   enum class Slide { None, Peek, Hide } last_slide = Slide::None;
   for (auto& message : messages) {
@@ -180,14 +181,14 @@ ShelfTask take_inbox(ShelfState& state, std::vector<InboxMessage>& messages) {
         [&](auto& m) {
           using T = std::decay_t<decltype(m)>;
           if constexpr (std::is_same_v<T, UpdateGroups>) {
-            tasks.push_back(update_groups(state, std::move(m)));
+            tasks.push_back(update_groups(state, std::move(m), at));
           } else if constexpr (std::is_same_v<T, ToggleVisibility>) {
             // A person's request outweighs the cursor's verdicts before it.
             last_slide = Slide::None;
             tasks.push_back(toggle_visibility(state));
           } else if constexpr (std::is_same_v<T, ShowShelf>) {
             last_slide = Slide::None;
-            tasks.push_back(show_shelf(state));
+            tasks.push_back(show_shelf(state, at));
           } else if constexpr (std::is_same_v<T, OpenSettings>) {
             tasks.push_back(ShelfTask::done(SettingsRequested{}));
           } else if constexpr (std::is_same_v<T, Peek>) {
@@ -201,18 +202,17 @@ ShelfTask take_inbox(ShelfState& state, std::vector<InboxMessage>& messages) {
         message);
   }
   // Only the cursor's latest verdict counts.
-  if (last_slide == Slide::Peek) tasks.push_back(start_peek(state));
-  if (last_slide == Slide::Hide) start_hide(state);
+  if (last_slide == Slide::Peek) tasks.push_back(start_peek(state, at));
+  if (last_slide == Slide::Hide) start_hide(state, at);
   tasks.push_back(query_bounds(state));
   return ShelfTask::batch(std::move(tasks));
 }
 
-void step_animations(ShelfState& state, std::vector<ShelfTask>& tasks) {
+void step_animations(ShelfState& state, MonotonicInstant now, std::vector<ShelfTask>& tasks) {
   if (!state.anim_x.running() && !state.anim_y.running() && !state.anim_width.running() &&
       !state.anim_height.running()) {
     return;
   }
-  const MonotonicInstant now = state.now();
   const auto current = [&](const ShelfAnimation& a, float base) { return a.running() ? value_now(a, now) : base; };
   if (state.anim_x.running() || state.anim_y.running()) {
     const ui::Point base = resting_position(state);
@@ -230,30 +230,30 @@ void step_animations(ShelfState& state, std::vector<ShelfTask>& tasks) {
 }
 
 // For three seconds after an expansion each tick logs how many slots are measured.
-bool expansion_pulse_due(const ShelfState& state) {
+bool expansion_pulse_due(const ShelfState& state, MonotonicInstant now) {
   if (!state.expand_started) return false;
-  const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(state.now() - *state.expand_started);
+  const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(now - *state.expand_started);
   return age < std::chrono::milliseconds(3000);
 }
 
-void expansion_diagnostics(const ShelfState& state) {
-  if (!expansion_pulse_due(state)) return;
-  const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(state.now() - *state.expand_started);
+void expansion_diagnostics(const ShelfState& state, MonotonicInstant now) {
+  if (!expansion_pulse_due(state, now)) return;
+  const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(now - *state.expand_started);
   const std::size_t count = state.stored_bounds.size();
   log::info(log::kShelf, "[tick] expand_pulse age=" + std::to_string(age.count()) + "ms, bounds_count=" +
                              std::to_string(count) + ", expanded=" + text::optional_short_id(state.expanded_id()));
 }
 
-// The tick's work, once its read has found the drag module's snap: the
-// animations, the slots' measurement and last the snap, whose animations are
-// stepped from the next tick on.
+// The tick's work at its instant, once its read has found the drag module's
+// snap: the animations, the slots' measurement and last the snap, whose
+// animations are stepped from the next tick on.
 ShelfTask tick(ShelfState& state, const TickInputs& inputs) {
   std::vector<ShelfTask> tasks;
-  step_animations(state, tasks);
-  expire_undo_note(state);
-  expansion_diagnostics(state);
+  step_animations(state, inputs.at, tasks);
+  expire_undo_note(state, inputs.at);
+  expansion_diagnostics(state, inputs.at);
   tasks.push_back(query_bounds(state));
-  if (inputs.snap) tasks.push_back(take_up_snap(state, *inputs.snap));
+  if (inputs.snap) tasks.push_back(take_up_snap(state, *inputs.snap, inputs.at));
   return ShelfTask::batch(std::move(tasks));
 }
 
@@ -280,15 +280,15 @@ ShelfTask update(ShelfState& state, ShelfMessage message) {
       [&](auto& m) -> ShelfTask {
         using T = std::decay_t<decltype(m)>;
         if constexpr (std::is_same_v<T, GroupClicked>) {
-          return group_clicked(state, m.id);
+          return group_clicked(state, m.id, m.at);
         } else if constexpr (std::is_same_v<T, WindowClicked>) {
           return send_to_worker(state, ActivateWindow{m.hwnd});
         } else if constexpr (std::is_same_v<T, Tick>) {
-          return read_tick_inputs(state);
+          return read_tick_inputs(state, m.at);
         } else if constexpr (std::is_same_v<T, TickInputs>) {
           return tick(state, m);
         } else if constexpr (std::is_same_v<T, InboxArrived>) {
-          return take_inbox(state, m.messages);
+          return take_inbox(state, m.messages, m.at);
         } else if constexpr (std::is_same_v<T, SlotBoundsMeasured>) {
           // Only the log's memory, the stored map and the worker's cell change:
           // every tick measures every slot, and this keeps those answers from
@@ -305,7 +305,7 @@ ShelfTask update(ShelfState& state, ShelfMessage message) {
         } else if constexpr (std::is_same_v<T, PreviewWidth>) {
           return preview_width(state, m.width);
         } else if constexpr (std::is_same_v<T, ChangePlacement>) {
-          return change_placement(state, m.change);
+          return change_placement(state, m.change, m.at);
         } else if constexpr (std::is_same_v<T, SystemChanged>) {
           return system_changed(state, m.change);
         } else if constexpr (std::is_same_v<T, MonitorsRead>) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ui/node.h"
+#include "ui/timed_message.h"
 
 namespace tessaron::ui {
 
@@ -122,7 +123,9 @@ class Element {
   Element<std::invoke_result_t<F, M>> map(F f) const {
     using Parent = std::invoke_result_t<F, M>;
     Node n{MapData{[f = std::move(f)](AnyMessage m) -> AnyMessage {
-             return AnyMessage(Parent(f(std::any_cast<M>(std::move(m)))));
+             return map_message(std::move(m), [f](AnyMessage inner) {
+               return AnyMessage(Parent(f(std::any_cast<M>(std::move(inner)))));
+             });
            }},
            {node_},
            node_->width,

@@ -65,13 +65,14 @@ void RuntimeCore::fire_timers() {
 }
 
 void RuntimeCore::wake() {
+  const Instant now = clock_.now();
   for (const auto& l : listeners_) {
     const auto* source = std::get_if<WakeListener>(&l);
     if (!source) continue;
     const auto found = wakeups_.find(source->key);
     // Taken before the message is handled: a send after this wakes again.
     if (found == wakeups_.end() || !found->second.pending->exchange(false)) continue;
-    if (auto message = source->make()) messages_.push_back(std::move(*message));
+    if (auto message = source->make(now)) messages_.push_back(std::move(*message));
   }
   run();
 }
@@ -242,6 +243,8 @@ void RuntimeCore::drain_messages() {
   for (int n = 0; n < kMaxMessagesPerRound && !messages_.empty(); ++n) {
     AnyMessage m = std::move(messages_.front());
     messages_.pop_front();
+    // A message that takes the time takes it now, as update gets it.
+    if (is_timed(m)) m = made_at(std::move(m), clock_.now());
     ++updates_;
     auto actions = hooks_.update(std::move(m));
     const bool view_unchanged =

@@ -13,15 +13,13 @@
 #include <vector>
 
 #include "core/channel.h"
-#include "core/clock.h"
 #include "ui/keys.h"
 #include "ui/node.h"
+#include "ui/timed_message.h"
 #include "ui/window.h"
 
 namespace tessaron::ui {
 
-// The toolkit's name for core's monotonic instant.
-using Instant = MonotonicInstant;
 using Duration = std::chrono::nanoseconds;
 
 struct TimerListener {
@@ -62,8 +60,9 @@ struct WakeListener {
   // Gives the source the function it calls, from its own thread, when it has
   // something; an empty function takes it back.
   std::function<void(std::function<void()>)> hook;
-  // The message for what the source has; nothing when it has nothing after all.
-  std::function<std::optional<AnyMessage>()> make;
+  // The message for what the source has, given the instant the host woke for
+  // it; nothing when it has nothing after all.
+  std::function<std::optional<AnyMessage>(Instant)> make;
 };
 
 using Listener = std::variant<TimerListener, WindowClosedListener, KeyPressListener, FileDropListener, WakeListener,
@@ -104,7 +103,11 @@ class Subscription {
   Subscription<std::invoke_result_t<F, M>> map(F f) && {
     using Parent = std::invoke_result_t<F, M>;
     auto lift = std::make_shared<F>(std::move(f));
-    const auto wrap = [lift](AnyMessage m) { return AnyMessage(Parent((*lift)(std::any_cast<M>(std::move(m))))); };
+    const auto wrap = [lift](AnyMessage m) {
+      return map_message(std::move(m), [lift](AnyMessage inner) {
+        return AnyMessage(Parent((*lift)(std::any_cast<M>(std::move(inner)))));
+      });
+    };
     Subscription<Parent> out;
     for (auto& l : listeners_) {
       out.add(std::visit(
@@ -131,8 +134,8 @@ class Subscription {
                 return wrap(std::move(*m));
               }};
             } else {
-              return WakeListener{x.key, x.hook, [make = x.make, wrap]() -> std::optional<AnyMessage> {
-                                    auto m = make();
+              return WakeListener{x.key, x.hook, [make = x.make, wrap](Instant at) -> std::optional<AnyMessage> {
+                                    auto m = make(at);
                                     if (!m) return std::nullopt;
                                     return wrap(std::move(*m));
                                   }};
@@ -201,16 +204,19 @@ auto system_changes(F make) {
 // Sends make(items) soon after something is sent on the channel whose
 // receiver this is, without waiting for a timer: the runtime's host wakes its
 // own thread, which takes everything sent so far, in the order it was sent.
-// Several sends before the message is handled bring one message.
+// Several sends before the message is handled bring one message. A make that
+// also takes an Instant gets the host's time of the wake, make(items, at).
 template <class T, class F>
 auto receive(const std::shared_ptr<Receiver<T>>& receiver, F make) {
-  using M = std::invoke_result_t<F, std::vector<T>>;
+  constexpr bool kTimed = std::is_invocable_v<F, std::vector<T>, Instant>;
+  using M = typename std::conditional_t<kTimed, std::invoke_result<F, std::vector<T>, Instant>,
+                                        std::invoke_result<F, std::vector<T>>>::type;
   const std::weak_ptr<Receiver<T>> weak = receiver;
   return Subscription<M>(WakeListener{receiver.get(),
                                       [weak](std::function<void()> wake) {
                                         if (const auto alive = weak.lock()) alive->wake_on_send(std::move(wake));
                                       },
-                                      [weak, make = std::move(make)]() -> std::optional<AnyMessage> {
+                                      [weak, make = std::move(make)](Instant at) -> std::optional<AnyMessage> {
                                         const auto alive = weak.lock();
                                         if (!alive) return std::nullopt;
                                         std::vector<T> items;
@@ -220,7 +226,11 @@ auto receive(const std::shared_ptr<Receiver<T>>& receiver, F make) {
                                         }
                                         // A wake whose items an earlier message took already brings nothing.
                                         if (items.empty()) return std::nullopt;
-                                        return AnyMessage(M(make(std::move(items))));
+                                        if constexpr (kTimed) {
+                                          return AnyMessage(M(make(std::move(items), at)));
+                                        } else {
+                                          return AnyMessage(M(make(std::move(items))));
+                                        }
                                       }});
 }
 

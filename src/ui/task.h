@@ -18,6 +18,7 @@
 #include "ui/geometry.h"
 #include "ui/menu.h"
 #include "ui/node.h"
+#include "ui/timed_message.h"
 #include "ui/window.h"
 
 namespace tessaron::ui {
@@ -112,6 +113,15 @@ class Task {
     t.actions_.push_back(EmitMessage{AnyMessage(std::move(message))});
     return t;
   }
+  // Delivers make(at) to update after the current one, `at` being the host's
+  // time as the runtime hands it over: a follow-up that says when it happened.
+  template <class F>
+  requires std::is_invocable_v<F, Instant>
+  static Task done_at(F make) {
+    Task t;
+    t.actions_.push_back(EmitMessage{timed<M>(std::move(make))});
+    return t;
+  }
   static Task batch(std::vector<Task> tasks) {
     Task t;
     for (auto& task : tasks) t.append(std::move(task));
@@ -132,7 +142,11 @@ class Task {
   Task<std::invoke_result_t<F, M>> map(F f) && {
     using Parent = std::invoke_result_t<F, M>;
     auto lift = std::make_shared<F>(std::move(f));
-    const auto wrap = [lift](AnyMessage m) { return AnyMessage(Parent((*lift)(std::any_cast<M>(std::move(m))))); };
+    const auto wrap = [lift](AnyMessage m) {
+      return map_message(std::move(m), [lift](AnyMessage inner) {
+        return AnyMessage(Parent((*lift)(std::any_cast<M>(std::move(inner)))));
+      });
+    };
     std::vector<Action> mapped;
     for (auto& a : actions_) {
       if (auto* e = std::get_if<EmitMessage>(&a)) {

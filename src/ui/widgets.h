@@ -16,6 +16,7 @@
 #include "ui/element.h"
 #include "ui/form_widgets.h"
 #include "ui/node.h"
+#include "ui/timed_message.h"
 
 namespace tessaron::ui {
 
@@ -301,6 +302,14 @@ class Button : public detail::Builder<Button<M>>, public detail::DragAndDrop<But
   // Sent once when the pointer is pressed and released over the button.
   Button& on_press(M message) {
     d().on_press = AnyMessage(std::move(message));
+    return *this;
+  }
+  // As on_press, with make(at), `at` being the host's time as the runtime
+  // hands the click to update: for a program whose update takes the time of
+  // a click from the click.
+  template <class F>
+  requires std::is_invocable_v<F, Instant> Button& on_press_at(F make) {
+    d().on_press = timed<M>(std::move(make));
     return *this;
   }
   Button& on_press_maybe(std::optional<M> message) {

@@ -2,6 +2,7 @@
 // A settings state, closed or open on a configuration, wired to the shelf
 // fixture's scratch folder and shared cells, and reading a task as data.
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -45,18 +46,24 @@ inline std::vector<SettingsMessage> run_effects(const SettingsTask& task) {
   return answers;
 }
 
-// What the task asks of the shelf, in order.
+// When the runtime hands the task's follow-ups over, in these tests.
+inline constexpr ui::Instant kHandedOver = ui::Instant{} + std::chrono::hours(3);
+
+// What the task asks of the shelf, in order, as update gets it at kHandedOver.
 inline std::vector<AskShelf> asked(const SettingsTask& task) {
   std::vector<AskShelf> found;
   for (const auto& action : task.actions()) {
     if (const auto* e = std::get_if<ui::EmitMessage>(&action)) {
-      const auto& message = std::any_cast<const SettingsMessage&>(e->message);
+      const auto message = std::any_cast<SettingsMessage>(ui::made_at(e->message, kHandedOver));
       if (const auto* ask = std::get_if<AskShelf>(&message)) found.push_back(*ask);
     }
   }
   return found;
 }
 
-inline AskShelf placement(shelf::PlacementChange change) { return AskShelf{shelf::ChangePlacement{std::move(change)}}; }
+// A placement change asked for at kHandedOver.
+inline AskShelf placement(shelf::PlacementChange change) {
+  return AskShelf{shelf::ChangePlacement{std::move(change), kHandedOver}};
+}
 
 }  // namespace tessaron::settings::testing

@@ -28,7 +28,6 @@ class SettingsWindow : public testing::SettingsFixture {
     auto [sender, inbox] = make_channel<InboxMessage>();
     worker_.emplace(std::move(sender));
     shelf::ShelfServices services = wired.services;
-    services.clock = &host_.clock();
     SettingsServices settings_services = closed_state().services;
     settings_services.facts = {"Tessaron 0.1.0 (test)", std::nullopt};
     settings_services.monitors = std::move(monitors);

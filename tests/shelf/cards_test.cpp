@@ -132,7 +132,7 @@ TEST(CollapsedCard, HasTheGroupSlotAndSendsGroupClicked) {
     EXPECT_EQ(slot->height, ui::Length(90));
     EXPECT_EQ(slot->width, ui::Length::fill());
     EXPECT_EQ(testing::ids(card.node()).size(), 1u);
-    EXPECT_EQ(presses(card.node()), std::vector<ShelfMessage>{GroupClicked{group.id}});
+    EXPECT_EQ(presses(card.node()), (std::vector<ShelfMessage>{GroupClicked{group.id, testing::kPressedAt}}));
     EXPECT_EQ(testing::filled_with(card.node(), Color{0.05f, 0.05f, 0.08f, 0.5f}).size(), 1u);
     const auto* button = card.node()->as<ui::ButtonData>();
     ASSERT_NE(button, nullptr);
@@ -180,7 +180,8 @@ TEST(CompactTile, SizeFollowsTheIconAndTheDock) {
     const ui::Node* box = tile.node()->children.front().get();
     EXPECT_EQ(box->width, ui::Length(c.side)) << c.icon << c.top;
     EXPECT_EQ(box->height, ui::Length(c.side)) << c.icon << c.top;
-    EXPECT_EQ(presses(tile.node()), std::vector<ShelfMessage>{GroupClicked{testing::test_id(1)}});
+    EXPECT_EQ(presses(tile.node()),
+              (std::vector<ShelfMessage>{GroupClicked{testing::test_id(1), testing::kPressedAt}}));
   }
 }
 
@@ -226,8 +227,9 @@ TEST(ExpandedCard, OneSlotAndRowPerWindow) {
                                       window_slot_key(group.id, 2)}));
   const std::uint32_t h = window_slot_height(3, 500);
   EXPECT_EQ(find_id(card.node(), window_slot_key(group.id, 2))->height, ui::Length(static_cast<float>(h)));
-  EXPECT_EQ(presses(card.node()), (std::vector<ShelfMessage>{GroupClicked{group.id}, WindowClicked{2000},
-                                                             WindowClicked{2001}, WindowClicked{2002}}));
+  EXPECT_EQ(presses(card.node()),
+            (std::vector<ShelfMessage>{GroupClicked{group.id, testing::kPressedAt}, WindowClicked{2000},
+                                       WindowClicked{2001}, WindowClicked{2002}}));
   // Titles cut to n - 1 characters once longer than n; the label is never cut.
   EXPECT_NE(find_text(card.node(), "Wind..."), nullptr);
   EXPECT_NE(find_text(card.node(), "(unt..."), nullptr);
@@ -249,8 +251,8 @@ TEST(ExpandedTopPanel, SlotsAsWideAsTheShelfAllows) {
   EXPECT_NE(find_text(expanded_top_panel(group, config).node(), "Ninech..."), nullptr);
   config.shelf_width = 50;
   EXPECT_EQ(find_id(expanded_top_panel(group, config).node(), window_slot_key(group.id, 0))->width, ui::Length(100));
-  EXPECT_EQ(presses(panel.node()),
-            (std::vector<ShelfMessage>{GroupClicked{group.id}, WindowClicked{4000}, WindowClicked{4001}}));
+  EXPECT_EQ(presses(panel.node()), (std::vector<ShelfMessage>{GroupClicked{group.id, testing::kPressedAt},
+                                                              WindowClicked{4000}, WindowClicked{4001}}));
 }
 
 }  // namespace

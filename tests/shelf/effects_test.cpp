@@ -33,12 +33,12 @@ TEST_F(ShelfEffects, StoresLandInTheCellsTheWorkerReads) {
   EXPECT_EQ(shared_->bounds.load(), (SlotBounds{{"k", Rect{1, 2, 3, 4}}}));
 }
 
-// The tick's read takes only the drag module's snap: the worker's messages
-// come through the inbox's own subscription.
+// The tick's read takes only the drag module's snap, and passes the tick's
+// instant on: the worker's messages come through the inbox's own subscription.
 TEST_F(ShelfEffects, TheTickReadLeavesTheInboxAlone) {
   ShelfState state = make_state();
   post(Peek{});
-  EXPECT_EQ(carry_out(read_tick_inputs(state)), std::vector<ShelfMessage>{TickInputs{}});
+  EXPECT_EQ(carry_out(read_tick_inputs(state, now())), (std::vector<ShelfMessage>{TickInputs{std::nullopt, now()}}));
   EXPECT_EQ(state.inbox->try_receive().item, std::optional<InboxMessage>(Peek{}));
 }
 

@@ -119,7 +119,6 @@ class GroupEditing : public testing::ShelfFixture {
     AppConfig config;
     config.first_run_complete = true;
     ShelfState state = make_state(config);
-    state.services.clock = &clock_;
     state.groups = testing::test_groups(count);
     return state;
   }
@@ -144,11 +143,40 @@ TEST_F(GroupEditing, AnEditGoesToTheWorkerAndItsSnapshotShowsTheNoteForTenSecond
   deliver(state, snapshot(state, 1, "Moved app1.exe to app2.exe"));
   EXPECT_TRUE(note_shown(state));
   advance(9900ms);
-  testing::settle(state, Tick{});
+  testing::settle(state, tick());
   EXPECT_TRUE(note_shown(state));
   advance(200ms);
-  testing::settle(state, Tick{});
+  testing::settle(state, tick());
   EXPECT_FALSE(note_shown(state));
+}
+
+// The note's life is read from the messages alone: ten seconds from the
+// instant of the snapshot that brought it, whenever that was, to the instant
+// of the tick that ends it. No clock is consulted and the test's own time
+// stands still.
+TEST_F(GroupEditing, TheUndoNoteLivesTenSecondsFromItsSnapshotsInstant) {
+  const struct {
+    const char* name;
+    MonotonicInstant arrived;
+  } cases[] = {
+      {"soon after the clock's epoch", MonotonicInstant{} + 3s},
+      {"weeks later", MonotonicInstant{} + std::chrono::hours(24 * 40)},
+  };
+  const struct {
+    std::chrono::milliseconds after;
+    bool shown;
+  } ticks[] = {{0ms, true}, {9999ms, true}, {10000ms, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& t : ticks) {
+      ShelfState state = with_groups(2);
+      update(state, EditRequested{MergeGroups{state.groups[0].id, state.groups[1].id}});
+      update(state, InboxArrived{{snapshot(state, 1, "Moved app1.exe to app2.exe")}, c.arrived});
+      ASSERT_EQ(state.undo_note_until, c.arrived + kUndoNoteShown);
+      testing::settle(state, Tick{c.arrived + t.after});
+      EXPECT_EQ(note_shown(state), t.shown) << t.after.count() << " ms after";
+    }
+  }
 }
 
 TEST_F(GroupEditing, UndoHidesTheNoteAndItsSnapshotShowsNoneAgain) {
@@ -208,7 +236,6 @@ class ShelfEditing : public testing::ShelfFixture {
     auto [window, open] = ui::window::open(shelf_window_settings(config, monitor, DockPosition::Left));
     shelf_window_ = window;
     ShelfState state = make_state(config);
-    state.services.clock = &host_.clock();
     state.groups = testing::test_groups(groups);
     app_ = std::make_unique<ui::Runtime<ShelfState, ShelfMessage>>(host_, program(), std::move(state), open);
     host_.advance(250ms);

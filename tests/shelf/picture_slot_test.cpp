@@ -101,7 +101,6 @@ class CardPixels : public testing::ShelfFixture {
     auto [sender, inbox] = make_channel<InboxMessage>();
     worker_.emplace(std::move(sender));
     ShelfServices services = wired.services;
-    services.clock = &host_.clock();
     Boot booted = boot(ShelfParams{MonitorInfo{0, 0, 0, 1920, 1080}, std::move(inbox),
                                    std::move(*wired.worker_commands), config, shared_, 2},
                        std::move(services));

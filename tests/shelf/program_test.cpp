@@ -40,7 +40,6 @@ class ShelfProgramTest : public testing::ShelfFixture {
     auto [sender, inbox] = make_channel<InboxMessage>();
     worker_.emplace(std::move(sender));
     ShelfServices services = wired.services;
-    services.clock = &host_.clock();
     Boot booted = boot(ShelfParams{MonitorInfo{0, monitor.x, monitor.y, monitor.width, monitor.height, dpi},
                                    std::move(inbox), std::move(*wired.worker_commands), std::move(config), shared_, 2},
                        std::move(services));
@@ -74,7 +73,8 @@ class ShelfProgramTest : public testing::ShelfFixture {
     click_where(shelf_window_, [&](const ui::Node& n) {
       const auto* button = n.as<ui::ButtonData>();
       return button && button->on_press &&
-             std::any_cast<ShelfMessage>(*button->on_press) == ShelfMessage(GroupClicked{group.id});
+             std::any_cast<ShelfMessage>(ui::made_at(*button->on_press, host_.now())) ==
+                 ShelfMessage(GroupClicked{group.id, host_.now()});
     });
   }
 
@@ -153,10 +153,10 @@ TEST_F(ShelfProgramTest, AtTheTopAnExpandedPanelStartsAtTheMonitorsLeftEdge) {
   EXPECT_GT(strip.x, 0);
   EXPECT_FLOAT_EQ(strip.x + strip.width / 2, 960);
 
-  ShelfTask expand = testing::settle(state(), GroupClicked{groups[2].id});
+  ShelfTask expand = testing::settle(state(), GroupClicked{groups[2].id, host_.now()});
   EXPECT_EQ(testing::resizes(expand), (std::vector<ui::Size>{{1920, 200}}));
   EXPECT_EQ(testing::moves(expand), (std::vector<ui::Point>{{0, 0}}));
-  ShelfTask collapse = testing::settle(state(), GroupClicked{groups[2].id});
+  ShelfTask collapse = testing::settle(state(), GroupClicked{groups[2].id, host_.now()});
   EXPECT_EQ(testing::resizes(collapse), (std::vector<ui::Size>{{strip.width, strip.height}}));
   EXPECT_EQ(testing::moves(collapse), (std::vector<ui::Point>{{strip.x, 0}}));
 }

@@ -38,8 +38,8 @@ class Redock : public testing::ShelfFixture {
   static ui::Rectangle glides_to(const ShelfState& state) {
     return {state.anim_x.to, state.anim_y.to, state.anim_width.to, state.anim_height.to};
   }
-  static ShelfTask ask(ShelfState& state, PlacementChange change) {
-    return update(state, ChangePlacement{std::move(change)});
+  ShelfTask ask(ShelfState& state, PlacementChange change) const {
+    return update(state, ChangePlacement{std::move(change), now()});
   }
 };
 
@@ -68,7 +68,7 @@ TEST_F(Redock, ASnapAndTheSettingsWindowLandOnTheSameRectangle) {
       s->expanded_group = s->groups[0].id;
     }
     const ui::Rectangle by_settings = jumped_to(ask(chosen, {.dock = c.edge}));
-    take_up_snap(snapped, PendingSnap{c.edge, testing::kFullHd, Rect{0, 0, 1, 1}});
+    take_up_snap(snapped, PendingSnap{c.edge, testing::kFullHd, Rect{0, 0, 1, 1}}, now());
     EXPECT_TRUE(same(by_settings, c.expected)) << by_settings.x << "," << by_settings.width;
     EXPECT_TRUE(same(glides_to(snapped), c.expected));
     EXPECT_TRUE(same(resting_rect(chosen), c.expected));

@@ -32,7 +32,6 @@ class ShelfRuntime : public testing::ShelfFixture {
         ui::window::open(shelf_window_settings(config, MonitorInfo{.width = 1920, .height = 1080}, DockPosition::Left));
     shelf_window_ = window;
     ShelfState state = make_state(config);
-    state.services.clock = &host_.clock();
     ui::Program<ShelfState, ShelfMessage> program;
     program.update = update;
     program.view = slots_view;

@@ -56,7 +56,6 @@ ShelfState ShelfFixture::make_state(AppConfig config, Rect monitor, bool with_co
     commands_.emplace(std::move(receiver));
   }
   ShelfServices services;
-  services.clock = &clock_;
   services.drag = drag_;
   services.program_directory = dir_;
   MonitorInfo info{0, monitor.x, monitor.y, monitor.width, monitor.height};
@@ -64,8 +63,8 @@ ShelfState ShelfFixture::make_state(AppConfig config, Rect monitor, bool with_co
                           shelf_window_, std::move(services));
 }
 
-ShelfTask ShelfFixture::deliver(ShelfState& state, InboxMessage message) {
-  return update(state, InboxArrived{{std::move(message)}});
+ShelfTask ShelfFixture::deliver(ShelfState& state, InboxMessage message) const {
+  return update(state, InboxArrived{{std::move(message)}, now_});
 }
 
 std::vector<WorkerCommand> ShelfFixture::sent() {

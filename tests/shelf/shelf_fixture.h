@@ -1,6 +1,7 @@
 #pragma once
-// A shelf state wired to in-memory ends: a clock the test moves, the worker's
-// end of both channels, a private drag state and a scratch program directory.
+// A shelf state wired to in-memory ends: the worker's end of both channels, a
+// private drag state and a scratch program directory; and the test's time,
+// which the messages that need one carry.
 
 #include <gtest/gtest.h>
 
@@ -39,21 +40,18 @@ class ShelfFixture : public ::testing::Test {
   // A fresh state docked per `config.dock_position`.
   ShelfState make_state(AppConfig config = {}, Rect monitor = kFullHd, bool with_commands = true);
 
-  void advance(std::chrono::milliseconds d) { clock_.at += d; }
-  MonotonicInstant now() const { return clock_.at; }
+  // The instant the test's messages carry; it stands still until the test moves it.
+  void advance(std::chrono::milliseconds d) { now_ += d; }
+  MonotonicInstant now() const { return now_; }
+  // The heartbeat at now().
+  Tick tick() const { return Tick{now_}; }
   std::vector<WorkerCommand> sent();
   // Posts as the worker does.
   void post(InboxMessage message) { worker_->send(std::move(message)); }
-  // The tick's update once its read has found `message` in the inbox.
-  static ShelfTask deliver(ShelfState& state, InboxMessage message);
+  // The update of the inbox ringing at now() with `message`.
+  ShelfTask deliver(ShelfState& state, InboxMessage message) const;
 
-  // A clock that stands still until the test moves it.
-  class TestClock final : public Clock {
-   public:
-    MonotonicInstant now() const override { return at; }
-    MonotonicInstant at = MonotonicInstant{} + std::chrono::hours(1);
-  };
-  TestClock clock_;
+  MonotonicInstant now_ = MonotonicInstant{} + std::chrono::hours(1);
   std::shared_ptr<DragState> drag_ = std::make_shared<DragState>(drag_settings({}, {kFullHd}));
   std::shared_ptr<SharedState> shared_ = std::make_shared<SharedState>();
   std::optional<Sender<InboxMessage>> worker_;

@@ -36,16 +36,17 @@ class ShelfTick : public testing::ShelfFixture {
 
 TEST_F(ShelfTick, ATickOnlyAsksForItsRead) {
   ShelfState state = with_groups({}, 2);
-  const ShelfTask idle = update(state, Tick{});
+  const ShelfTask idle = update(state, tick());
   EXPECT_EQ(ui::effects_of<ReadTickInputs>(idle), std::vector<ReadTickInputs>{{}});
   EXPECT_EQ(idle.actions().size(), 1u);
   // Nothing found: the tick only measures, one query per card.
-  EXPECT_EQ(queried_ids(update(state, TickInputs{})).size(), 2u);
+  EXPECT_EQ(queried_ids(update(state, TickInputs{std::nullopt, now()})).size(), 2u);
 }
 
 TEST_F(ShelfTick, WorkerMessagesAreHandledInOrderThenTheSlotsMeasured) {
   ShelfState state = make_state(docked("top"));
-  const ShelfTask task = update(state, InboxArrived{{UpdateGroups{testing::test_groups(2)}, ToggleVisibility{}}});
+  const ShelfTask task =
+      update(state, InboxArrived{{UpdateGroups{testing::test_groups(2)}, ToggleVisibility{}}, now()});
   EXPECT_EQ(state.groups.size(), 2u);
   EXPECT_FALSE(state.visible);
   // The strip's resize and move, the toggle's move, then one query per card,
@@ -71,7 +72,7 @@ TEST_F(ShelfTick, ANewActiveGroupFromTheWorkerIsLogged) {
   deliver(state, UpdateGroups{groups});
   EXPECT_EQ(shelf_lines(capture.messages(), "[active]"),
             std::vector<std::string>{"[active] Drawing 02000000 as the active group"});
-  update(state, GroupClicked{groups[0].id});
+  update(state, GroupClicked{groups[0].id, now()});
   groups[0].is_active = true;
   groups[1].is_active = false;
   deliver(state, UpdateGroups{groups});
@@ -80,17 +81,17 @@ TEST_F(ShelfTick, ANewActiveGroupFromTheWorkerIsLogged) {
 
 TEST_F(ShelfTick, ExpansionPulseIsLoggedForThreeSeconds) {
   ShelfState state = with_groups({}, 2);
-  testing::settle(state, GroupClicked{state.groups[1].id});
+  testing::settle(state, GroupClicked{state.groups[1].id, now()});
   // Two slots measured and stored for the worker.
   update(state, SlotBoundsMeasured{"a", ui::Rectangle{0, 0, 10, 10}});
   update(state, SlotBoundsMeasured{"b", ui::Rectangle{0, 20, 10, 10}});
   advance(250ms);
   log::Capture capture;
-  testing::settle(state, Tick{});
+  testing::settle(state, tick());
   advance(2749ms);
-  testing::settle(state, Tick{});
+  testing::settle(state, tick());
   advance(1ms);
-  testing::settle(state, Tick{});
+  testing::settle(state, tick());
   EXPECT_EQ(shelf_lines(capture.messages(), "[tick]"),
             (std::vector<std::string>{
                 "[tick] expand_pulse age=250ms, bounds_count=2, expanded=Some(\"02000000\")",
@@ -159,7 +160,7 @@ TEST_F(ShelfTick, ASnapDocksToItsEdgeAndMonitorAndAnimatesFromTheDockedGeometry)
     SCOPED_TRACE(c.name);
     ShelfState state = with_groups(c.config, c.groups);
     log::Capture capture;
-    const ShelfTask task = update(state, TickInputs{c.snap});
+    const ShelfTask task = update(state, TickInputs{c.snap, now()});
     EXPECT_EQ(state.dock, c.snap.dock);
     EXPECT_EQ(state.config.dock_position, c.edge);
     EXPECT_EQ(state.monitor, c.snap.monitor);
@@ -183,9 +184,9 @@ TEST_F(ShelfTick, ASnapDocksToItsEdgeAndMonitorAndAnimatesFromTheDockedGeometry)
 
 TEST_F(ShelfTick, ASnapLandsInItsRectangleOnTheFirstTickAfterItsDuration) {
   ShelfState state = with_groups({}, 2);
-  update(state, TickInputs{PendingSnap{DockPosition::Right, {1920, 0, 2560, 1440}, Rect{4280, 0, 200, 1440}}});
+  update(state, TickInputs{PendingSnap{DockPosition::Right, {1920, 0, 2560, 1440}, Rect{4280, 0, 200, 1440}}, now()});
   advance(300ms);
-  const ShelfTask landed = update(state, TickInputs{});
+  const ShelfTask landed = update(state, TickInputs{std::nullopt, now()});
   EXPECT_TRUE(same(moves(landed).at(0), {4280, 0}));
   EXPECT_TRUE(same(resizes(landed).at(0), {200, 1440}));
   EXPECT_FALSE(state.anim_width.running());
@@ -196,7 +197,7 @@ TEST_F(ShelfTick, TheReadTakesTheLatestSnapOnceAndWithoutTheDragModuleNone) {
   drag_->record_snap({DockPosition::Top, testing::kFullHd, Rect{0, 0, 1920, 200}});
   drag_->record_snap({DockPosition::Right, testing::kFullHd, Rect{1720, 0, 200, 1080}});
   log::Capture capture;
-  testing::settle(state, Tick{});
+  testing::settle(state, tick());
   EXPECT_EQ(state.dock, DockPosition::Right);
   EXPECT_EQ(shared_->dock.load(), DockPosition::Right);
   EXPECT_EQ(shared_->monitor.load(), testing::kFullHd);
@@ -206,7 +207,7 @@ TEST_F(ShelfTick, TheReadTakesTheLatestSnapOnceAndWithoutTheDragModuleNone) {
 
   state.services.drag = nullptr;
   drag_->record_snap({DockPosition::Left, testing::kFullHd, Rect{0, 0, 200, 1080}});
-  testing::settle(state, Tick{});
+  testing::settle(state, tick());
   EXPECT_EQ(state.dock, DockPosition::Right);
   EXPECT_EQ(shared_->dock.load(), DockPosition::Right);
   EXPECT_TRUE(drag_->take_pending_snap().has_value());  // left for no one

@@ -2,6 +2,7 @@
 // Reading element trees as data: finding nodes by id, kind or text, and the
 // message a button sends.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "shelf/messages.h"
 #include "ui/node.h"
+#include "ui/timed_message.h"
 
 namespace tessaron::shelf::testing {
 
@@ -48,12 +50,16 @@ inline std::vector<std::string> ids(const ui::NodePtr& root) {
   return out;
 }
 
-// The messages of every button, in tree order.
-inline std::vector<ShelfMessage> presses(const ui::NodePtr& root) {
+// When the tests' clicks are handed to update.
+inline constexpr ui::Instant kPressedAt = ui::Instant{} + std::chrono::hours(5);
+
+// The messages of every button, in tree order, as update gets them when
+// clicked at `at` (a message that takes the time takes that).
+inline std::vector<ShelfMessage> presses(const ui::NodePtr& root, ui::Instant at = kPressedAt) {
   std::vector<ShelfMessage> out;
   visit(root, [&](const ui::Node& n) {
     if (const auto* b = n.as<ui::ButtonData>(); b && b->on_press)
-      out.push_back(std::any_cast<ShelfMessage>(*b->on_press));
+      out.push_back(std::any_cast<ShelfMessage>(ui::made_at(*b->on_press, at)));
   });
   return out;
 }

@@ -29,7 +29,7 @@ class ShelfUpdate : public testing::ShelfFixture {
     state.groups = testing::test_groups(count, windows);
     return state;
   }
-  static ShelfTask click(ShelfState& state, const GroupId& id) { return update(state, GroupClicked{id}); }
+  ShelfTask click(ShelfState& state, const GroupId& id) const { return update(state, GroupClicked{id, now()}); }
   static AppConfig docked(std::string edge, bool icon_only = false) {
     AppConfig config;
     config.dock_position = std::move(edge);
@@ -109,7 +109,7 @@ TEST_F(ShelfUpdate, ClickingAnotherGroupSwitchesToIt) {
 TEST_F(ShelfUpdate, ClicksReachTheWorkerThroughTheirEffects) {
   ShelfState state = with_groups({}, 1);
   const GroupId a = state.groups[0].id;
-  testing::settle(state, GroupClicked{a});
+  testing::settle(state, GroupClicked{a, now()});
   const ShelfTask task = update(state, WindowClicked{-77});
   EXPECT_EQ(ui::effects_of<SendToWorker>(task), std::vector<SendToWorker>{{ActivateWindow{-77}}});
   EXPECT_EQ(task.actions().size(), 1u);
@@ -121,7 +121,7 @@ TEST_F(ShelfUpdate, ClicksReachTheWorkerThroughTheirEffects) {
 TEST_F(ShelfUpdate, WithoutAWorkerClicksOnlyChangeTheShelf) {
   ShelfState state = make_state({}, testing::kFullHd, /*with_commands=*/false);
   state.groups = testing::test_groups(1);
-  testing::settle(state, GroupClicked{state.groups[0].id});
+  testing::settle(state, GroupClicked{state.groups[0].id, now()});
   testing::settle(state, WindowClicked{42});
   EXPECT_TRUE(state.expanded);
   EXPECT_TRUE(sent().empty());
@@ -130,7 +130,7 @@ TEST_F(ShelfUpdate, WithoutAWorkerClicksOnlyChangeTheShelf) {
 TEST_F(ShelfUpdate, ClicksToAGoneWorkerAreDropped) {
   ShelfState state = with_groups({}, 1);
   commands_.reset();
-  testing::settle(state, GroupClicked{state.groups[0].id});
+  testing::settle(state, GroupClicked{state.groups[0].id, now()});
   EXPECT_TRUE(state.expanded);
 }
 

@@ -107,9 +107,14 @@ struct SystemChanged {
 struct Noted {
   std::string what;
 };
+// A message that carries the instant it was handed to update at.
+struct Stamped {
+  std::string what;
+  Instant at;
+};
 
 using Msg = std::variant<Pressed, Toggled, SliderMoved, SliderReleased, Picked, Edited, Submitted, KeyEvent, Tick,
-                         Closed, Measured, Handle, SystemChanged, Noted>;
+                         Closed, Measured, Handle, SystemChanged, Noted, Stamped>;
 
 struct AppState {
   std::vector<Msg> log;

@@ -20,7 +20,6 @@ Status run_shelf(shelf::ShelfParams params, std::shared_ptr<DragState> drag_stat
   const auto directory = program_dir();
   const auto monitors = std::make_shared<Win32MonitorSystem>();
   shelf::ShelfServices shelf_services;
-  shelf_services.clock = &host.clock();
   shelf_services.monitors = monitors;
   shelf_services.program_directory = directory;
   shelf_services.drag = drag_state;
