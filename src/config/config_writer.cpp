@@ -304,8 +304,8 @@ Status patch_config_file(const std::filesystem::path& directory, FileSystem& fil
 }  // namespace
 
 Status persist_first_run_complete_in(const std::filesystem::path& directory, FileSystem& files, ConfigRecord* record) {
-  const Status result = patch_config_file(directory, files, record, "first_run_complete", true,
-                                          [](std::string_view text) { return patch_first_run_complete(text); });
+  Status result = patch_config_file(directory, files, record, "first_run_complete", true,
+                                    [](std::string_view text) { return patch_first_run_complete(text); });
   if (!result) log::error(log::kShelf, "Failed to persist first_run_complete", {{"e", result.error()}});
   return result;
 }

@@ -68,7 +68,7 @@ SettingsTask forget_config_problems(const SettingsState& state) {
   });
 }
 
-SettingsTask tell_worker(const SettingsState& state, WorkerCommand command) {
+SettingsTask tell_worker(const SettingsState& state, const WorkerCommand& command) {
   return effect(TellWorker{command}, [sender = state.services.worker_commands, command] {
     if (sender) sender->send(command);
     return no_answer();

@@ -56,7 +56,7 @@ SettingsTask read_inputs(const SettingsState& state, Opening opening);
 SettingsTask write_config(const SettingsState& state, const SettingsForm& form);
 SettingsTask set_launch_at_startup(const SettingsState& state, bool enabled);
 SettingsTask forget_config_problems(const SettingsState& state);
-SettingsTask tell_worker(const SettingsState& state, WorkerCommand command);
+SettingsTask tell_worker(const SettingsState& state, const WorkerCommand& command);
 SettingsTask read_monitors(const SettingsState& state);
 
 }  // namespace tessaron::settings

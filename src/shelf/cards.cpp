@@ -1,6 +1,7 @@
 #include "shelf/cards.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/ascii.h"
@@ -151,7 +152,7 @@ ShelfElement collapsed(const WindowGroup& group, const AppConfig& config, const 
 // the window; dragged, it carries the window's executable.
 ShelfElement window_row(const WindowGroup& group, const WindowEntry& window, const AppConfig& config,
                         ShelfElement content, float padding, ui::Length width, const CardEditing& editing) {
-  auto box = ui::container<ShelfMessage>(content)
+  auto box = ui::container<ShelfMessage>(std::move(content))
                  .padding(padding)
                  .background(with_alpha(kRowFill, row_opacity(config)))
                  .border({kRowBorder, 1, ui::Radius::top(row_radius(config))})

@@ -19,7 +19,7 @@ std::optional<ShelfMessage> no_answer() { return std::nullopt; }
 
 }  // namespace
 
-ShelfTask send_to_worker(const ShelfState& state, WorkerCommand command) {
+ShelfTask send_to_worker(const ShelfState& state, const WorkerCommand& command) {
   return effect(SendToWorker{command}, [sender = state.worker_commands, command] {
     // Without a worker (tests, a worker that never started) clicks only change the shelf.
     if (sender) sender->send(command);

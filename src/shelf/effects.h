@@ -89,7 +89,7 @@ struct ReadMonitors {
 };
 // --- The tasks that carry them --------------------------------------------------
 
-ShelfTask send_to_worker(const ShelfState& state, WorkerCommand command);
+ShelfTask send_to_worker(const ShelfState& state, const WorkerCommand& command);
 ShelfTask store_expanded(const ShelfState& state);
 ShelfTask store_dock(const ShelfState& state);
 ShelfTask store_monitor(const ShelfState& state);

@@ -119,6 +119,7 @@ ShelfElement welcome_card() {
 
 ShelfElement grab_handle(bool top) {
   std::vector<ShelfElement> dots;
+  dots.reserve(5);
   for (int i = 0; i < 5; ++i) {
     dots.push_back(ui::container<ShelfMessage>(ui::space())
                        .width(3)
