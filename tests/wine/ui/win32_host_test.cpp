@@ -398,7 +398,8 @@ TEST(Win32Host, AChannelSendFromAnotherThreadWakesTheLoop) {
     if (const auto* pressed = std::get_if<Pressed>(&m)) {
       for (const char c : pressed->name) s.drained.push_back(c - '0');
     }
-    return s.drained.empty() ? Task<Msg>{} : exit();
+    // The two sends may wake it once or twice: it ends when both are in.
+    return s.drained.size() < 2 ? Task<Msg>{} : exit();
   };
   program.view = [](const Woken&, WindowId) { return Element<Msg>(space(1, 1)); };
   program.subscription = [](const Woken& s) {
