@@ -90,6 +90,7 @@ int run_tessaron(StartupServices& services) {
           .monitor_count = monitor_count,
           .config_record = config_record,
           .monitors = std::move(monitor_list),
+          .inbox_sender = inbox_sender,
       },
       drag);
   if (!shelf.ok()) log::error(log::kCore, "Shelf exited with error", {{"e", shelf.error()}});

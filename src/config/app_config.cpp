@@ -171,6 +171,7 @@ std::variant<AppConfig, TextProblem> parse_config_located(std::string_view toml_
   d.boolean("span_monitors", config.span_monitors);
   d.boolean("first_run_complete", config.first_run_complete);
   d.boolean("auto_hide", config.auto_hide);
+  d.boolean("reserve_edge", config.reserve_edge);
   d.u32("auto_hide_edge_px", config.auto_hide_edge_px);
   d.f32("animation_speed", config.animation_speed);
   d.f32("card_opacity", config.card_opacity);

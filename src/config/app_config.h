@@ -32,6 +32,8 @@ struct AppConfig {
   bool span_monitors = false;
   bool first_run_complete = false;
   bool auto_hide = false;
+  // The shelf is one of the shell's bars: maximised windows keep beside it.
+  bool reserve_edge = true;
   std::uint32_t auto_hide_edge_px = 5;
   float animation_speed = 1.0f;
   float card_opacity = 0.35f;

@@ -167,6 +167,7 @@ std::string config_text(const SettingsForm& form) {
   line("poll_interval_ms", form.poll_interval_ms);
   line("auto_start", flag(form.auto_start));
   line("auto_hide", flag(form.auto_hide));
+  line("reserve_edge", flag(form.reserve_edge));
   line("dock_position", toml_string(text::to_lower(form.dock_position)));
   line("monitor", form.monitor);
   line("icon_only_mode", flag(form.icon_only_mode));

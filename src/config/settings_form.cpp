@@ -51,6 +51,7 @@ SettingsForm make_settings_form(const AppConfig& config) {
   form.grab_handle_height = std::to_string(config.grab_handle_height);
   form.auto_start = config.auto_start;
   form.auto_hide = config.auto_hide;
+  form.reserve_edge = config.reserve_edge;
   form.icon_only_mode = config.icon_only_mode;
   form.span_monitors = config.span_monitors;
   form.show_activity_dots = config.show_activity_dots;

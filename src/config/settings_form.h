@@ -45,6 +45,7 @@ struct SettingsForm {
   std::set<std::string> expanded_sections{"Appearance"};
   bool auto_start = false;
   bool auto_hide = false;
+  bool reserve_edge = true;
   bool icon_only_mode = false;
   bool span_monitors = false;
   bool show_activity_dots = true;

@@ -106,10 +106,16 @@ struct RegisterThumbnailsAgain {
   friend bool operator==(const RegisterThumbnailsAgain&, const RegisterThumbnailsAgain&) = default;
 };
 
-using WorkerCommand =
-    std::variant<SwitchToGroup, ActivateWindow, HotkeyRecording, GroupEdit, UndoGroupEdit, RegisterThumbnailsAgain>;
+// The shell says a full-screen window opened or closed somewhere: the worker
+// looks at the shelf's monitor now rather than at its next poll.
+struct CheckFullScreen {
+  friend bool operator==(const CheckFullScreen&, const CheckFullScreen&) = default;
+};
 
-// The seven messages the worker sends to the shelf's inbox.
+using WorkerCommand = std::variant<SwitchToGroup, ActivateWindow, HotkeyRecording, GroupEdit, UndoGroupEdit,
+                                   RegisterThumbnailsAgain, CheckFullScreen>;
+
+// The messages the worker (and the shell, through the shelf window) sends to the shelf's inbox.
 struct UpdateGroups {
   GroupsSnapshot groups;
   // What an undo would take back now ("Moved notepad.exe to Work"), for the
@@ -143,6 +149,18 @@ struct ShowShelf {
 struct MonitorsChanged {
   friend bool operator==(const MonitorsChanged&, const MonitorsChanged&) = default;
 };
-using InboxMessage = std::variant<UpdateGroups, ToggleVisibility, OpenSettings, Peek, Hide, ShowShelf, MonitorsChanged>;
+// A window came to fill the shelf's monitor, or the one that did left: the
+// shelf gets out of its way and comes back as it was before.
+struct FullScreenChanged {
+  bool covering = false;
+  friend bool operator==(const FullScreenChanged&, const FullScreenChanged&) = default;
+};
+// The shell's bars moved (the taskbar was dragged to another edge, a bar came
+// or went): the shelf asks for its strip again.
+struct BarsMoved {
+  friend bool operator==(const BarsMoved&, const BarsMoved&) = default;
+};
+using InboxMessage = std::variant<UpdateGroups, ToggleVisibility, OpenSettings, Peek, Hide, ShowShelf, MonitorsChanged,
+                                  FullScreenChanged, BarsMoved>;
 
 }  // namespace tessaron

@@ -1,8 +1,16 @@
 #include "desktop/fullscreen.h"
 
 namespace tessaron {
+namespace {
 
-bool foreground_is_fullscreen(WindowSystem& windows, MonitorSystem& monitors) {
+bool within(const Rect& inner, const Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+}  // namespace
+
+bool fullscreen_on(WindowSystem& windows, MonitorSystem& monitors, Rect shelf_monitor) {
   const auto foreground = windows.foreground_window();
   // Clicking the wallpaper (or, under Wine, losing the active window) puts
   // the desktop in the foreground; the shelf stays.
@@ -10,7 +18,7 @@ bool foreground_is_fullscreen(WindowSystem& windows, MonitorSystem& monitors) {
   const auto window = windows.window_rect(*foreground);
   if (!window) return false;
   const auto monitor = monitors.monitor_of_window(*foreground);
-  return monitor && *window == *monitor;
+  return monitor && *window == *monitor && within(*monitor, shelf_monitor);
 }
 
 }  // namespace tessaron

@@ -316,6 +316,10 @@ std::string describe_inbox_message(const InboxMessage& message) {
     std::string operator()(const Hide&) const { return "Hide"; }
     std::string operator()(const ShowShelf&) const { return "ShowShelf"; }
     std::string operator()(const MonitorsChanged&) const { return "MonitorsChanged"; }
+    std::string operator()(const FullScreenChanged& change) const {
+      return change.covering ? "FullScreenChanged covering" : "FullScreenChanged clear";
+    }
+    std::string operator()(const BarsMoved&) const { return "BarsMoved"; }
   };
   return std::visit(Describe{}, message);
 }

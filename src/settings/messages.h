@@ -100,6 +100,10 @@ struct AutoHideToggled {
   bool on = false;
   friend bool operator==(const AutoHideToggled&, const AutoHideToggled&) = default;
 };
+struct ReserveEdgeToggled {
+  bool on = false;
+  friend bool operator==(const ReserveEdgeToggled&, const ReserveEdgeToggled&) = default;
+};
 struct IconOnlyToggled {
   bool on = false;
   friend bool operator==(const IconOnlyToggled&, const IconOnlyToggled&) = default;
@@ -200,8 +204,8 @@ struct AskShelf {
 
 using SettingsMessage =
     std::variant<ShelfWidthChanged, PollIntervalChanged, AutoStartToggled, AutoHideToggled, DockEdgeSelected,
-                 MonitorSelected, IconOnlyToggled, FullscreenRulesChanged, RecordHotkey, HotkeyCaptured,
-                 AutoHideEdgeChanged, AnimationSpeedChanged, ToggleSection, SaveClicked, CloseClicked,
+                 MonitorSelected, IconOnlyToggled, ReserveEdgeToggled, FullscreenRulesChanged, RecordHotkey,
+                 HotkeyCaptured, AutoHideEdgeChanged, AnimationSpeedChanged, ToggleSection, SaveClicked, CloseClicked,
                  CardOpacityChanged, BorderRadiusChanged, AccentColorSelected, SlotHeightChanged, IconSizeChanged,
                  TitleLengthChanged, ActivityDotsToggled, WindowCountToggled, UnreadDotsToggled, SnapThresholdChanged,
                  SnapZoneThicknessChanged, ThumbnailRefreshChanged, ThumbnailWidthChanged, GrabHandleHeightChanged,

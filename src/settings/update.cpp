@@ -85,6 +85,12 @@ SettingsTask auto_hide_toggled(SettingsForm& form, bool on) {
   return ask_shelf(shelf::PlacementChange{.auto_hide = on});
 }
 
+SettingsTask reserve_edge_toggled(SettingsForm& form, bool on) {
+  form.reserve_edge = on;
+  form.dirty = true;
+  return ask_shelf(shelf::PlacementChange{.reserve_edge = on});
+}
+
 SettingsTask icon_only_toggled(SettingsForm& form, bool on) {
   form.icon_only_mode = on;
   form.dirty = true;
@@ -172,6 +178,8 @@ SettingsTask form_update(SettingsState& state, SettingsMessage message) {
           return monitor_selected(window, form, m.value);
         } else if constexpr (std::is_same_v<T, IconOnlyToggled>) {
           return icon_only_toggled(form, m.on);
+        } else if constexpr (std::is_same_v<T, ReserveEdgeToggled>) {
+          return reserve_edge_toggled(form, m.on);
           // The recorder and the sections: no edit of a setting.
         } else if constexpr (std::is_same_v<T, RecordHotkey>) {
           if (m.action.empty()) {

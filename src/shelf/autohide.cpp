@@ -25,7 +25,8 @@ void slide(ShelfState& state, MonotonicInstant now, const char* what, ui::Point 
 }  // namespace
 
 ShelfTask start_peek(ShelfState& state, MonotonicInstant at) {
-  if (state.revealed || !state.visible) return {};
+  // Not over a full-screen window, nor for a shelf put away.
+  if (state.revealed || !state.visible || state.covered) return {};
   state.revealed = true;
   const ShelfGeometry g = state.geometry();
   slide(state, at, "PEEK", hidden_position(g), shown_position(g), kPeekBaseMs, kEasePeek);

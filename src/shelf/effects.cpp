@@ -104,6 +104,20 @@ ShelfTask mark_first_run_complete(const ShelfState& state) {
   });
 }
 
+ShelfTask reserve_edge(const ShelfState& state, const EdgeRequest& request) {
+  return effect(ReserveEdge{request}, [edge = state.services.edge, request]() -> std::optional<ShelfMessage> {
+    if (!edge) return std::nullopt;
+    return ShelfMessage(EdgeGranted{edge->take(request)});
+  });
+}
+
+ShelfTask release_edge(const ShelfState& state) {
+  return effect(ReleaseEdge{}, [edge = state.services.edge] {
+    if (edge) edge->release();
+    return no_answer();
+  });
+}
+
 ShelfTask read_tick_inputs(const ShelfState& state, MonotonicInstant at) {
   return effect(ReadTickInputs{}, [drag = state.services.drag, at] {
     TickInputs found{.snap = std::nullopt, .at = at};

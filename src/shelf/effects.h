@@ -77,6 +77,16 @@ struct MarkFirstRunComplete {
   friend bool operator==(const MarkFirstRunComplete&, const MarkFirstRunComplete&) = default;
 };
 
+// The strip along the edge, asked of the shell; answers EdgeGranted.
+struct ReserveEdge {
+  EdgeRequest request;
+  friend bool operator==(const ReserveEdge&, const ReserveEdge&) = default;
+};
+// The strip given back to the shell.
+struct ReleaseEdge {
+  friend bool operator==(const ReleaseEdge&, const ReleaseEdge&) = default;
+};
+
 // --- Reads --------------------------------------------------------------------
 
 // The drag module's finished snap; answers TickInputs, with the tick's instant.
@@ -100,6 +110,8 @@ ShelfTask store_shelf_shown(const ShelfState& state);
 ShelfTask store_shelf_window(const ShelfState& state, WindowHandle handle);
 ShelfTask store_slot_bounds(const ShelfState& state, std::string key, Rect rect);
 ShelfTask mark_first_run_complete(const ShelfState& state);
+ShelfTask reserve_edge(const ShelfState& state, const EdgeRequest& request);
+ShelfTask release_edge(const ShelfState& state);
 
 ShelfTask read_tick_inputs(const ShelfState& state, MonotonicInstant at);
 ShelfTask read_monitors(const ShelfState& state);

@@ -117,6 +117,11 @@ struct MonitorsRead {
   std::vector<MonitorInfo> monitors;
   friend bool operator==(const MonitorsRead&, const MonitorsRead&) = default;
 };
+// The area the shell left the shelf to dock in, once it has its strip.
+struct EdgeGranted {
+  Rect area;
+  friend bool operator==(const EdgeGranted&, const EdgeGranted&) = default;
+};
 // What the drag module has for a tick: a snap it finished, and the tick's instant.
 struct TickInputs {
   std::optional<PendingSnap> snap;
@@ -133,9 +138,10 @@ struct InboxArrived {
   friend bool operator==(const InboxArrived&, const InboxArrived&) = default;
 };
 
-using ShelfMessage = std::variant<GroupClicked, WindowClicked, Tick, SlotBoundsMeasured, DismissWelcome,
-                                  ShelfWindowReady, TickInputs, InboxArrived, SettingsRequested, PreviewWidth,
-                                  ChangePlacement, SystemChanged, MonitorsRead, EditRequested, UndoRequested,
-                                  RenameStarted, RenameTyped, RenameSubmitted, RenameCancelled, CardMenuRequested>;
+using ShelfMessage =
+    std::variant<GroupClicked, WindowClicked, Tick, SlotBoundsMeasured, DismissWelcome, ShelfWindowReady, TickInputs,
+                 InboxArrived, SettingsRequested, PreviewWidth, ChangePlacement, SystemChanged, MonitorsRead,
+                 EditRequested, UndoRequested, RenameStarted, RenameTyped, RenameSubmitted, RenameCancelled,
+                 CardMenuRequested, EdgeGranted>;
 
 }  // namespace tessaron::shelf

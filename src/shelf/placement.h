@@ -24,6 +24,7 @@ struct PlacementChange {
   std::optional<MonitorChoice> monitor{};
   std::optional<bool> icon_only{};
   std::optional<bool> auto_hide{};
+  std::optional<bool> reserve_edge{};
   friend bool operator==(const PlacementChange&, const PlacementChange&) = default;
 };
 

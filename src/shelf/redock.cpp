@@ -22,8 +22,8 @@ Placement placement_of(const ShelfState& state) {
 
 ui::Point resting_position(const ShelfState& state) {
   const ShelfGeometry g = state.geometry();
-  const bool out_of_sight = !state.visible || (state.config.auto_hide && !state.revealed);
-  return out_of_sight ? hidden_position(g) : shown_position(g);
+  // A shelf put away is hidden where it stands; only auto-hide slides it out.
+  return state.config.auto_hide && !state.revealed ? hidden_position(g) : shown_position(g);
 }
 
 ui::Rectangle resting_rect(const ShelfState& state) {
@@ -34,10 +34,13 @@ ui::Rectangle resting_rect(const ShelfState& state) {
 
 ShelfTask redock(ShelfState& state, const Placement& to, const Motion& motion) {
   const bool auto_hide_changed = to.auto_hide != state.config.auto_hide;
+  // Another edge or monitor has another strip; the shell is asked again either way.
+  if (to.dock != state.dock || to.monitor != state.monitor) state.dock_area.reset();
+  state.edge_stale = true;
   state.dock = to.dock;
   state.config.dock_position = std::string(dock_config_text(to.dock));
   state.monitor = to.monitor;
-  state.monitor_height = static_cast<float>(to.monitor.height);
+  state.monitor_height = static_cast<float>(state.docking_rect().height);
   const bool rescaled = to.scale != state.scale;
   state.scale = to.scale;
   state.config.icon_only_mode = to.icon_only;
@@ -114,6 +117,7 @@ ShelfTask change_placement(ShelfState& state, const PlacementChange& change, Mon
   }
   if (change.icon_only) to.icon_only = *change.icon_only;
   if (change.auto_hide) to.auto_hide = *change.auto_hide;
+  if (change.reserve_edge) state.config.reserve_edge = *change.reserve_edge;
   if (to.icon_only != state.config.icon_only_mode) return redock(state, to, Glide{was, kIconOnlyBaseMs, at});
   return redock(state, to, Jump{});
 }

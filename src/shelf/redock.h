@@ -35,7 +35,7 @@ Placement placement_of(const ShelfState& state);
 ui::Point resting_position(const ShelfState& state);
 
 // The window's rectangle at rest in `state`: shown, or slid out of sight when
-// auto-hide has not revealed it or the shelf is toggled away.
+// auto-hide has not revealed it (a shelf put away is hidden where it stands).
 ui::Rectangle resting_rect(const ShelfState& state);
 
 // Takes up `to` and moves the window to its resting rectangle there; the task

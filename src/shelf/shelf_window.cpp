@@ -8,7 +8,8 @@ ui::WindowSettings shelf_window_settings(const AppConfig& config, const MonitorI
   s.scale = monitor.scale();
   s.position = ui::WindowPosition::at(rect.position());
   s.size = rect.size();
-  s.visible = true;
+  // Under auto-hide it opens slid out of sight.
+  s.visible = !config.auto_hide;
   s.resizable = false;
   s.decorations = false;
   s.transparent = true;

@@ -39,6 +39,13 @@ ShelfState make_shelf_state(ShelfParams params, ui::WindowId shelf_window, Shelf
       .dock = dock,
       .logged_bounds = {},
       .stored_bounds = {},
+      .covered = false,
+      .window_shown = !auto_hide,
+      .window_clip = std::nullopt,
+      .native_window = std::nullopt,
+      .edge_asked = std::nullopt,
+      .edge_stale = false,
+      .dock_area = std::nullopt,
       .services = std::move(services),
   };
 }

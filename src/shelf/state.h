@@ -16,6 +16,7 @@
 #include "core/messages.h"
 #include "core/shared_state.h"
 #include "desktop/drag_state.h"
+#include "desktop/edge_reservation.h"
 #include "platform/monitor_system.h"
 #include "shelf/animation.h"
 #include "shelf/geometry.h"
@@ -38,6 +39,8 @@ struct ShelfServices {
   std::shared_ptr<ConfigRecord> config_record{};
   // The display monitors, read again when they change; none: the shelf stays where it is.
   std::shared_ptr<MonitorSystem> monitors;
+  // The shell's bars, which keep maximised windows beside the shelf; none: nothing is reserved.
+  std::shared_ptr<EdgeReservation> edge{};
 };
 
 struct ShelfState {
@@ -100,10 +103,28 @@ struct ShelfState {
   // that brings it shows the undo note, until `undo_note_until`.
   bool edit_awaited = false;
   std::optional<MonotonicInstant> undo_note_until{};
+  // A window fills the shelf's monitor: the shelf steps aside until it goes.
+  bool covered = false;
+  // What the window was last told: shown or hidden, and the clip of a slide.
+  bool window_shown = true;
+  std::optional<ui::Rectangle> window_clip{};
+  // The window's native handle once it exists, by which the shell knows the bar.
+  std::optional<WindowHandle> native_window{};
+  // The strip last asked of the shell (none: nothing reserved), and whether
+  // it must be asked for again although the request is the same.
+  std::optional<EdgeRequest> edge_asked{};
+  bool edge_stale = false;
+  // Where the shelf docks as the shell granted it: the monitor less the
+  // taskbar and the other bars. None: the whole monitor.
+  std::optional<Rect> dock_area{};
   ShelfServices services;
 
+  // The rectangle the placement works in: the granted area, or the monitor.
+  Rect docking_rect() const { return dock_area.value_or(monitor); }
   // The placement inputs of the current state.
-  ShelfGeometry geometry() const { return ShelfGeometry::of(config, monitor, dock, groups.size(), expanded, scale); }
+  ShelfGeometry geometry() const {
+    return ShelfGeometry::of(config, docking_rect(), dock, groups.size(), expanded, scale);
+  }
   // The expanded group's id while one is expanded.
   std::optional<GroupId> expanded_id() const {
     return expanded ? std::optional<GroupId>(expanded_group) : std::nullopt;
@@ -122,6 +143,8 @@ struct ShelfParams {
   std::shared_ptr<ConfigRecord> config_record{};
   // Every monitor, sorted, as start-up read them; may be empty in tests.
   std::vector<MonitorInfo> monitors{};
+  // The inbox's sending end, for what the shell tells the shelf window.
+  std::optional<Sender<InboxMessage>> inbox_sender{};
 };
 
 // The state at boot, for the shelf window `shelf_window`: nothing expanded,

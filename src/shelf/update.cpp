@@ -19,6 +19,7 @@
 #include "shelf/redock.h"
 #include "shelf/slot_bounds.h"
 #include "shelf/snap.h"
+#include "shelf/window_follow.h"
 
 namespace tessaron::shelf {
 namespace {
@@ -47,12 +48,12 @@ std::optional<ui::Point> position_after_click(const ShelfState& state, const She
                                               bool icon_only_change) {
   const ui::Point resting = resting_position(state);
   if (state.dock == DockPosition::Top) {
-    const float x = state.expanded ? static_cast<float>(state.monitor.x) : centred_x(g, size.width);
+    const float x = state.expanded ? static_cast<float>(g.monitor.x) : centred_x(g, size.width);
     return ui::Point{x, resting.y};
   }
   const bool slid_out = state.config.auto_hide && !state.revealed;
   if (state.dock == DockPosition::Right && icon_only_change && !slid_out) {
-    return ui::Point{static_cast<float>(state.monitor.x + state.monitor.width) - size.width, resting.y};
+    return ui::Point{static_cast<float>(g.monitor.x + g.monitor.width) - size.width, resting.y};
   }
   return std::nullopt;
 }
@@ -136,16 +137,25 @@ ShelfTask update_groups(ShelfState& state, UpdateGroups update, MonotonicInstant
 // Toggle Shelf and its hotkey. Hidden means hidden, under auto-hide too: the
 // cursor at the edge does not peek a shelf put away, and one brought back is
 // revealed, since the person asked to see it (the worker keeps it in view
-// until the cursor has been to it).
+// until the cursor has been to it). The window is hidden in place, not moved
+// past the edge, where a neighbouring monitor would show it.
 ShelfTask toggle_visibility(ShelfState& state) {
   state.visible = !state.visible;
   if (state.config.auto_hide) state.revealed = state.visible;
   // A slide still running would carry the window off the place the toggle gives it.
   state.anim_x = {};
   state.anim_y = {};
-  const ShelfGeometry g = state.geometry();
-  return ShelfTask::batch(
-      {move_window(state, state.visible ? shown_position(g) : hidden_position(g)), store_shelf_shown(state)});
+  return ShelfTask::batch({move_window(state, resting_position(state)), store_shelf_shown(state)});
+}
+
+// A window came to fill the shelf's monitor, or went: the shelf steps aside
+// and then shows as it was, so one put away stays away.
+ShelfTask full_screen_changed(ShelfState& state, bool covering) {
+  if (covering == state.covered) return {};
+  state.covered = covering;
+  log::info(log::kShelf, covering ? "[fullscreen] Stepping aside for a full-screen window"
+                                  : "[fullscreen] Back as before the full-screen window");
+  return {};
 }
 
 // Another start asked for the shelf: one put away comes back as Toggle Shelf
@@ -197,6 +207,11 @@ ShelfTask take_inbox(ShelfState& state, std::vector<InboxMessage>& messages, Mon
             last_slide = Slide::Hide;
           } else if constexpr (std::is_same_v<T, MonitorsChanged>) {
             tasks.push_back(read_monitors(state));
+          } else if constexpr (std::is_same_v<T, FullScreenChanged>) {
+            tasks.push_back(full_screen_changed(state, m.covering));
+          } else if constexpr (std::is_same_v<T, BarsMoved>) {
+            // Asked for again after this message, by follow_state.
+            state.edge_stale = true;
           }
         },
         message);
@@ -273,9 +288,7 @@ ShelfTask system_changed(const ShelfState& state, const ui::SystemChange& change
   return {};
 }
 
-}  // namespace
-
-ShelfTask update(ShelfState& state, ShelfMessage message) {
+ShelfTask handle(ShelfState& state, ShelfMessage message) {
   return std::visit(
       [&](auto& m) -> ShelfTask {
         using T = std::decay_t<decltype(m)>;
@@ -301,7 +314,8 @@ ShelfTask update(ShelfState& state, ShelfMessage message) {
         } else if constexpr (std::is_same_v<T, ShelfWindowReady>) {
           // A window without a handle (no platform window) has nothing to hand over.
           if (!m.handle) return {};
-          return store_shelf_window(state, static_cast<WindowHandle>(*m.handle));
+          state.native_window = static_cast<WindowHandle>(*m.handle);
+          return store_shelf_window(state, *state.native_window);
         } else if constexpr (std::is_same_v<T, PreviewWidth>) {
           return preview_width(state, m.width);
         } else if constexpr (std::is_same_v<T, ChangePlacement>) {
@@ -324,6 +338,8 @@ ShelfTask update(ShelfState& state, ShelfMessage message) {
           return cancel_rename(state);
         } else if constexpr (std::is_same_v<T, CardMenuRequested>) {
           return open_card_menu(state, m.id);
+        } else if constexpr (std::is_same_v<T, EdgeGranted>) {
+          return take_up_edge(state, m.area);
         } else {
           // Taken by the program that runs the settings window beside the
           // shelf before the shelf sees it; a shelf alone has no such window.
@@ -332,6 +348,14 @@ ShelfTask update(ShelfState& state, ShelfMessage message) {
         }
       },
       message);
+}
+
+}  // namespace
+
+ShelfTask update(ShelfState& state, ShelfMessage message) {
+  ShelfTask task = handle(state, std::move(message));
+  task.append(follow_state(state));
+  return task;
 }
 
 }  // namespace tessaron::shelf

@@ -35,6 +35,10 @@ class WindowBackend {
   virtual void move(WindowId id, Point position) = 0;
   virtual void set_level(WindowId id, WindowLevel level) = 0;
   virtual void focus(WindowId id) = 0;
+  // Shown without taking the activation, or hidden.
+  virtual void set_shown(WindowId id, bool shown) = 0;
+  // The window draws and takes clicks only inside `area` (desktop pixels), or everywhere.
+  virtual void clip(WindowId id, std::optional<Rectangle> area) = 0;
   // Shows a new frame; the canvas stays valid until the next present or close.
   virtual void present(WindowId id, const Canvas& frame) = 0;
   virtual std::optional<std::int64_t> native_handle(WindowId id) const = 0;

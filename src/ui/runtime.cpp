@@ -296,6 +296,10 @@ void RuntimeCore::execute(Action action) {
           backend_.set_level(a.id, a.level);
         } else if constexpr (std::is_same_v<A, FocusWindow>) {
           if (windows_.count(a.id)) backend_.focus(a.id);
+        } else if constexpr (std::is_same_v<A, SetWindowShown>) {
+          if (windows_.count(a.id)) backend_.set_shown(a.id, a.shown);
+        } else if constexpr (std::is_same_v<A, ClipWindow>) {
+          if (windows_.count(a.id)) backend_.clip(a.id, a.area);
         } else if constexpr (std::is_same_v<A, ExitProgram>) {
           exit_requested_ = true;
           backend_.exit();

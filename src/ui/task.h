@@ -49,6 +49,17 @@ struct ChangeLevel {
 struct FocusWindow {
   WindowId id;
 };
+// Shows the window without activating it, or hides it.
+struct SetWindowShown {
+  WindowId id;
+  bool shown = true;
+};
+// Keeps the window's pixels and clicks inside `area` (desktop pixels): what
+// lies outside is neither drawn nor hit. None: the whole window.
+struct ClipWindow {
+  WindowId id;
+  std::optional<Rectangle> area;
+};
 struct ExitProgram {};
 struct EmitMessage {
   AnyMessage message;
@@ -90,8 +101,8 @@ struct Perform {
 struct ViewUnchanged {};
 
 using Action = std::variant<OpenWindow, CloseWindow, ResizeWindow, MoveWindow, RescaleWindow, ChangeLevel, FocusWindow,
-                            ExitProgram, EmitMessage, QueryVisibleBounds, FocusInput, QueryNativeHandle, ShowMenu,
-                            Perform, ViewUnchanged>;
+                            SetWindowShown, ClipWindow, ExitProgram, EmitMessage, QueryVisibleBounds, FocusInput,
+                            QueryNativeHandle, ShowMenu, Perform, ViewUnchanged>;
 
 // Actions that send no message; they convert to a Task of any message type.
 struct Command {
@@ -246,6 +257,8 @@ inline Command move_to(WindowId id, Point position) { return {{MoveWindow{id, po
 inline Command rescale(WindowId id, float scale) { return {{RescaleWindow{id, scale}}}; }
 inline Command change_level(WindowId id, WindowLevel level) { return {{ChangeLevel{id, level}}}; }
 inline Command focus(WindowId id) { return {{FocusWindow{id}}}; }
+inline Command show(WindowId id, bool shown) { return {{SetWindowShown{id, shown}}}; }
+inline Command clip_to(WindowId id, std::optional<Rectangle> area) { return {{ClipWindow{id, area}}}; }
 
 // The platform's handle of the window (an HWND on Windows), for programs that
 // hand the window to other system services. Answers with reply(handle or nothing).

@@ -160,11 +160,9 @@ void Worker::poll() {
     const TimedStep step(profile, "cursor test");
     run_cursor_test();
   }
-  // After the cursor's signal, so that entering full screen hides the shelf
-  // even when the cursor is at its edge: the shelf acts on the last signal.
   {
     const TimedStep step(profile, "full-screen test");
-    run_fullscreen_rule(auto_hide);
+    run_fullscreen_rule();
   }
   {
     const TimedStep step(profile, "monitor test");
@@ -284,6 +282,7 @@ bool Worker::drain_worker_commands() {
                    [&](const UndoGroupEdit&) {
                      regrouped = edit_done(edits_.undo(tracker_, services_.new_group_id)) || regrouped;
                    },
+                   [&](const CheckFullScreen&) { run_fullscreen_rule(); },
                    [&](const RegisterThumbnailsAgain&) {
                      if (!thumbnails_) return;
                      log::info(log::kThumbnail, "[thumb_mgr] Compositor restarted; registering the thumbnails again");
@@ -331,16 +330,16 @@ void Worker::watch_monitors() {
   known_monitors_ = std::move(monitors);
 }
 
-void Worker::run_fullscreen_rule(bool auto_hide) {
-  const bool fullscreen = foreground_is_fullscreen(services_.desktop.windows, services_.desktop.monitors);
-  if (fullscreen && !previous_fullscreen_) {
-    if (auto_hide) {
-      send(Hide{});
-    } else {
-      send(ToggleVisibility{});
-    }
-  } else if (!fullscreen && previous_fullscreen_ && !auto_hide) {
-    send(ToggleVisibility{});
+// Only a window that fills the shelf's own monitor counts; the shelf hides
+// for it and comes back as it was, so a shelf put away stays away.
+void Worker::run_fullscreen_rule() {
+  const auto shelf_monitor = launch_.shared->monitor.load();
+  const bool fullscreen =
+      shelf_monitor && fullscreen_on(services_.desktop.windows, services_.desktop.monitors, *shelf_monitor);
+  if (fullscreen != previous_fullscreen_) {
+    log::info(log::kCore, fullscreen ? "[fullscreen] A window fills the shelf's monitor; the shelf steps aside"
+                                     : "[fullscreen] The full-screen window left; the shelf comes back as it was");
+    send(FullScreenChanged{fullscreen});
   }
   previous_fullscreen_ = fullscreen;
 }

@@ -127,7 +127,7 @@ class Worker {
   void schedule_event_listing();
   void event_listing();
   void run_cursor_test();
-  void run_fullscreen_rule(bool auto_hide);
+  void run_fullscreen_rule();
   void watch_monitors();
   bool expansion_changed();
   // Whether a pass runs even if no window needs a picture: the first poll, a

@@ -18,6 +18,7 @@ const std::string kDefaultFile =
     "poll_interval_ms = 500\n"
     "auto_start = false\n"
     "auto_hide = false\n"
+    "reserve_edge = true\n"
     "dock_position = \"left\"\n"
     "monitor = 0\n"
     "icon_only_mode = false\n"
@@ -104,10 +105,10 @@ TEST(SettingsFormFromConfig, CopiesHotkeysRulesAndRoundsNumbers) {
   EXPECT_EQ(form.poll_interval_ms, "5000000000");
 }
 
-TEST(ConfigText, DefaultFormGivesTheFixedTwentyNineLines) {
+TEST(ConfigText, DefaultFormGivesTheFixedThirtyLines) {
   const auto text = config_text(make_settings_form(AppConfig{}));
   EXPECT_EQ(text, kDefaultFile);
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 29);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 30);
 }
 
 TEST(ConfigText, OpacityPercentBecomesAFractionWithTwoDecimals) {

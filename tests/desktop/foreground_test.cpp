@@ -2,32 +2,37 @@
 
 #include "desktop/fullscreen.h"
 #include "desktop/shelf_window.h"
+#include "desktop_fixture.h"
 #include "platform/fake/desktop_fake.h"
 
 namespace tessaron {
 namespace {
 
-TEST(FullScreen, OnlyAWindowCoveringItsWholeMonitorCounts) {
+TEST(FullScreen, OnlyAWindowCoveringTheShelfsWholeMonitorCounts) {
   struct Case {
     const char* what;
     Rect window;
+    Rect shelf_monitor;
     bool fullscreen;
   };
   const Case cases[] = {
-      {"covers the first monitor", {0, 0, 1920, 1080}, true},
-      {"covers the second monitor", {1920, 0, 2560, 1440}, true},
-      {"the work area only", {0, 0, 1920, 1040}, false},
-      {"one pixel off", {1, 0, 1920, 1080}, false},
-      {"larger than the monitor", {-8, -8, 1936, 1096}, false},
-      {"maximised-looking small window", {0, 0, 800, 600}, false},
+      {"covers the shelf's monitor", kPrimary, kPrimary, true},
+      {"covers the other monitor", kSecond, kPrimary, false},
+      {"covers the shelf's second monitor", kSecond, kSecond, true},
+      // A shelf spanning both at the top steps aside for either.
+      {"covers one of the spanned monitors", kSecond, {0, 0, 4480, 1440}, true},
+      {"the work area only", {0, 0, 1920, 1040}, kPrimary, false},
+      {"one pixel off", {1, 0, 1920, 1080}, kPrimary, false},
+      {"larger than the monitor", {-8, -8, 1936, 1096}, kPrimary, false},
+      {"maximised-looking small window", {0, 0, 800, 600}, kPrimary, false},
   };
   for (const auto& c : cases) {
     FakeDesktop desktop;
-    desktop.set_monitors({Rect{0, 0, 1920, 1080}, Rect{1920, 0, 2560, 1440}});
+    desktop.set_monitors({kPrimary, kSecond});
     FakeWindow window;
     window.rect = c.window;
     desktop.set_foreground(desktop.add_window(window));
-    EXPECT_EQ(foreground_is_fullscreen(desktop, desktop), c.fullscreen) << c.what;
+    EXPECT_EQ(fullscreen_on(desktop, desktop, c.shelf_monitor), c.fullscreen) << c.what;
   }
 }
 
@@ -38,11 +43,11 @@ TEST(FullScreen, TheDesktopInTheForegroundIsNoFullScreenProgram) {
   wallpaper.rect = {0, 0, 1920, 1080};
   wallpaper.desktop = true;
   desktop.set_foreground(desktop.add_window(wallpaper));
-  EXPECT_FALSE(foreground_is_fullscreen(desktop, desktop));
+  EXPECT_FALSE(fullscreen_on(desktop, desktop, kPrimary));
   FakeWindow game = wallpaper;
   game.desktop = false;
   desktop.set_foreground(desktop.add_window(game));
-  EXPECT_TRUE(foreground_is_fullscreen(desktop, desktop));
+  EXPECT_TRUE(fullscreen_on(desktop, desktop, kPrimary));
 }
 
 TEST(FullScreen, FailuresGiveFalse) {
@@ -51,13 +56,13 @@ TEST(FullScreen, FailuresGiveFalse) {
   FakeWindow window;
   window.rect = {0, 0, 1920, 1080};
   const auto handle = desktop.add_window(window);
-  EXPECT_FALSE(foreground_is_fullscreen(desktop, desktop));  // nothing in the foreground
+  EXPECT_FALSE(fullscreen_on(desktop, desktop, kPrimary));  // nothing in the foreground
   desktop.set_foreground(handle);
-  EXPECT_FALSE(foreground_is_fullscreen(desktop, desktop));
+  EXPECT_FALSE(fullscreen_on(desktop, desktop, kPrimary));
   desktop.set_monitors({Rect{0, 0, 1920, 1080}});
-  EXPECT_TRUE(foreground_is_fullscreen(desktop, desktop));
+  EXPECT_TRUE(fullscreen_on(desktop, desktop, kPrimary));
   desktop.set_foreground(handle + 100);  // a window that is gone
-  EXPECT_FALSE(foreground_is_fullscreen(desktop, desktop));
+  EXPECT_FALSE(fullscreen_on(desktop, desktop, kPrimary));
 }
 
 TEST(ShelfWindow, TheFirstOwnWindowWithTessaronInItsTitle) {

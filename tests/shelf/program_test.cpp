@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "core/log.h"
 #include "shelf/update.h"
 #include "shelf_fixture.h"
+#include "ui/drawn_region.h"
 #include "ui/fake/headless_host.h"
 
 namespace tessaron::shelf {
@@ -140,6 +142,37 @@ TEST_F(ShelfProgramTest, ClicksOnCardsSwitchExpandAndCollapse) {
   click_card(groups[0]);
   EXPECT_FALSE(state().expanded);
   EXPECT_EQ(sent().size(), 0u);
+}
+
+// Where the shelf draws nothing its window must let clicks through to the
+// desktop: the region the host gives the window holds the cards and the grab
+// strip, not the clear column below them, after an expand and a collapse too.
+TEST_F(ShelfProgramTest, TheClearColumnBelowTheCardsIsOutsideTheDrawnRegion) {
+  start(welcomed());
+  auto groups = testing::test_groups(2, 2);
+  post(UpdateGroups{groups});
+  host_.advance(250ms);
+  const auto inside = [](const std::vector<Rect>& region, int x, int y) {
+    return std::ranges::any_of(
+        region, [&](const Rect& r) { return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height; });
+  };
+  // `clear_from`: the first row below the last card (an expanded card's panel
+  // runs nearly to the bottom).
+  const auto check = [&](const char* when, int clear_from) {
+    SCOPED_TRACE(when);
+    const auto region = ui::drawn_region(shelf().last_frame);
+    ASSERT_FALSE(region.empty());
+    EXPECT_TRUE(inside(region, 100, 4)) << "the grab strip";
+    EXPECT_TRUE(inside(region, 100, 120)) << "the first card";
+    for (int y = clear_from; y < 1080; y += 5) EXPECT_FALSE(inside(region, 100, y)) << "below the last card, y " << y;
+  };
+  check("collapsed", 600);
+  click_card(groups[0]);
+  host_.advance(250ms);
+  check("expanded", 1060);
+  click_card(groups[0]);
+  host_.advance(250ms);
+  check("collapsed again", 600);
 }
 
 TEST_F(ShelfProgramTest, AtTheTopAnExpandedPanelStartsAtTheMonitorsLeftEdge) {

@@ -3,6 +3,8 @@
 // a finished snap; the inbox's messages as they arrive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/log.h"
 #include "float_compare.h"
 #include "shelf/effects.h"
@@ -50,11 +52,19 @@ TEST_F(ShelfTick, WorkerMessagesAreHandledInOrderThenTheSlotsMeasured) {
   EXPECT_EQ(state.groups.size(), 2u);
   EXPECT_FALSE(state.visible);
   // The strip's resize and move, the toggle's move, then one query per card,
-  // so the new cards' slots reach the worker without waiting for a tick.
+  // so the new cards' slots reach the worker without waiting for a tick; the
+  // window hides after all of them.
   EXPECT_EQ(resizes(task).size(), 1u);
   EXPECT_EQ(moves(task).size(), 2u);
   EXPECT_EQ(queried_ids(task).size(), 2u);
-  EXPECT_TRUE(std::holds_alternative<ui::QueryVisibleBounds>(task.actions().back()));
+  const auto& actions = task.actions();
+  const auto last_query = std::find_if(actions.rbegin(), actions.rend(), [](const ui::Action& a) {
+    return std::holds_alternative<ui::QueryVisibleBounds>(a);
+  });
+  const auto last_move = std::find_if(actions.rbegin(), actions.rend(),
+                                      [](const ui::Action& a) { return std::holds_alternative<ui::MoveWindow>(a); });
+  EXPECT_LT(last_query - actions.rbegin(), last_move - actions.rbegin()) << "the queries come after the moves";
+  EXPECT_TRUE(std::holds_alternative<ui::SetWindowShown>(actions.back()));
 }
 
 // A switch the shelf did not start is logged as the groups that show it are

@@ -246,14 +246,24 @@ TEST_F(ShelfUpdate, GroupsAloneChangeNothingElse) {
 
 // --- Visibility toggle --------------------------------------------------------
 
-TEST_F(ShelfUpdate, ToggleVisibilityMovesAtOnceBetweenHiddenAndShown) {
+// Put away, the window is hidden where it stands: moved past the right edge
+// it would show on a monitor to the right.
+TEST_F(ShelfUpdate, ToggleVisibilityHidesTheWindowInPlaceAndShowsItAgain) {
   ShelfState state = make_state(docked("right"));
+  const auto shown = [](const ShelfTask& task) {
+    std::vector<bool> out;
+    for (const auto& a : task.actions()) {
+      if (const auto* s = std::get_if<ui::SetWindowShown>(&a)) out.push_back(s->shown);
+    }
+    return out;
+  };
   const ShelfTask hide = deliver(state, ToggleVisibility{});
   EXPECT_FALSE(state.visible);
-  ASSERT_EQ(moves(hide).size(), 1u);
-  EXPECT_TRUE(same(moves(hide).at(0), {2120, 0}));
+  EXPECT_EQ(shown(hide), std::vector<bool>{false});
+  for (const auto& at : moves(hide)) EXPECT_TRUE(same(at, {1720, 0}));
   const ShelfTask show = deliver(state, ToggleVisibility{});
   EXPECT_TRUE(state.visible);
+  EXPECT_EQ(shown(show), std::vector<bool>{true});
   EXPECT_TRUE(same(moves(show).at(0), {1720, 0}));
   EXPECT_FALSE(state.anim_x.running());
 }
@@ -315,7 +325,10 @@ TEST_F(ShelfUpdate, TheShelfWindowsHandleIsStoredForTheWorkerWhenThereIsOne) {
   ShelfState state = make_state();
   const ShelfTask task = update(state, ShelfWindowReady{0x1234});
   EXPECT_EQ(ui::effects_of<StoreShelfWindow>(task), std::vector<StoreShelfWindow>{{0x1234}});
-  EXPECT_EQ(task.actions().size(), 1u);
+  // The shell knows the bar by the same handle: the strip is asked for now.
+  const std::vector<ReserveEdge> asked{{EdgeRequest{0x1234, DockPosition::Left, testing::kFullHd, 200, false}}};
+  EXPECT_EQ(ui::effects_of<ReserveEdge>(task), asked);
+  EXPECT_EQ(task.actions().size(), 2u);
   // A window without a handle (the headless host) has nothing to hand over.
   EXPECT_TRUE(update(state, ShelfWindowReady{std::nullopt}).empty());
 }

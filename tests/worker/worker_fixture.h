@@ -109,6 +109,8 @@ inline std::string kind(const InboxMessage& message) {
         if constexpr (std::is_same_v<T, Peek>) return "Peek";
         if constexpr (std::is_same_v<T, ShowShelf>) return "ShowShelf";
         if constexpr (std::is_same_v<T, MonitorsChanged>) return "MonitorsChanged";
+        if constexpr (std::is_same_v<T, FullScreenChanged>) return m.covering ? "FullScreen on" : "FullScreen off";
+        if constexpr (std::is_same_v<T, BarsMoved>) return "BarsMoved";
         return "Hide";
       },
       message);

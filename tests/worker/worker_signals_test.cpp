@@ -11,44 +11,56 @@
 namespace tessaron::worker_test {
 namespace {
 
-TEST_F(WorkerTest, FullScreenWithAutoHideOffTogglesOnEntryAndOnExit) {
+// The shelf is told once on entry and once on exit, auto-hide or not; what
+// it then shows is its own business (it puts back what it had).
+TEST_F(WorkerTest, FullScreenOnTheShelfsMonitorIsToldOnEntryAndOnExit) {
+  for (const bool auto_hide : {false, true}) {
+    SCOPED_TRACE(auto_hide);
+    shared->auto_hide.store(auto_hide);
+    cursor.move_to({100, 500});  // within the reach: no cursor signal
+    open_shelf();
+    start();
+    poll();
+    const Rect before = desktop.window(notepad).rect;
+    desktop.window(notepad).rect = kMonitor;
+    desktop.set_foreground(notepad);
+    EXPECT_EQ(signals(), std::vector<std::string>{"FullScreen on"});
+    EXPECT_TRUE(signals().empty());  // staying full screen sends nothing more
+    desktop.set_foreground(editor);
+    EXPECT_EQ(signals(), std::vector<std::string>{"FullScreen off"});
+    EXPECT_TRUE(signals().empty());
+    desktop.window(notepad).rect = before;
+  }
+}
+
+TEST_F(WorkerTest, AWindowFillingAnotherMonitorLeavesTheShelfAlone) {
+  constexpr Rect kRight{1920, 0, 2560, 1440};
+  desktop.set_monitors({kMonitor, kRight});
+  shared->monitor.store(kMonitor);
   open_shelf();
   start();
   poll();
-  // (Its new size also brings a new picture, and a snapshot with it.)
-  desktop.window(notepad).rect = kMonitor;
+  desktop.window(notepad).rect = kRight;
   desktop.set_foreground(notepad);
-  EXPECT_EQ(signals(), std::vector<std::string>{"ToggleVisibility"});
-  EXPECT_TRUE(poll().empty());  // staying full screen sends nothing more
-  desktop.set_foreground(editor);
-  EXPECT_EQ(poll_kinds(), std::vector<std::string>{"ToggleVisibility"});
-  EXPECT_TRUE(poll().empty());
+  EXPECT_TRUE(signals().empty());
+  // The shelf moved to that monitor: now it is in the way.
+  shared->monitor.store(kRight);
+  EXPECT_EQ(signals(), std::vector<std::string>{"FullScreen on"});
 }
 
-TEST_F(WorkerTest, FullScreenWithAutoHideOnHidesOnEntryAndSaysNothingOnExit) {
-  shared->auto_hide.store(true);
-  cursor.move_to({100, 500});  // within the reach: no cursor signal
+// The shell's notice asks for the test at once, between polls.
+TEST_F(WorkerTest, TheShellsNoticeOfAFullScreenWindowIsLookedIntoAtOnce) {
   open_shelf();
   start();
   poll();
   desktop.window(notepad).rect = kMonitor;
   desktop.set_foreground(notepad);
-  EXPECT_EQ(signals(), std::vector<std::string>{"Hide"});
-  desktop.set_foreground(std::nullopt);
-  EXPECT_TRUE(poll().empty());
-}
-
-TEST_F(WorkerTest, FullScreenHideComesAfterTheCursorsPeekSoTheShelfHides) {
-  shared->auto_hide.store(true);
-  cursor.move_to({2, 500});  // at the edge: peeks on every poll
-  open_shelf();
-  start();
-  EXPECT_EQ(signals(), std::vector<std::string>{"Peek"});
-  desktop.window(notepad).rect = kMonitor;
-  desktop.set_foreground(notepad);
-  // The shelf acts on the last signal it drains.
-  EXPECT_EQ(signals(), (std::vector<std::string>{"Peek", "Hide"}));
-  EXPECT_EQ(signals(), std::vector<std::string>{"Peek"});
+  waker.arrive_after(std::chrono::milliseconds(10), [this] { commands->send(CheckFullScreen{}); });
+  worker->wait_for_next_poll();
+  std::vector<std::string> kinds;
+  for (const auto& m : drain()) kinds.push_back(kind(m));
+  std::erase(kinds, "UpdateGroups");
+  EXPECT_EQ(kinds, std::vector<std::string>{"FullScreen on"});
 }
 
 // The poll notices a change of the monitors (Wine announces none), once per

@@ -8,6 +8,7 @@
 
 #include "app/win32/thread_name.h"
 #include "app/win32/tray.h"
+#include "platform/win32/app_bar_win32.h"
 #include "platform/win32/compositor_dwm.h"
 #include "platform/win32/cursor_win32.h"
 #include "platform/win32/desktop_win32.h"
@@ -38,8 +39,10 @@ void run_background_worker_showing_on(WorkerLaunch launch, HANDLE show_request) 
     if (!commands) return std::nullopt;
     return TrayLink{std::move(*commands), std::move(balloons)};
   };
-  // Quit has saved the groups by now; the tray's icon goes before the process.
-  services.exit_process = [](int code) {
+  // Quit has saved the groups by now; the tray's icon and the shelf's strip
+  // of the screen go before the process.
+  services.exit_process = [shared = launch.shared](int code) {
+    if (const auto shelf = shared->shelf_window.load().value_or(std::nullopt)) Win32AppBarHost{}.remove(*shelf);
     end_tray();
     std::_Exit(code);
   };

@@ -8,6 +8,8 @@
 #include "app/win32/shelf_drag.h"
 #include "config/app_config.h"
 #include "core/os.h"
+#include "desktop/edge_reservation.h"
+#include "platform/win32/app_bar_win32.h"
 #include "platform/win32/desktop_win32.h"
 #include "settings/window.h"
 #include "ui/win32/win32_host.h"
@@ -24,6 +26,15 @@ Status run_shelf(shelf::ShelfParams params, std::shared_ptr<DragState> drag_stat
   shelf_services.program_directory = directory;
   shelf_services.drag = drag_state;
   shelf_services.config_record = params.config_record;
+  Win32AppBarHost app_bars;
+  const auto edge = std::make_shared<EdgeReservation>(app_bars);
+  shelf_services.edge = edge;
+  // The shell's notices: the bars moved, or a full-screen window came or went.
+  AppBarNotices notices;
+  if (params.inbox_sender) notices.positions_changed = [inbox = *params.inbox_sender] { inbox.send(BarsMoved{}); };
+  if (params.worker_commands) {
+    notices.full_screen_changed = [commands = *params.worker_commands] { commands.send(CheckFullScreen{}); };
+  }
   settings::SettingsServices settings_services;
   settings_services.program_directory = directory;
   settings_services.config_record = params.config_record;
@@ -48,7 +59,11 @@ Status run_shelf(shelf::ShelfParams params, std::shared_ptr<DragState> drag_stat
   if (window && drag_state) {
     drag = attach_shelf_drag(static_cast<WindowHandle>(*window), *drag_state, directory, record);
   }
-  return host.run();
+  if (window) install_app_bar_procedure(static_cast<WindowHandle>(*window), notices);
+  const Status ran = host.run();
+  // The strip goes back to the maximised windows with the shelf.
+  edge->release();
+  return ran;
 }
 
 }  // namespace tessaron

@@ -41,6 +41,7 @@ class HeadlessHost::Backend final : public WindowBackend {
     r.size = settings.size;
     if (settings.position.kind == WindowPosition::Kind::Specific) r.position = settings.position.point;
     r.level = settings.level;
+    r.shown = settings.visible;
     windows[id] = std::move(r);
     log("open " + std::to_string(id.value()));
     return true;
@@ -70,6 +71,16 @@ class HeadlessHost::Backend final : public WindowBackend {
   void focus(WindowId id) override {
     if (auto* r = find(id)) ++r->focus_requests;
     log("focus " + std::to_string(id.value()));
+  }
+  void set_shown(WindowId id, bool shown) override {
+    if (auto* r = find(id)) r->shown = shown;
+    log((shown ? "show " : "hide ") + std::to_string(id.value()));
+  }
+  void clip(WindowId id, std::optional<Rectangle> area) override {
+    if (auto* r = find(id)) r->clip = area;
+    log("clip " + std::to_string(id.value()) +
+        (area ? " " + number(area->x) + "," + number(area->y) + " " + number(area->width) + "x" + number(area->height)
+              : " none"));
   }
   void present(WindowId id, const Canvas& frame) override {
     if (auto* r = find(id)) {

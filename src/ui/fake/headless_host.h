@@ -40,6 +40,8 @@ class HeadlessHost final : public Host {
     WindowLevel level = WindowLevel::Normal;
     bool open = true;
     int focus_requests = 0;
+    bool shown = true;
+    std::optional<Rectangle> clip;
     std::uint64_t presents = 0;
     Canvas last_frame;
   };

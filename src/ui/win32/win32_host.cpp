@@ -21,6 +21,7 @@
 #include "ui/win32/win32_input.h"
 #include "ui/win32/win32_popup_menu.h"
 #include "ui/win32/win32_press.h"
+#include "ui/win32/win32_region.h"
 #include "ui/win32/win32_surface.h"
 #include "ui/win32/win32_system_changes.h"
 #include "ui/win32/win32_text.h"
@@ -50,6 +51,7 @@ struct NativeWindow {
   PrimaryPress press;
   TypedText typed;
   Surface surface;
+  WindowRegion region{false};
   win32::UniqueIcon icon;
 };
 
@@ -63,7 +65,7 @@ struct Win32Host::Impl final : WindowBackend {
   win32::UniqueWindow host_window;
   std::map<WindowId, std::unique_ptr<NativeWindow>> windows;
   std::unordered_map<HWND, NativeWindow*> by_handle;
-  bool composition = dwm_composition();
+  bool composition;
   std::optional<std::string> setup_error;
   // The first window the platform refused to create, for run() to report
   // when it happened before the loop started.
@@ -96,7 +98,7 @@ struct Win32Host::Impl final : WindowBackend {
     PostQuitMessage(1);
   }
 
-  Impl() {
+  explicit Impl(bool composited) : composition(composited) {
     if (!register_window_classes(instance, &Impl::window_proc, &Impl::host_proc)) {
       setup_error = "cannot register the window classes";
     }
@@ -127,6 +129,8 @@ struct Win32Host::Impl final : WindowBackend {
     w->settings = s;
     w->layered = s.transparent && !composition;
     w->styles = styles_for(s, w->layered);
+    // A layered window lets clicks through its clear pixels by itself.
+    w->region = WindowRegion(s.transparent && !w->layered);
     const SIZE outer = outer_size(s.size, w->styles);
     const POINT at = initial_position(s.position, outer);
     NativeWindow* raw = w.get();
@@ -201,9 +205,18 @@ struct Win32Host::Impl final : WindowBackend {
     SetFocus(w->hwnd);
   }
 
+  void set_shown(WindowId id, bool shown) override {
+    if (auto* w = find(id)) ShowWindow(w->hwnd, shown ? SW_SHOWNOACTIVATE : SW_HIDE);
+  }
+
+  void clip(WindowId id, std::optional<Rectangle> area) override {
+    if (auto* w = find(id)) w->region.set_clip(w->hwnd, area);
+  }
+
   void present(WindowId id, const Canvas& frame) override {
     auto* w = find(id);
     if (!w || frame.empty() || !w->surface.fill(frame)) return;
+    w->region.frame_presented(w->hwnd, frame);
     if (w->layered) {
       w->surface.show_layered(w->hwnd);
     } else {
@@ -342,11 +355,13 @@ struct Win32Host::Impl final : WindowBackend {
         if (auto text = w.typed.take(static_cast<wchar_t>(wp))) deliver(id, TextEntered{std::move(*text)});
         return 0;
       case WM_SIZE:
+        w.region.window_moved(hwnd);
         if (wp != SIZE_MINIMIZED) {
           deliver(id, Resized{{static_cast<float>(LOWORD(lp)), static_cast<float>(HIWORD(lp))}});
         }
         return 0;
       case WM_MOVE: {
+        w.region.window_moved(hwnd);
         RECT r;
         if (GetWindowRect(hwnd, &r)) deliver(id, Moved{{static_cast<float>(r.left), static_cast<float>(r.top)}});
         return 0;
@@ -442,7 +457,8 @@ struct Win32Host::Impl final : WindowBackend {
   }
 };
 
-Win32Host::Win32Host() : impl_(std::make_unique<Impl>()) {}
+Win32Host::Win32Host(std::optional<bool> composition)
+    : impl_(std::make_unique<Impl>(composition.value_or(dwm_composition()))) {}
 
 Win32Host::~Win32Host() = default;
 

@@ -8,7 +8,8 @@
 // painted pixels (DwmExtendFrameIntoClientArea with margins -1, blur-behind
 // with an empty region). Unlike UpdateLayeredWindow windows they can receive
 // compositor thumbnails. Without composition (as under Wine) a layered window
-// is used instead, since there are no thumbnails then.
+// is used instead, since there are no thumbnails then. The system hit-tests
+// the former by its rectangle, so it gets a region of the pixels it draws.
 
 #include <cstdint>
 #include <functional>
@@ -22,7 +23,9 @@ namespace tessaron::ui {
 
 class Win32Host final : public Host {
  public:
-  Win32Host();
+  // `composition` overrides what the system says, so a test can take the
+  // compositor's path where there is none.
+  explicit Win32Host(std::optional<bool> composition = std::nullopt);
   ~Win32Host() override;
 
   WindowBackend& backend() override;

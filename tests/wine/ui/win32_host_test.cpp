@@ -20,28 +20,14 @@
 
 #include "ui/ui.h"
 #include "ui/win32/win32_host.h"
+#include "unix_command.h"
 
 namespace tessaron::ui {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Runs a command of the Unix host (Wine starts native programs given by a
-// Z: path) and waits for it.
-bool run_unix(const std::string& command) {
-  std::wstring wide(command.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, command.data(), static_cast<int>(command.size()),
-                                                           wide.data(), static_cast<int>(wide.size()))));
-  std::wstring line = L"Z:\\bin\\sh -c \"" + wide + L"\"";
-  STARTUPINFOW si{};
-  si.cb = sizeof(si);
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-  const DWORD waited = WaitForSingleObject(pi.hProcess, 20000);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return waited == WAIT_OBJECT_0;
-}
+using wine_test::run_unix;
 
 std::wstring window_text(HWND hwnd) {
   wchar_t buffer[256] = {};
