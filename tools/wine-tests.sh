@@ -6,7 +6,8 @@
 #
 # Each test program listed in BUILD_DIR/wine-tests/list.txt runs in turn; the
 # run fails if any of them fails. Extra arguments for every test program can be
-# passed in GTEST_ARGS (for example GTEST_ARGS=--gtest_filter=Win32Os.*).
+# passed in GTEST_ARGS (for example GTEST_ARGS=--gtest_filter=Win32Os.*), and
+# WINE_TESTS names the programs to run (for example WINE_TESTS="wine_ui_tests.exe").
 set -euo pipefail
 
 build_dir=${1:-build/windows-cross}
@@ -32,6 +33,7 @@ wineserver -w
 failed=()
 while read -r exe; do
   [[ -z "$exe" ]] && continue
+  [[ -n "${WINE_TESTS:-}" && " $WINE_TESTS " != *" $exe "* ]] && continue
   echo "=== $exe (Wine)"
   # Each program starts in its own folder so files it writes beside itself stay apart.
   if ! (cd "$tests_dir" && timeout 600 wine "$tests_dir/$exe" ${GTEST_ARGS:-}); then

@@ -1,5 +1,7 @@
 #include "desktop/edge_reservation.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "core/log.h"
@@ -7,10 +9,7 @@
 namespace tessaron {
 namespace {
 
-std::string text_of(const Rect& r) {
-  return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
-         std::to_string(r.height) + ")";
-}
+std::string text_of(const Rect& r) { return fmt::format("({},{},{},{})", r.x, r.y, r.width, r.height); }
 
 // The system may answer with any part of the edge; the bar keeps its own
 // depth, measured from the edge side the system chose.
@@ -72,7 +71,7 @@ Rect EdgeReservation::take(const EdgeRequest& request) {
   const Rect proposed =
       keep_thickness(request.edge, host_.query_position(request.bar, request.edge, wanted), request.thickness);
   const Rect granted = host_.set_position(request.bar, request.edge, proposed);
-  log::info(log::kShelf, "[appbar] Reserved " + text_of(granted) + " for the shelf");
+  log::info(log::kShelf, fmt::format("[appbar] Reserved {} for the shelf", text_of(granted)));
   return dock_area(request.edge, request.monitor, granted);
 }
 

@@ -72,9 +72,6 @@ std::vector<SettingsElement> behavior(const SettingsForm& form) {
       toggle_row({"Auto-hide", "Hide shelf when cursor moves away", &SettingsForm::auto_hide,
                   flag_message<AutoHideToggled>, "toggle:auto_hide"},
                  form),
-      toggle_row({"Keep maximised windows beside the shelf", "Reserve the shelf's edge of the screen",
-                  &SettingsForm::reserve_edge, flag_message<ReserveEdgeToggled>, "toggle:reserve_edge"},
-                 form),
       slider(6, form),
       toggle_row({"Launch at startup", "Start Tessaron with Windows", &SettingsForm::auto_start,
                   flag_message<AutoStartToggled>, "toggle:auto_start"},
@@ -90,6 +87,9 @@ std::vector<SettingsElement> position(const SettingsForm& form, std::uint32_t mo
                  "choice:dock_position"),
       choice_row("Monitor", monitor_options(monitor_count), monitor_selection(form, monitor_count),
                  text_message<MonitorSelected>, "choice:monitor"),
+      toggle_row({"Keep maximised windows beside the shelf", "Reserve the shelf's edge of the screen",
+                  &SettingsForm::reserve_edge, flag_message<ReserveEdgeToggled>, "toggle:reserve_edge"},
+                 form),
   };
   if (form.span_monitors && text::to_lower(form.dock_position) != "top") {
     rows.push_back(ui::text("Note: spanning only works in Top dock mode").size(10).color(kOrange));

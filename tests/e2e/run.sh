@@ -22,6 +22,9 @@ fresh_output "$root/build/e2e"
 # Plays the shell's restart for the tray step (built with the Win32 tests).
 SHELL_RESTART=$build_dir/wine-tests/shell_restart.exe
 [[ -f "$SHELL_RESTART" ]] || { echo "missing $SHELL_RESTART: build the Windows programs first (make windows)" >&2; exit 2; }
+# A full-screen window, and a window that reports the clicks it gets.
+HELPER=$build_dir/wine-tests/hostile_window.exe
+[[ -f "$HELPER" ]] || { echo "missing $HELPER: build the Windows programs first (make windows)" >&2; exit 2; }
 
 # --- The program folder --------------------------------------------------------
 
@@ -64,6 +67,9 @@ step_shelf_window() {
     [[ " $line " == *" $attribute "* ]] || { fail "\"$SHELF\" with $attribute" "$line"; return 1; }
   done
   say "screenshot: $(screenshot shelf)"
+  # Under Wine the shell grants the strip but keeps the work area whole.
+  expect 10 "the shelf registered as one of the shell's bars" log_has "[appbar] Reserved" || return 1
+  say "$(grep -F "[appbar]" "$LOG" | head -n 1)"
 }
 
 got_it_button() {
@@ -263,17 +269,63 @@ step_alt_f4() {
   say "screenshot: $(screenshot after-alt-f4)"
 }
 
-step_hotkey() {
-  need_program || return 1
+# Hidden in place: a shelf moved past the monitor's edge would show on a neighbour.
+shelf_hidden() { window_count_is "$SHELF" 1 "0 0 200 1080 .*visible=0"; }
+shelf_shown() { window_count_is "$SHELF" 1 "0 0 200 1080 .*visible=1"; }
+
+toggle_by_hotkey() {
   # Wine's hotkeys see keys only while one of its windows has the keyboard;
   # without a window manager the keyboard follows the pointer.
   click_at 600 400
   xdotool key "$HOTKEY_KEYS"
-  expect 10 "the shelf hidden (x < 0) after $HOTKEY_TEXT" window_x_below "$SHELF" 0 || return 1
+}
+
+step_hotkey() {
+  need_program || return 1
+  toggle_by_hotkey
+  expect 10 "the shelf hidden where it stands after $HOTKEY_TEXT" shelf_hidden || return 1
   say "hidden: $(window_lines "$SHELF" | head -n 1)"
   say "screenshot: $(screenshot hidden)"
   xdotool mousemove 600 400 key "$HOTKEY_KEYS"
-  expect 10 "the shelf back at x = 0 after $HOTKEY_TEXT again" window_x_is "$SHELF" 0 || return 1
+  expect 10 "the shelf shown at x = 0 after $HOTKEY_TEXT again" shelf_shown || return 1
+}
+
+# full_screen_for SECONDS: a window fills the screen in the foreground for that long.
+full_screen_for() { (cd "$WORK" && timeout $(($1 + 15)) wine "$HELPER" fullscreen "$1" >/dev/null 2>&1 &); }
+
+step_full_screen() {
+  need_program || return 1
+  log_mark
+  full_screen_for 4
+  expect 10 "the shelf hidden for the full-screen window" shelf_hidden || return 1
+  say "screenshot: $(screenshot full-screen)"
+  expect 15 "the shelf back once the full-screen window ended" shelf_shown || return 1
+  # Put away first: the full-screen window must not bring it back, before or after.
+  toggle_by_hotkey
+  expect 10 "the shelf put away by $HOTKEY_TEXT" shelf_hidden || return 1
+  log_mark
+  full_screen_for 3
+  expect 10 "the shelf told of the full-screen window" log_since_has "[fullscreen] Stepping aside" || return 1
+  expect 15 "the shelf told the full-screen window ended" log_since_has "[fullscreen] Back as before" || return 1
+  stays_for 2 "the shelf still put away" shelf_hidden || return 1
+  toggle_by_hotkey
+  expect 10 "the shelf shown by $HOTKEY_TEXT again" shelf_shown
+}
+
+# Where the shelf draws nothing, a click reaches the window beneath it (here
+# after step 4 expanded and collapsed a card).
+step_click_through() {
+  need_program || return 1
+  local clicks=$OUT/click-target.txt
+  : >"$clicks"
+  (cd "$WORK" && timeout 120 wine "$HELPER" clicks 0 800 600 280 >>"$clicks" 2>/dev/null &)
+  expect 15 "the click target under the shelf" window_count_is "Click target" 1 || return 1
+  click_at 100 1000
+  expect 10 "the click below the last card at the window beneath" grep -q "click 100 1000" "$clicks" || return 1
+  click_at 400 1000
+  expect 10 "a click beside the shelf there too" grep -q "click 400 1000" "$clicks" || return 1
+  say "screenshot: $(screenshot click-through)"
+  pkill -f "hostile_window.exe clicks" 2>/dev/null || true
 }
 
 step_open_config() {
@@ -488,8 +540,10 @@ run_step 2 "the start-up lines and the shelf's measured slots in the log" step_s
 run_step 3 "the group cards in the shelf's area" step_cards
 run_step 3a "each card's slot holds its windows' picture" step_pictures
 run_step 4 "clicks on the regedit card, the notepad card and its header" step_group_clicks
+run_step 4a "a click on the clear part of the shelf reaches the window beneath" step_click_through
 run_step 5 "Alt+F4 leaves the shelf open" step_alt_f4
 run_step 6 "the toggle_shelf hotkey hides and shows the shelf" step_hotkey
+run_step 6a "a full-screen window hides the shelf, which comes back as it was (put away: stays away)" step_full_screen
 run_step 7 "the tray's \"Open Config\" opens the settings window" step_open_config
 run_step 7a "the tray icon comes back after the shell's \"TaskbarCreated\" and its menu still works" step_shell_restart
 run_step 8a "a click on the grab strip leaves the shelf and config.toml as they were" step_strip_click

@@ -27,6 +27,10 @@ settings_click() {
   click_at $((SETTINGS_X + $1)) $((SETTINGS_Y + $2))
   sleep 0.7
 }
+no_reservation() {
+  SEEN=$(grep -F "[appbar]" "$LOG" | tail -n 1)
+  ! grep -qF "[appbar] Reserved" "$LOG"
+}
 run_entry() { wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Tessaron 2>/dev/null | tr -d '\r'; }
 run_entry_present() {
   SEEN="reg query: $(run_entry | tr '\n' ' ')"
@@ -63,6 +67,11 @@ step_settings() {
   # number of cards will do.
   expect 10 "the shelf docked at the top: a centred strip of whole cards, 200 high" \
     centred_top_strip "$SHELF" || return 1
+  # "Keep maximised windows beside the shelf", under the monitor choice: off
+  # gives the shell the strip back at once, and Save keeps it off.
+  log_mark
+  settings_click 424 325
+  expect 10 "the shelf's strip given back" log_since_has "[appbar] Gave the shelf's strip back" || return 1
   # Hotkeys: "Toggle shelf" records Ctrl+Alt+Right, which the program holds
   # for next_group: the worker gives the hotkeys up while the row records.
   settings_click 240 194
@@ -87,6 +96,7 @@ step_settings() {
   expect 10 'toggle_shelf = "Ctrl+Alt+K" in config.toml' config_has 'toggle_shelf = "Ctrl+Alt+K"' "$THIRD/config.toml" ||
     return 1
   expect 5 'dock_position = "top" in config.toml' config_has 'dock_position = "top"' "$THIRD/config.toml" || return 1
+  expect 5 'reserve_edge = false in config.toml' config_has 'reserve_edge = false' "$THIRD/config.toml" || return 1
   expect 5 "the hand edit kept in config.toml.bak" config_has '# edited by hand while Tessaron runs' \
     "$THIRD/config.toml.bak" || return 1
   expect 5 "the kept copy in the log" log_has "Kept the edited config.toml as config.toml.bak" || return 1
@@ -108,6 +118,7 @@ step_settings() {
   start_tessaron "$THIRD"
   wait_while 60 program_running shelf_ready || { fail "a window titled \"$SHELF\" and the hotkeys registered again"; return 1; }
   expect 10 "the shelf at the top again" window_y_is "$SHELF" 0 || return 1
+  stays_for 2 "no strip reserved after the restart" no_reservation || return 1
   # The first click on a card of a shelf that was never active expands it.
   local card x y w h left
   expect 10 "the cards measured" cards_measured || return 1
@@ -120,9 +131,11 @@ step_settings() {
   expect 10 "the shelf at the top, expanded" window_y_is "$SHELF" 0 || return 1
   click_at 600 600
   xdotool key ctrl+alt+k
-  expect 10 "the shelf hidden (y < 0) after Ctrl+Alt+K" window_y_below "$SHELF" 0 || return 1
+  expect 10 "the shelf hidden where it stands after Ctrl+Alt+K" window_count_is "$SHELF" 1 " 0 [0-9]* 200 .*visible=0" ||
+    return 1
   xdotool mousemove 600 600 key ctrl+alt+k
-  expect 10 "the shelf back at y = 0 after Ctrl+Alt+K again" window_y_is "$SHELF" 0 || return 1
+  expect 10 "the shelf back at y = 0 after Ctrl+Alt+K again" window_count_is "$SHELF" 1 " 0 [0-9]* 200 .*visible=1" ||
+    return 1
   quit_through_tray
 }
 

@@ -263,6 +263,7 @@ TEST(SettingsView, TogglesAndChoicesSendTheirMessages) {
       {"toggle:show_unread_dots", true, UnreadDotsToggled{false}},
       {"toggle:auto_hide", false, AutoHideToggled{true}},
       {"toggle:auto_start", true, AutoStartToggled{false}},
+      {"toggle:reserve_edge", true, ReserveEdgeToggled{false}},
   };
   for (const auto& t : toggles) {
     const auto* node = find_id(e.node(), t.id);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "app/program.h"
@@ -74,6 +76,25 @@ TEST_F(SettingsWindow, HeadersOpenTheirSectionsUnderThePointer) {
   EXPECT_TRUE(shelf().config.auto_hide);
   EXPECT_EQ(host_.window(shelf_window_)->position, (ui::Point{-200, 0})) << "moved straight off screen";
   EXPECT_TRUE(shared_->auto_hide.load());
+}
+
+// The shelf gives its strip back at once; Save keeps the choice for the next start.
+TEST_F(SettingsWindow, KeepingMaximisedWindowsBesideTheShelfActsAtOnceAndSaves) {
+  start();
+  click(section_id("Appearance"));
+  click(section_id("Position & Snapping"));
+  const auto at = bounds("toggle:reserve_edge");
+  ASSERT_TRUE(at);
+  std::printf("reserve_edge toggle at %g,%g %gx%g\n", at->x, at->y, at->width, at->height);
+  click("toggle:reserve_edge");
+  EXPECT_FALSE(shelf().config.reserve_edge);
+  EXPECT_FALSE(form().reserve_edge);
+  EXPECT_TRUE(form().dirty);
+  click("save");
+  std::ifstream file(dir_ / "config.toml");
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_NE(text.str().find("\nreserve_edge = false\n"), std::string::npos) << text.str();
 }
 
 TEST_F(SettingsWindow, OpensBesideTheShelfAndClosesAloneAndFresh) {

@@ -7,7 +7,7 @@ namespace {
 
 using Edge = FakeAppBarHost::Edge;
 
-Edge edge_of(DockPosition dock) {
+Edge fake_edge_of(DockPosition dock) {
   switch (dock) {
     case DockPosition::Left: return Edge::Left;
     case DockPosition::Right: return Edge::Right;
@@ -54,7 +54,7 @@ Rect FakeAppBarHost::set_position(WindowHandle bar, DockPosition edge, Rect rect
   const auto it = bars_.find(bar);
   if (it == bars_.end()) return rect;
   const Rect granted = beside_others(bar, edge, rect);
-  it->second = Bar{edge_of(edge), granted, false};
+  it->second = Bar{fake_edge_of(edge), granted, false};
   return granted;
 }
 
@@ -63,13 +63,13 @@ bool FakeAppBarHost::set_auto_hide(WindowHandle bar, DockPosition edge, Rect, bo
   const auto it = bars_.find(bar);
   if (it == bars_.end()) return false;
   if (!on) {
-    if (it->second.auto_hide && it->second.edge == edge_of(edge)) it->second = Bar{};
+    if (it->second.auto_hide && it->second.edge == fake_edge_of(edge)) it->second = Bar{};
     return true;
   }
   for (const auto& [handle, other] : bars_) {
-    if (handle != bar && other.auto_hide && other.edge == edge_of(edge)) return false;
+    if (handle != bar && other.auto_hide && other.edge == fake_edge_of(edge)) return false;
   }
-  it->second = Bar{edge_of(edge), {}, true};
+  it->second = Bar{fake_edge_of(edge), {}, true};
   return true;
 }
 
@@ -77,7 +77,7 @@ void FakeAppBarHost::remove(WindowHandle bar) { bars_.erase(bar); }
 
 void FakeAppBarHost::move_taskbar(Edge edge, Rect rect) { bars_[kTaskbar] = Bar{edge, rect, false}; }
 
-void FakeAppBarHost::add_auto_hide_bar(DockPosition edge) { bars_[kOtherHidingBar] = Bar{edge_of(edge), {}, true}; }
+void FakeAppBarHost::add_auto_hide_bar(DockPosition edge) { bars_[kOtherHidingBar] = Bar{fake_edge_of(edge), {}, true}; }
 
 std::optional<DockPosition> FakeAppBarHost::hides_at(WindowHandle bar) const {
   const auto it = bars_.find(bar);
@@ -101,7 +101,7 @@ Rect FakeAppBarHost::work_area() const {
 // The system moves a proposed strip off the strips of the bars placed before
 // it: inward past a bar at the same edge, and short of a bar across its ends.
 Rect FakeAppBarHost::beside_others(WindowHandle bar, DockPosition dock, Rect rect) const {
-  const Edge edge = edge_of(dock);
+  const Edge edge = fake_edge_of(dock);
   Edges strip(rect);
   for (const auto& [handle, other] : bars_) {
     if (handle == bar || other.auto_hide || !other.edge) continue;

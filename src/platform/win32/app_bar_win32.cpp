@@ -14,7 +14,7 @@ namespace {
 constexpr UINT kAppBarMessage = WM_APP + 0x40;
 constexpr UINT_PTR kAppBarSubclassId = 2;
 
-UINT edge_of(DockPosition dock) {
+UINT shell_edge_of(DockPosition dock) {
   switch (dock) {
     case DockPosition::Left: return ABE_LEFT;
     case DockPosition::Right: return ABE_RIGHT;
@@ -35,7 +35,7 @@ Rect rect_of(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom 
 
 Rect position_message(DWORD message, WindowHandle bar, DockPosition edge, Rect rect) {
   APPBARDATA data = data_for(bar);
-  data.uEdge = edge_of(edge);
+  data.uEdge = shell_edge_of(edge);
   data.rc = rect_of(rect);
   SHAppBarMessage(message, &data);
   return rect_of(data.rc);
@@ -81,7 +81,7 @@ Rect Win32AppBarHost::set_position(WindowHandle bar, DockPosition edge, Rect rec
 
 bool Win32AppBarHost::set_auto_hide(WindowHandle bar, DockPosition edge, Rect monitor, bool on) {
   APPBARDATA data = data_for(bar);
-  data.uEdge = edge_of(edge);
+  data.uEdge = shell_edge_of(edge);
   data.rc = rect_of(monitor);
   data.lParam = on ? TRUE : FALSE;
   return SHAppBarMessage(ABM_SETAUTOHIDEBAREX, &data) != FALSE;

@@ -218,12 +218,12 @@ TEST_F(Win32DesktopRules, FullScreenForegroundWindow) {
   const OwnWindow small(L"Tessaron small", 0, RGB(1, 2, 3));
   SetForegroundWindow(small.handle());
   OwnWindow::pump_messages();
-  EXPECT_FALSE(foreground_is_fullscreen(desktop.windows, desktop.monitors));
+  EXPECT_FALSE(fullscreen_on(desktop.windows, desktop.monitors, Rect{0, 0, 1920, 1080}));
   const OwnWindow cover(L"Tessaron cover", 0, RGB(1, 2, 3), RECT{0, 0, 1920, 1080}, WS_POPUP | WS_VISIBLE);
   SetForegroundWindow(cover.handle());
   OwnWindow::pump_messages();
   ASSERT_EQ(GetForegroundWindow(), cover.handle());
-  EXPECT_TRUE(foreground_is_fullscreen(desktop.windows, desktop.monitors));
+  EXPECT_TRUE(fullscreen_on(desktop.windows, desktop.monitors, Rect{0, 0, 1920, 1080}));
 }
 
 TEST_F(Win32DesktopRules, FindsTheShelfWindowOfThisProcessOnly) {

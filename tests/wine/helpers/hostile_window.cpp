@@ -9,6 +9,12 @@
 //   hostile_window hang TITLE EVENT         one window, then stops taking
 //                                           messages for good
 //   hostile_window blink                    one window, then ends at once
+//   hostile_window fullscreen SECONDS       a borderless window filling the
+//                                           primary monitor in the foreground,
+//                                           for SECONDS, then ends
+//   hostile_window clicks X Y W H           a window at that rectangle that
+//                                           prints "click X Y" (screen pixels)
+//                                           for each left click it gets
 //
 // TITLE "long" and "symbols" are the titles of hostile_titles.h; any other text is
 // taken as it is. EVENT names an event the program sets once its windows are
@@ -17,6 +23,7 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,6 +41,12 @@ std::wstring title_for(const std::wstring& name) {
 }
 
 LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_LBUTTONDOWN) {
+    POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+    ClientToScreen(window, &at);
+    std::printf("click %ld %ld\n", at.x, at.y);
+    std::fflush(stdout);
+  }
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
@@ -92,6 +105,27 @@ int main() {
     signal(args[2]);
     // The thread stops here: messages sent to the window wait for ever.
     Sleep(INFINITE);
+    return 0;
+  }
+  if (args.size() == 2 && args[0] == L"fullscreen") {
+    const HWND cover = open_window(L"Full screen test", 0, WS_POPUP | WS_VISIBLE);
+    if (!cover) return 2;
+    SetWindowPos(cover, HWND_TOP, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 0);
+    SetForegroundWindow(cover);
+    const DWORD end = GetTickCount() + static_cast<DWORD>(_wtoi(args[1].c_str())) * 1000;
+    while (GetTickCount() < end) {
+      take_pending_messages();
+      Sleep(20);
+    }
+    return 0;
+  }
+  if (args.size() == 5 && args[0] == L"clicks") {
+    const HWND target = open_window(L"Click target", 0, WS_POPUP | WS_VISIBLE);
+    if (!target) return 2;
+    SetWindowPos(target, HWND_BOTTOM, _wtoi(args[1].c_str()), _wtoi(args[2].c_str()), _wtoi(args[3].c_str()),
+                 _wtoi(args[4].c_str()), SWP_NOACTIVATE);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
     return 0;
   }
   if (args.size() == 1 && args[0] == L"blink") {

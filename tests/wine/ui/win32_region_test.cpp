@@ -17,7 +17,7 @@
 #include "ui/win32/win32_host.h"
 #include "unix_command.h"
 
-namespace tessaron::ui {
+namespace tessaron::ui::region_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -30,9 +30,9 @@ struct Tick {};
 using Msg = std::variant<Pressed, Tick>;
 
 // The glass window: a 200 x 400 column whose top 100 pixels are a button and
-// the rest clear; the button's window lies over the lower half of "beneath".
+// the rest clear; "beneath" lies under all of it.
 const Point kGlassAt{300, 200};
-const Point kBeneathAt{250, 250};
+const Point kBeneathAt{250, 150};
 
 struct State {
   WindowId glass;
@@ -122,15 +122,15 @@ TEST(Win32HostRegion, ClicksPassTheClearPartOfACompositedWindowAndTheClippedPart
         after_step.push_back(std::exchange(s.pressed, {}));
         // Cut to the lower 350 pixels: the button's upper half is gone.
         return window::clip_to(s.glass, Rectangle{kGlassAt.x, kGlassAt.y + 50, 200, 350});
-      case 10: run_unix(click_at({kGlassAt.x + 100, kGlassAt.y + 25})); return {};
-      case 13:
+      case 12: run_unix(click_at({kGlassAt.x + 100, kGlassAt.y + 25})); return {};
+      case 15:
         after_step.push_back(std::exchange(s.pressed, {}));
         run_unix(click_at({kGlassAt.x + 100, kGlassAt.y + 75}));
         return {};
-      case 16:
+      case 18:
         after_step.push_back(std::exchange(s.pressed, {}));
         return window::show(s.glass, false);
-      case 17: hidden_after_hide = !IsWindowVisible(glass_window); return exit();
+      case 19: hidden_after_hide = !IsWindowVisible(glass_window); return exit();
       default: return s.tick > 100 ? exit() : Task<Msg>{};
     }
   };
@@ -151,4 +151,4 @@ TEST(Win32HostRegion, ClicksPassTheClearPartOfACompositedWindowAndTheClippedPart
 }
 
 }  // namespace
-}  // namespace tessaron::ui
+}  // namespace tessaron::ui::region_test
