@@ -14,8 +14,7 @@ namespace {
 bool sliding(const ShelfState& state) { return state.anim_x.running() || state.anim_y.running(); }
 
 ui::Rectangle rectangle_of(const Rect& r) {
-  return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
-          static_cast<float>(r.height)};
+  return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width), static_cast<float>(r.height)};
 }
 
 }  // namespace

@@ -401,9 +401,9 @@ step_shell_restart() {
   expect 10 "the menu closed by a click elsewhere" menu_closed || return 1
   # Its items still reach the program.
   tray_menu "Toggle Shelf" || return 1
-  expect 10 "the shelf put away (x < 0) by Toggle Shelf" window_x_below "$SHELF" 0 || return 1
+  expect 10 "the shelf put away by Toggle Shelf" shelf_hidden || return 1
   tray_menu "Toggle Shelf" || return 1
-  expect 10 "the shelf back at x = 0 by Toggle Shelf again" window_x_is "$SHELF" 0
+  expect 10 "the shelf back at x = 0 by Toggle Shelf again" shelf_shown
 }
 
 step_drag() {

@@ -32,8 +32,10 @@ struct WindowModel {
 
   void apply(const ShelfTask& task) {
     for (const auto& action : task.actions()) {
-      if (const auto* m = std::get_if<ui::MoveWindow>(&action)) rect = {m->position.x, m->position.y, rect.width, rect.height};
-      if (const auto* r = std::get_if<ui::ResizeWindow>(&action)) rect = {rect.x, rect.y, r->size.width, r->size.height};
+      if (const auto* m = std::get_if<ui::MoveWindow>(&action))
+        rect = {m->position.x, m->position.y, rect.width, rect.height};
+      if (const auto* r = std::get_if<ui::ResizeWindow>(&action))
+        rect = {rect.x, rect.y, r->size.width, r->size.height};
       if (const auto* s = std::get_if<ui::SetWindowShown>(&action)) shown = s->shown;
       if (const auto* c = std::get_if<ui::ClipWindow>(&action)) clip = c->area;
     }
@@ -85,17 +87,23 @@ TEST_F(WindowFollow, WhatHidesTheShelfAndWhatBringsItBack) {
     std::vector<Step> steps;
   } cases[] = {
       {"toggled away and back", false, {{ToggleVisibility{}, false}, {ToggleVisibility{}, true}}},
-      {"a full-screen window comes and goes", false, {{FullScreenChanged{true}, false}, {FullScreenChanged{false}, true}}},
+      {"a full-screen window comes and goes",
+       false,
+       {{FullScreenChanged{true}, false}, {FullScreenChanged{false}, true}}},
       // The person's choice outlasts the full-screen window.
       {"toggled away, then a full-screen window comes and goes",
        false,
        {{ToggleVisibility{}, false}, {FullScreenChanged{true}, false}, {FullScreenChanged{false}, false}}},
       {"toggled back while covered shows only once uncovered",
        false,
-       {{FullScreenChanged{true}, false}, {ToggleVisibility{}, false}, {ToggleVisibility{}, false},
+       {{FullScreenChanged{true}, false},
+        {ToggleVisibility{}, false},
+        {ToggleVisibility{}, false},
         {FullScreenChanged{false}, true}}},
       // Under auto-hide the cursor at the edge does not bring it over a full-screen window.
-      {"a peek while covered", true, {{FullScreenChanged{true}, false}, {Peek{}, false}, {FullScreenChanged{false}, false}}},
+      {"a peek while covered",
+       true,
+       {{FullScreenChanged{true}, false}, {Peek{}, false}, {FullScreenChanged{false}, false}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -77,7 +77,9 @@ void FakeAppBarHost::remove(WindowHandle bar) { bars_.erase(bar); }
 
 void FakeAppBarHost::move_taskbar(Edge edge, Rect rect) { bars_[kTaskbar] = Bar{edge, rect, false}; }
 
-void FakeAppBarHost::add_auto_hide_bar(DockPosition edge) { bars_[kOtherHidingBar] = Bar{fake_edge_of(edge), {}, true}; }
+void FakeAppBarHost::add_auto_hide_bar(DockPosition edge) {
+  bars_[kOtherHidingBar] = Bar{fake_edge_of(edge), {}, true};
+}
 
 std::optional<DockPosition> FakeAppBarHost::hides_at(WindowHandle bar) const {
   const auto it = bars_.find(bar);

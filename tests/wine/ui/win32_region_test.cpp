@@ -59,8 +59,9 @@ Program<State, Msg> program() {
   };
   p.view = [](const State& s, WindowId id) -> Element<Msg> {
     if (id == s.glass) {
-      return column<Msg>({button<Msg>(space(Length::fill(), 100)).style(flat({0.8f, 0.1f, 0.1f, 1})).on_press(
-                              Pressed{"glass"})})
+      return column<Msg>({button<Msg>(space(Length::fill(), 100))
+                              .style(flat({0.8f, 0.1f, 0.1f, 1}))
+                              .on_press(Pressed{"glass"})})
           .width(Length::fill())
           .height(Length::fill());
     }
@@ -127,9 +128,7 @@ TEST(Win32HostRegion, ClicksPassTheClearPartOfACompositedWindowAndTheClippedPart
         after_step.push_back(std::exchange(s.pressed, {}));
         run_unix(click_at({kGlassAt.x + 100, kGlassAt.y + 75}));
         return {};
-      case 18:
-        after_step.push_back(std::exchange(s.pressed, {}));
-        return window::show(s.glass, false);
+      case 18: after_step.push_back(std::exchange(s.pressed, {})); return window::show(s.glass, false);
       case 19: hidden_after_hide = !IsWindowVisible(glass_window); return exit();
       default: return s.tick > 100 ? exit() : Task<Msg>{};
     }
