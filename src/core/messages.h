@@ -1,6 +1,6 @@
 #pragma once
 // The messages between the worker and the shelf: the shelf's requests and
-// the seven messages of the shelf's inbox.
+// the messages of the shelf's inbox.
 
 #include <cstddef>
 #include <cstdint>

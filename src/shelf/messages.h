@@ -1,8 +1,8 @@
 #pragma once
 // The shelf's messages: one struct per message, gathered in ShelfMessage.
-// The worker's seven (UpdateGroups, ToggleVisibility, OpenSettings, Peek,
-// Hide, ShowShelf, MonitorsChanged) are core's records; they reach the shelf
-// through its inbox, as InboxArrived when it rings, and nowhere else.
+// The inbox's messages (the worker's, and the shell's BarsMoved) are core's
+// records; they reach the shelf through its inbox, as InboxArrived when it
+// rings, and nowhere else.
 
 #include <cstddef>
 #include <cstdint>
