@@ -86,8 +86,8 @@ std::vector<SettingsElement> position(const SettingsForm& form, const MonitorLis
   std::vector<SettingsElement> rows{
       choice_row("Dock edge", {"Left", "Right", "Top"}, form.dock_position, text_message<DockEdgeSelected>,
                  "choice:dock_position"),
-      choice_row("Monitor", monitor_options(monitors), monitor_selection(form, monitors),
-                 text_message<MonitorSelected>, "choice:monitor"),
+      choice_row("Monitor", monitor_options(monitors), monitor_selection(form, monitors), text_message<MonitorSelected>,
+                 "choice:monitor"),
   };
   if (form.span_monitors && text::to_lower(form.dock_position) != "top") {
     rows.push_back(ui::text("Note: spanning only works in Top dock mode").size(10).color(kOrange));

@@ -92,7 +92,7 @@ TEST_F(Probe, SettingsComeFromTheFilesBesideTheProbe) {
 TEST_F(Probe, MonitorsAndTheConfiguredTarget) {
   settings.config.monitor = MonitorSetting::numbered(7);
   EXPECT_EQ(run({"monitors"}), 0);
-  EXPECT_EQ(out.str(), "0\t0\t0\t1920\t1080\n1\t1920\t0\t2560\t1440\ntarget\t1\t1920\t0\t2560\t1440\n");
+  EXPECT_EQ(out.str(), "0\t0\t0\t1920\t1080\tprimary\n1\t1920\t0\t2560\t1440\ntarget\t1\t1920\t0\t2560\t1440\n");
   settings.config.span_monitors = true;
   settings.config.dock_position = "top";
   EXPECT_EQ(run({"monitors"}), 0);

@@ -256,7 +256,9 @@ TEST(SettingsView, EachMonitorOptionReadsBackAsItsMonitor) {
   };
   for (const auto& c : cases) EXPECT_EQ(monitor_of_option(c.option), c.monitor) << c.option;
   for (const auto& option : monitor_options({3, 2})) {
-    if (option != kAllMonitorsOption) EXPECT_TRUE(monitor_of_option(option).has_value()) << option;
+    if (option != kAllMonitorsOption) {
+      EXPECT_TRUE(monitor_of_option(option).has_value()) << option;
+    }
   }
 }
 

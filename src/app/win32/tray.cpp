@@ -138,6 +138,7 @@ void end_session(HWND window, TrayThreadState& state) {
     if (answer.status != ReceiveStatus::Item) log::warn(log::kCore, "The worker did not save the groups in time");
   }
   if (state.session_end.last_steps) state.session_end.last_steps();
+  KillTimer(window, kAddAgainTimer);
   remove_icon(window);
   state.icon_added = false;
   log::info(log::kCore, "Tray icon removed at the end of the session");
@@ -223,8 +224,7 @@ void show_waiting_balloons(HWND window) {
 
 void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
                      std::optional<std::filesystem::path> icon_file, std::vector<FileProblem> problems,
-                     ShelfShown shelf_shown, std::optional<Receiver<TrayBalloon>> balloons,
-                     SessionEnd session_end) {
+                     ShelfShown shelf_shown, std::optional<Receiver<TrayBalloon>> balloons, SessionEnd session_end) {
   win32::name_this_thread(L"tessaron-tray");
   TrayThreadState state{.commands = std::move(commands),
                         .shelf_shown = std::move(shelf_shown),
@@ -288,8 +288,7 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
 
 std::optional<Receiver<TrayCommand>> start_tray(const std::optional<std::filesystem::path>& icon_file,
                                                 const std::vector<FileProblem>& problems, ShelfShown shelf_shown,
-                                                std::optional<Receiver<TrayBalloon>> balloons,
-                                                SessionEnd session_end) {
+                                                std::optional<Receiver<TrayBalloon>> balloons, SessionEnd session_end) {
   auto [commands, receiver] = make_channel<TrayCommand>();
   auto [report, reported] = make_channel<WindowHandle>();
   try {
@@ -325,8 +324,7 @@ void end_tray() {
 }
 
 std::optional<Receiver<TrayCommand>> start_tray(const std::vector<FileProblem>& problems, ShelfShown shelf_shown,
-                                                std::optional<Receiver<TrayBalloon>> balloons,
-                                                SessionEnd session_end) {
+                                                std::optional<Receiver<TrayBalloon>> balloons, SessionEnd session_end) {
   const auto exe = executable_path();
   std::optional<std::filesystem::path> icon_file;
   if (exe) icon_file = exe->parent_path() / "icon.ico";

@@ -35,9 +35,9 @@ TrayIcon load_tray_icon(HMODULE module, const std::optional<std::filesystem::pat
   }
   std::error_code error;
   if (!icon.owned && icon_file && std::filesystem::exists(*icon_file, error)) {
-    icon.owned.reset(static_cast<HICON>(LoadImageW(nullptr, icon_file->c_str(), IMAGE_ICON,
-                                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                                   LR_LOADFROMFILE)));
+    icon.owned.reset(
+        static_cast<HICON>(LoadImageW(nullptr, icon_file->c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                      GetSystemMetrics(SM_CYSMICON), LR_LOADFROMFILE)));
   }
   icon.shown = icon.owned ? icon.owned.get() : LoadIconW(nullptr, IDI_APPLICATION);
   return icon;
