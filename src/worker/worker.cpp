@@ -445,7 +445,11 @@ void Worker::quit() {
 void Worker::end_session() {
   log::info(log::kCore, "Saving groups before the session ends");
   const auto saved = edits_.save_at_quit(tracker_);
-  if (!saved) log::error(log::kCore, "Failed to save groups", {{"e", saved.error()}});
+  if (saved) {
+    log::info(log::kCore, "Groups saved before the session ends");
+  } else {
+    log::error(log::kCore, "Failed to save groups", {{"e", saved.error()}});
+  }
   if (session_saved_) session_saved_->send(SessionSaved{saved.ok()});
 }
 

@@ -50,12 +50,12 @@ step_end_session() {
   expect 2 "groups.json, whole, with notepad's group" groups_json_whole || return 1
   expect 1 "no temporary file left" no_temporary_file || return 1
   expect 2 "the log's end of the session" log_in_order "Session ending" "Saving groups before the session ends" \
-    "Tray icon removed at the end of the session" || return 1
+    "Groups saved before the session ends" "Tray icon removed at the end of the session" || return 1
   if log_since_has "Failed to save groups"; then
     fail "no failed save" "$(log_since | grep -F 'Failed to save groups')"
     return 1
   fi
-  say "$(log_since | grep -E 'Session ending|Saving groups|Tray icon removed|did not save' | cut -c1-140)"
+  say "$(log_since | grep -E 'Session ending|Saving groups|Groups saved|Tray icon removed|did not save' | cut -c1-140)"
 }
 
 fresh_prefix tessaron-e2e-session

@@ -245,6 +245,7 @@ TEST_F(WorkerTest, TheEndOfTheSessionSavesTheGroupsAndAnswersTheTray) {
   tray->send(TrayCommand::EndSession);
   poll();
   EXPECT_TRUE(capture.contains("tessaron: Saving groups before the session ends"));
+  EXPECT_TRUE(capture.contains("tessaron: Groups saved before the session ends"));
   const std::vector<PersistedGroup> expected{{"Writing", {"editor.exe"}}, {"notepad.exe", {"notepad.exe"}}};
   EXPECT_EQ(dir.read("groups.json"), *groups_json(expected));
   ASSERT_TRUE(session_saved.has_value());
@@ -264,6 +265,7 @@ TEST_F(WorkerTest, AFailedSaveAtTheEndOfTheSessionIsLoggedAndStillAnswered) {
   tray->send(TrayCommand::EndSession);
   poll();
   EXPECT_TRUE(capture.contains("tessaron: Failed to save groups e=No space left on device"));
+  EXPECT_FALSE(capture.contains("Groups saved"));
   EXPECT_EQ(dir.read("groups.json"), std::nullopt);
   const auto answer = session_saved->try_receive();
   ASSERT_EQ(answer.status, ReceiveStatus::Item);
