@@ -35,6 +35,7 @@ test-e2e: windows
 	tests/e2e/displays.sh build/windows-cross
 	tests/e2e/groups.sh build/windows-cross
 	tests/e2e/first-run.sh build/windows-cross
+	tests/e2e/session.sh build/windows-cross
 
 # The real program under Wine for MINUTES minutes (default 10) while windows
 # come and go, groups switch and the settings window opens and closes; fails

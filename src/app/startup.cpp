@@ -55,7 +55,8 @@ int run_tessaron(StartupServices& services) {
   shared->monitor.store(target_monitor.rect());
   shared->monitor_dpi.store(target_monitor.dpi);
   // The drag starts out on the target monitor; the shelf's window thread drives it.
-  const auto drag = std::make_shared<DragState>(drag_settings(config, {target_monitor.rect(), target_monitor.dpi}));
+  const auto drag = std::make_shared<DragState>(
+      drag_settings(config, {target_monitor.rect(), target_monitor.dpi, target_monitor.primary}));
 
   // The worker keeps its own copy of the configuration and its own sending end.
   WorkerLaunch worker{config, std::move(loaded_groups.groups), inbox_sender, std::move(command_receiver), shared, drag};

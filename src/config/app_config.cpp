@@ -7,6 +7,7 @@
 
 #include "config/problems.h"
 #include "core/files.h"
+#include "core/log_format.h"
 #include "core/os.h"
 #include "core/unicode_text.h"
 
@@ -51,6 +52,26 @@ class Decoder {
       } else {
         out = static_cast<std::uint32_t>(*value);
       }
+    }
+  }
+
+  // "primary", or a number as u32 takes it.
+  void monitor(std::string_view key, MonitorSetting& out) {
+    const auto* node = find(key);
+    if (node == nullptr) return;
+    if (node->is_integer()) {
+      std::uint32_t index = 0;
+      u32(key, index);
+      if (!error_) out = MonitorSetting::numbered(index);
+    } else if (const auto* s = node->as_string()) {
+      if (const auto setting = parse_monitor_text(s->get())) {
+        out = *setting;
+      } else {
+        fail(*node, "invalid value for `" + std::string(key) + "`: " + text::debug_quoted(s->get()) +
+                        " is not \"primary\" or a number from 0 to 4294967295");
+      }
+    } else {
+      wrong_type(*node, key, "\"primary\" or an integer from 0 to 4294967295");
     }
   }
 
@@ -166,7 +187,7 @@ std::variant<AppConfig, TextProblem> parse_config_located(std::string_view toml_
   d.string_list("fullscreen_rules", config.fullscreen_rules);
   d.boolean("auto_start", config.auto_start);
   d.text("dock_position", config.dock_position);
-  d.u32("monitor", config.monitor);
+  d.monitor("monitor", config.monitor);
   d.boolean("icon_only_mode", config.icon_only_mode);
   d.boolean("span_monitors", config.span_monitors);
   d.boolean("first_run_complete", config.first_run_complete);

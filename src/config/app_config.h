@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/config_record.h"
+#include "config/monitor_setting.h"
 #include "config/problems.h"
 #include "core/result.h"
 
@@ -27,7 +28,7 @@ struct AppConfig {
   std::vector<std::string> fullscreen_rules;
   bool auto_start = false;
   std::string dock_position = "left";
-  std::uint32_t monitor = 0;
+  MonitorSetting monitor = MonitorSetting::primary();
   bool icon_only_mode = false;
   bool span_monitors = false;
   bool first_run_complete = false;

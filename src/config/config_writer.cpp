@@ -169,7 +169,8 @@ std::string config_text(const SettingsForm& form) {
   line("auto_hide", flag(form.auto_hide));
   line("reserve_edge", flag(form.reserve_edge));
   line("dock_position", toml_string(text::to_lower(form.dock_position)));
-  line("monitor", form.monitor);
+  // "primary" is a string; a number is written as it stands.
+  line("monitor", parse_monitor_text(form.monitor) ? toml_string(kPrimaryMonitorText) : form.monitor);
   line("icon_only_mode", flag(form.icon_only_mode));
   line("span_monitors", flag(form.span_monitors));
   out += "first_run_complete = true\n";

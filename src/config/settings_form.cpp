@@ -27,7 +27,7 @@ SettingsForm make_settings_form(const AppConfig& config) {
   form.shelf_width = std::to_string(config.shelf_width);
   form.poll_interval_ms = std::to_string(config.poll_interval_ms);
   form.dock_position = text::upper_first(config.dock_position);
-  form.monitor = std::to_string(config.monitor);
+  form.monitor = monitor_form_text(config.monitor);
   form.next_group = hotkey_text(config.hotkeys, "next_group");
   form.prev_group = hotkey_text(config.hotkeys, "prev_group");
   form.toggle_shelf = hotkey_text(config.hotkeys, "toggle_shelf");

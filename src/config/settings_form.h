@@ -20,7 +20,7 @@ struct SettingsForm {
   std::string shelf_width;
   std::string poll_interval_ms;
   std::string dock_position;
-  std::string monitor;
+  std::string monitor;  // "primary" or a number
   std::string next_group;
   std::string prev_group;
   std::string toggle_shelf;

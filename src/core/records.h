@@ -64,8 +64,9 @@ inline float scale_of_dpi(std::uint32_t dpi) {
   return dpi == 0 ? 1.0f : static_cast<float>(dpi) / static_cast<float>(kBaseDpi);
 }
 
-// One entry of the sorted monitor list: its full bounds in physical pixels
-// and its DPI. Index 99 marks the bounding box of all monitors (span mode).
+// One entry of the sorted monitor list: its full bounds in physical pixels,
+// its DPI and whether the system calls it the primary monitor. Index 99 marks
+// the bounding box of all monitors (span mode).
 struct MonitorInfo {
   std::uint32_t index = 0;
   std::int32_t x = 0;
@@ -73,6 +74,7 @@ struct MonitorInfo {
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::uint32_t dpi = kBaseDpi;
+  bool primary = false;
 
   Rect rect() const { return {x, y, width, height}; }
   // Pixels per layout unit on this monitor; 1 at 96 DPI.

@@ -17,7 +17,9 @@ std::int32_t clamp_to_i32(std::int64_t value) {
 
 std::vector<MonitorInfo> enumerate_monitors(MonitorSystem& monitors) {
   std::vector<MonitorInfo> list;
-  for (const auto& [r, dpi] : monitors.display_monitors()) list.push_back({0, r.x, r.y, r.width, r.height, dpi});
+  for (const auto& [r, dpi, primary] : monitors.display_monitors()) {
+    list.push_back({0, r.x, r.y, r.width, r.height, dpi, primary});
+  }
   std::ranges::stable_sort(
       list, [](const MonitorInfo& a, const MonitorInfo& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
   for (std::size_t i = 0; i < list.size(); ++i) list[i].index = static_cast<std::uint32_t>(i);
@@ -31,6 +33,15 @@ MonitorInfo monitor_by_index(const std::vector<MonitorInfo>& sorted, std::uint32
 
 MonitorInfo monitor_by_index(MonitorSystem& monitors, std::uint32_t index) {
   return monitor_by_index(enumerate_monitors(monitors), index);
+}
+
+MonitorInfo primary_monitor(const std::vector<MonitorInfo>& sorted) {
+  const auto primary = std::ranges::find_if(sorted, &MonitorInfo::primary);
+  return primary != sorted.end() ? *primary : monitor_by_index(sorted, 0);
+}
+
+MonitorInfo monitor_for(const std::vector<MonitorInfo>& sorted, const MonitorSetting& setting) {
+  return setting.index ? monitor_by_index(sorted, *setting.index) : primary_monitor(sorted);
 }
 
 MonitorInfo spanned_monitor(const std::vector<MonitorInfo>& list) {
@@ -53,11 +64,12 @@ MonitorInfo spanned_monitor(const std::vector<MonitorInfo>& list) {
 MonitorInfo spanned_monitor(MonitorSystem& monitors) { return spanned_monitor(enumerate_monitors(monitors)); }
 
 MonitorInfo choose_target_monitor(MonitorSystem& monitors, bool span_monitors, const std::string& dock_position,
-                                  std::uint32_t monitor) {
+                                  const MonitorSetting& monitor) {
+  const auto sorted = enumerate_monitors(monitors);
   // The exact, case-sensitive comparison is deliberate: "Top" docks at the top
   // but does not span.
   const MonitorInfo target =
-      span_monitors && dock_position == "top" ? spanned_monitor(monitors) : monitor_by_index(monitors, monitor);
+      span_monitors && dock_position == "top" ? spanned_monitor(sorted) : monitor_for(sorted, monitor);
   log::info(log::kCore, "Target monitor",
             {{"monitor_index", target.index},
              {"x", target.x},

@@ -23,15 +23,21 @@ std::vector<MonitorInfo> enumerate_monitors(MonitorSystem& monitors);
 MonitorInfo monitor_by_index(const std::vector<MonitorInfo>& sorted, std::uint32_t index);
 MonitorInfo monitor_by_index(MonitorSystem& monitors, std::uint32_t index);
 
+// The monitor marked primary; with none marked, monitor 0.
+MonitorInfo primary_monitor(const std::vector<MonitorInfo>& sorted);
+
+// The monitor a `monitor` setting names: the primary, or monitor_by_index.
+MonitorInfo monitor_for(const std::vector<MonitorInfo>& sorted, const MonitorSetting& setting);
+
 // The bounding box of all monitors (index 99); with fewer than two, monitor 0.
 MonitorInfo spanned_monitor(const std::vector<MonitorInfo>& sorted);
 MonitorInfo spanned_monitor(MonitorSystem& monitors);
 
 // The monitor the shelf docks to at start-up: the span when `span_monitors` is
-// set and `dock_position` is exactly "top", otherwise monitor `monitor`.
+// set and `dock_position` is exactly "top", otherwise the one `monitor` names.
 // Logs "Target monitor" with the choice.
 MonitorInfo choose_target_monitor(MonitorSystem& monitors, bool span_monitors, const std::string& dock_position,
-                                  std::uint32_t monitor);
+                                  const MonitorSetting& monitor);
 // The same choice from the configuration's span_monitors, dock_position and monitor.
 MonitorInfo choose_target_monitor(MonitorSystem& monitors, const AppConfig& config);
 

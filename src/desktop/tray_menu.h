@@ -10,8 +10,9 @@
 
 namespace tessaron {
 
-// The values are what travels on the channel.
-enum class TrayCommand : std::uint8_t { ToggleShelf = 0, OpenConfig = 1, Quit = 2 };
+// The values are what travels on the channel. EndSession is on no menu: the
+// tray sends it when the session ends (log-off, shutdown).
+enum class TrayCommand : std::uint8_t { ToggleShelf = 0, OpenConfig = 1, Quit = 2, EndSession = 3 };
 
 inline constexpr std::uint32_t kToggleShelfItem = 1001;
 inline constexpr std::uint32_t kOpenConfigItem = 1002;
@@ -41,6 +42,14 @@ struct TrayBalloon {
   std::string text;
 
   friend bool operator==(const TrayBalloon&, const TrayBalloon&) = default;
+};
+
+// The worker's answer to EndSession: the groups are saved, or the save failed
+// (which the worker has logged). The tray waits for it before the session ends.
+struct SessionSaved {
+  bool ok = true;
+
+  friend bool operator==(const SessionSaved&, const SessionSaved&) = default;
 };
 
 // The system's WM_RBUTTONUP, which the icon reports in the classic

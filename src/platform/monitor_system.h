@@ -13,6 +13,7 @@ namespace tessaron {
 struct DisplayMonitor {
   Rect rect;
   std::uint32_t dpi = kBaseDpi;  // the effective DPI, which the display scaling sets
+  bool primary = false;          // MONITORINFOF_PRIMARY
 
   friend bool operator==(const DisplayMonitor&, const DisplayMonitor&) = default;
 };

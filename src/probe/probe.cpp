@@ -50,7 +50,8 @@ std::filesystem::path path_from_utf8(const std::string& text) {
 }
 
 void print_monitor(std::ostream& out, std::string_view prefix, const MonitorInfo& m) {
-  out << prefix << m.index << '\t' << m.x << '\t' << m.y << '\t' << m.width << '\t' << m.height << '\n';
+  out << prefix << m.index << '\t' << m.x << '\t' << m.y << '\t' << m.width << '\t' << m.height
+      << (m.primary ? "\tprimary\n" : "\n");
 }
 
 bool write_png(const std::filesystem::path& path, const RgbaImage& image, std::ostream& errors) {
@@ -232,9 +233,10 @@ std::string probe_usage() {
          "                         LABEL  WINDOW-COUNT\n"
          "                       followed by one line per window: a tab, then its TITLE.\n"
          "  monitors             The monitors in shelf order, then the one config.toml\n"
-         "                       selects (index 99 is the span of all monitors):\n"
-         "                         INDEX  X  Y  WIDTH  HEIGHT\n"
-         "                         target  INDEX  X  Y  WIDTH  HEIGHT\n"
+         "                       selects (index 99 is the span of all monitors);\n"
+         "                       the primary monitor's line ends in \"primary\":\n"
+         "                         INDEX  X  Y  WIDTH  HEIGHT  [primary]\n"
+         "                         target  INDEX  X  Y  WIDTH  HEIGHT  [primary]\n"
          "  icon NAME OUT.png    Writes the icon the shelf shows for executable NAME\n"
          "                       (for example notepad.exe) and prints\n"
          "                         WIDTH  HEIGHT  OUT.png\n"

@@ -32,7 +32,7 @@ struct DockEdgeSelected {
   friend bool operator==(const DockEdgeSelected&, const DockEdgeSelected&) = default;
 };
 struct MonitorSelected {
-  std::string value;  // "Monitor 1" or "All monitors"
+  std::string value;  // "Primary monitor", "Monitor 1", "Monitor 1 (primary)" or "All monitors"
   friend bool operator==(const MonitorSelected&, const MonitorSelected&) = default;
 };
 struct FullscreenRulesChanged {

@@ -9,6 +9,7 @@
 #include "config/dock.h"
 #include "core/unicode_text.h"
 #include "settings/effects.h"
+#include "settings/view.h"
 #include "settings/window.h"
 
 namespace tessaron::settings {
@@ -66,17 +67,13 @@ SettingsTask dock_edge_selected(SettingsForm& form, std::string value) {
 }
 
 SettingsTask monitor_selected(const SettingsWindow& window, SettingsForm& form, const std::string& value) {
-  const bool span = value == "All monitors";
-  std::uint32_t index = 0;
-  if (!span) {
-    std::string_view number = value;
-    if (number.starts_with("Monitor ")) number.remove_prefix(8);
-    index = parse_u32(number).value_or(0);
-  }
-  form.monitor = std::to_string(index);
+  const bool span = value == kAllMonitorsOption;
+  const MonitorSetting monitor =
+      span ? MonitorSetting::numbered(0) : monitor_of_option(value).value_or(MonitorSetting::numbered(0));
+  form.monitor = monitor_form_text(monitor);
   form.span_monitors = span;
   form.dirty = true;
-  return ask_shelf(shelf::PlacementChange{.monitor = shelf::MonitorChoice{index, span, window.monitors}});
+  return ask_shelf(shelf::PlacementChange{.monitor = shelf::MonitorChoice{monitor, span, window.monitors}});
 }
 
 SettingsTask auto_hide_toggled(SettingsForm& form, bool on) {

@@ -4,6 +4,7 @@
 
 #include "core/unicode_text.h"
 #include "settings/recorder.h"
+#include "settings/update.h"
 
 namespace tessaron::settings {
 namespace {
@@ -81,12 +82,12 @@ std::vector<SettingsElement> behavior(const SettingsForm& form) {
   };
 }
 
-std::vector<SettingsElement> position(const SettingsForm& form, std::uint32_t monitor_count) {
+std::vector<SettingsElement> position(const SettingsForm& form, const MonitorList& monitors) {
   std::vector<SettingsElement> rows{
       choice_row("Dock edge", {"Left", "Right", "Top"}, form.dock_position, text_message<DockEdgeSelected>,
                  "choice:dock_position"),
-      choice_row("Monitor", monitor_options(monitor_count), monitor_selection(form, monitor_count),
-                 text_message<MonitorSelected>, "choice:monitor"),
+      choice_row("Monitor", monitor_options(monitors), monitor_selection(form, monitors), text_message<MonitorSelected>,
+                 "choice:monitor"),
       toggle_row({"Keep maximised windows beside the shelf", "Reserve the shelf's edge of the screen",
                   &SettingsForm::reserve_edge, flag_message<ReserveEdgeToggled>, "toggle:reserve_edge"},
                  form),
@@ -171,19 +172,50 @@ SettingsElement footer(const ProgramFacts& facts) {
 
 const std::vector<SliderRow>& slider_rows() { return kSliders; }
 
-std::vector<std::string> monitor_options(std::uint32_t monitor_count) {
-  std::vector<std::string> options;
-  // A count of 0 (nothing could be read) still offers the monitor in use.
-  for (std::uint32_t i = 0; i < std::max<std::uint32_t>(monitor_count, 1); ++i) {
-    options.push_back("Monitor " + std::to_string(i));
+MonitorList monitor_list(std::uint32_t count, const std::vector<MonitorInfo>& monitors) {
+  MonitorList list{count};
+  for (const MonitorInfo& m : monitors) {
+    if (m.primary) {
+      list.primary = m.index;
+      break;
+    }
   }
-  if (monitor_count >= 2) options.emplace_back("All monitors");
+  return list;
+}
+
+namespace {
+
+std::string numbered_option(std::uint32_t index, const MonitorList& monitors) {
+  return "Monitor " + std::to_string(index) + (monitors.primary == index ? " (primary)" : "");
+}
+
+}  // namespace
+
+std::vector<std::string> monitor_options(const MonitorList& monitors) {
+  std::vector<std::string> options{std::string(kPrimaryMonitorOption)};
+  // A count of 0 (nothing could be read) still offers the monitor in use.
+  for (std::uint32_t i = 0; i < std::max<std::uint32_t>(monitors.count, 1); ++i) {
+    options.push_back(numbered_option(i, monitors));
+  }
+  if (monitors.count >= 2) options.emplace_back(kAllMonitorsOption);
   return options;
 }
 
-std::string monitor_selection(const SettingsForm& form, std::uint32_t monitor_count) {
-  if (monitor_count >= 2 && form.span_monitors) return "All monitors";
-  return "Monitor " + form.monitor;
+std::string monitor_selection(const SettingsForm& form, const MonitorList& monitors) {
+  if (monitors.count >= 2 && form.span_monitors) return std::string(kAllMonitorsOption);
+  if (parse_monitor_text(form.monitor)) return std::string(kPrimaryMonitorOption);
+  const bool marked = monitors.primary && form.monitor == std::to_string(*monitors.primary);
+  return "Monitor " + form.monitor + (marked ? " (primary)" : "");
+}
+
+std::optional<MonitorSetting> monitor_of_option(std::string_view option) {
+  if (option == kPrimaryMonitorOption) return MonitorSetting::primary();
+  constexpr std::string_view kPrefix = "Monitor ";
+  if (!option.starts_with(kPrefix)) return std::nullopt;
+  option.remove_prefix(kPrefix.size());
+  const auto index = parse_u32(option.substr(0, option.find(' ')));
+  if (!index) return std::nullopt;
+  return MonitorSetting::numbered(*index);
 }
 
 std::string save_label(const SettingsForm& form) {
@@ -191,7 +223,7 @@ std::string save_label(const SettingsForm& form) {
   return form.dirty ? "Save *" : "Save";
 }
 
-SettingsElement settings_view(const SettingsForm& form, std::uint32_t monitor_count, const ProgramFacts& facts) {
+SettingsElement settings_view(const SettingsForm& form, const MonitorList& monitors, const ProgramFacts& facts) {
   auto content =
       ui::column<Msg>({
                           ui::text("Tessaron Settings").size(22).color(kWhite),
@@ -209,7 +241,7 @@ SettingsElement settings_view(const SettingsForm& form, std::uint32_t monitor_co
     content.push(ui::text(std::move(line)).size(11).color(kOrange));
   add(0, [&] { return appearance(form); });
   add(1, [&] { return behavior(form); });
-  add(2, [&] { return position(form, monitor_count); });
+  add(2, [&] { return position(form, monitors); });
   add(3, [&] { return hotkeys(form); });
   add(4, [&] { return advanced(form); });
   content.push(save_and_close(form));

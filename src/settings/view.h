@@ -1,13 +1,16 @@
 #pragma once
 // The settings window: title, the five collapsible sections, Save and Close,
-// the footer and the logo. A pure function of the form, the monitor count and
-// what the window shows about the program (read once when the program starts).
+// the footer and the logo. A pure function of the form, the monitors and what
+// the window shows about the program (read once when the program starts).
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "config/monitor_setting.h"
+#include "core/records.h"
 #include "core/rgba_image.h"
 #include "settings/rows.h"
 
@@ -22,12 +25,29 @@ struct ProgramFacts {
   std::optional<RgbaImage> logo;  // tessaron_logo.png, when it exists
 };
 
-SettingsElement settings_view(const SettingsForm& form, std::uint32_t monitor_count, const ProgramFacts& facts = {});
+// What the monitor choice lists: how many monitors there are and which of
+// them is the primary (none: not known).
+struct MonitorList {
+  std::uint32_t count = 0;
+  std::optional<std::uint32_t> primary{};
+};
 
-// "Monitor 0" ... and "All monitors" with two or more.
-std::vector<std::string> monitor_options(std::uint32_t monitor_count);
+// The list of the monitors as read (sorted), `count` of them.
+MonitorList monitor_list(std::uint32_t count, const std::vector<MonitorInfo>& monitors);
+
+SettingsElement settings_view(const SettingsForm& form, const MonitorList& monitors, const ProgramFacts& facts = {});
+
+inline constexpr std::string_view kPrimaryMonitorOption = "Primary monitor";
+inline constexpr std::string_view kAllMonitorsOption = "All monitors";
+
+// "Primary monitor", "Monitor 0" ... with the primary one marked
+// "(primary)", and "All monitors" with two or more.
+std::vector<std::string> monitor_options(const MonitorList& monitors);
 // The monitor choice as shown.
-std::string monitor_selection(const SettingsForm& form, std::uint32_t monitor_count);
+std::string monitor_selection(const SettingsForm& form, const MonitorList& monitors);
+// The monitor an option names: the primary, or the number of "Monitor N",
+// marked or not; nothing for "All monitors" or any other text.
+std::optional<MonitorSetting> monitor_of_option(std::string_view option);
 // "Saved!", "Save *" or "Save".
 std::string save_label(const SettingsForm& form);
 

@@ -29,7 +29,8 @@ ui::WindowSettings settings_window_settings(std::optional<RgbaImage> icon, float
 
 SettingsElement view(const SettingsState& state) {
   if (!state.window) return ui::text("Loading...").size(16);
-  return settings_view(state.window->form, state.window->monitor_count, state.services.facts);
+  return settings_view(state.window->form, monitor_list(state.window->monitor_count, state.window->monitors),
+                       state.services.facts);
 }
 
 ui::Subscription<SettingsMessage> subscription(const SettingsState& state) {

@@ -6,14 +6,15 @@
 #include <optional>
 #include <vector>
 
+#include "config/monitor_setting.h"
 #include "core/records.h"
 
 namespace tessaron::shelf {
 
-// "Monitor N", or all monitors spanned, picked from `monitors` (sorted; empty:
-// the shelf's own monitor is the only one).
+// The primary monitor, "Monitor N", or all monitors spanned, picked from
+// `monitors` (sorted; empty: the shelf's own monitor is the only one).
 struct MonitorChoice {
-  std::uint32_t index = 0;
+  MonitorSetting monitor = MonitorSetting::primary();
   bool span = false;
   std::vector<MonitorInfo> monitors;
   friend bool operator==(const MonitorChoice&, const MonitorChoice&) = default;

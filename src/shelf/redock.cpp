@@ -75,7 +75,10 @@ ShelfTask follow_displays(ShelfState& state, std::vector<MonitorInfo> monitors) 
   if (monitors.empty()) return {};
   const std::uint32_t wanted = state.monitor_index;
   MonitorInfo picked;
-  if (wanted == kSpannedMonitorIndex) {
+  if (state.follows_primary) {
+    picked = primary_monitor(monitors);
+    state.monitor_index = picked.index;
+  } else if (wanted == kSpannedMonitorIndex) {
     picked = spanned_monitor(monitors);
   } else if (wanted < monitors.size()) {
     picked = monitors[wanted];
@@ -106,13 +109,14 @@ ShelfTask change_placement(ShelfState& state, const PlacementChange& change, Mon
                                                    state.monitor.height, dpi_of(state.scale)}};
     const auto& monitors = choice.monitors.empty() ? own : choice.monitors;
     // Spanning works only at the top; elsewhere the shelf docks to monitor 0.
-    const MonitorInfo picked = !choice.span                   ? monitor_by_index(monitors, choice.index)
+    const MonitorInfo picked = !choice.span                   ? monitor_for(monitors, choice.monitor)
                                : to.dock == DockPosition::Top ? spanned_monitor(monitors)
                                                               : monitor_by_index(monitors, 0);
     to.monitor = picked.rect();
     to.scale = picked.scale();
     state.monitor_index = picked.index;
-    state.config.monitor = choice.span ? 0 : choice.index;
+    state.follows_primary = !choice.span && choice.monitor.is_primary();
+    state.config.monitor = choice.span ? MonitorSetting::numbered(0) : choice.monitor;
     state.config.span_monitors = choice.span;
   }
   if (change.icon_only) to.icon_only = *change.icon_only;

@@ -43,9 +43,10 @@ ui::Rectangle resting_rect(const ShelfState& state);
 ShelfTask redock(ShelfState& state, const Placement& to, const Motion& motion);
 
 // The displays changed: takes up the monitors read again and re-docks on the
-// shelf's own monitor at its new size and scale, or on monitor 0 while that
-// one is gone (the configuration keeps the shelf's monitor, so it goes back
-// when the monitor returns). An empty list changes nothing.
+// shelf's own monitor at its new size and scale (the primary one, wherever it
+// is now, when the shelf follows the primary), or on monitor 0 while its own
+// is gone (the configuration keeps the shelf's monitor, so it goes back when
+// the monitor returns). An empty list changes nothing.
 ShelfTask follow_displays(ShelfState& state, std::vector<MonitorInfo> monitors);
 
 // The settings window's request, made at `at`: the monitor choice is resolved

@@ -32,9 +32,12 @@ ShelfTask take_up_snap(ShelfState& state, const PendingSnap& snap, MonotonicInst
   to.dock = snap.dock;
   to.monitor = snap.monitor;
   to.scale = landed.scale();
-  // The shelf now belongs on the monitor it was dropped on, as far as the list knows it.
+  // The shelf now belongs on the monitor it was dropped on, as far as the list
+  // knows it; dropped on another, it no longer follows the primary.
   for (const MonitorInfo& m : state.monitors) {
-    if (m.rect() == snap.monitor) state.monitor_index = m.index;
+    if (m.rect() != snap.monitor || m.index == state.monitor_index) continue;
+    state.monitor_index = m.index;
+    state.follows_primary = false;
   }
   return redock(state, to, Glide{bar, kSnapBaseMs, at});
 }

@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "desktop/monitors.h"
+
 namespace tessaron::shelf {
 
 ShelfState make_shelf_state(ShelfParams params, ui::WindowId shelf_window, ShelfServices services) {
@@ -12,6 +14,7 @@ ShelfState make_shelf_state(ShelfParams params, ui::WindowId shelf_window, Shelf
   const Rect monitor = params.monitor.rect();
   const float scale = params.monitor.scale();
   const std::uint32_t monitor_index = params.monitor.index;
+  const bool follows_primary = params.config.monitor.is_primary() && monitor_index != kSpannedMonitorIndex;
   return ShelfState{
       .inbox = std::make_shared<Receiver<InboxMessage>>(std::move(params.inbox)),
       .worker_commands = std::move(params.worker_commands),
@@ -30,6 +33,7 @@ ShelfState make_shelf_state(ShelfParams params, ui::WindowId shelf_window, Shelf
       .scale = scale,
       .monitors = std::move(params.monitors),
       .monitor_index = monitor_index,
+      .follows_primary = follows_primary,
       .visible = true,
       .expanded = false,
       .expanded_group = GroupId{},

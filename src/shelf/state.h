@@ -70,6 +70,9 @@ struct ShelfState {
   // goes back when the monitor returns.
   std::vector<MonitorInfo> monitors{};
   std::uint32_t monitor_index = 0;
+  // The shelf belongs on the primary monitor, wherever a change of the
+  // displays puts it; `monitor_index` is where it was found last.
+  bool follows_primary = false;
   // False while Toggle Shelf (or its hotkey) has put the shelf away, auto-hide or not.
   bool visible = true;
   bool expanded = false;

@@ -91,6 +91,7 @@ void Worker::start() {
   if (auto link = services_.start_tray ? services_.start_tray() : std::nullopt) {
     tray_ = std::move(link->commands);
     balloons_ = std::move(link->balloons);
+    session_saved_ = std::move(link->session_saved);
   }
   // The shelf's and the tray's commands wake the worker between polls; those
   // sent before this are found by the first poll.
@@ -258,6 +259,7 @@ void Worker::drain_tray_commands(bool auto_hide) {
         break;
       case TrayCommand::OpenConfig: send(OpenSettings{}); break;
       case TrayCommand::Quit: quit(); return;
+      case TrayCommand::EndSession: end_session(); break;
     }
   }
 }
@@ -437,6 +439,17 @@ void Worker::quit() {
   }
   ended_ = true;
   services_.exit_process(0);
+}
+
+void Worker::end_session() {
+  log::info(log::kCore, "Saving groups before the session ends");
+  const auto saved = edits_.save_at_quit(tracker_);
+  if (saved) {
+    log::info(log::kCore, "Groups saved before the session ends");
+  } else {
+    log::error(log::kCore, "Failed to save groups", {{"e", saved.error()}});
+  }
+  if (session_saved_) session_saved_->send(SessionSaved{saved.ok()});
 }
 
 void run_worker(WorkerLaunch launch, WorkerServices services) {

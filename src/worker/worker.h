@@ -39,6 +39,8 @@ struct TrayLink {
   Receiver<TrayCommand> commands;
   // Notes the tray shows in a balloon beside its icon.
   Sender<TrayBalloon> balloons;
+  // The answer to EndSession, which the tray's thread waits for.
+  std::optional<Sender<SessionSaved>> session_saved{};
 };
 
 // Everything the worker reaches outside itself. The program passes the real
@@ -123,6 +125,9 @@ class Worker {
   // After an edit of the groups or its undo: its balloon to the tray; true
   // when the groups changed.
   bool edit_done(const EditReport& report);
+  // The session ends: the groups are saved as at Quit and the tray is told,
+  // but the process is left to the system, which ends it.
+  void end_session();
   // The waker's window events: a listing soon after, coalesced and spaced.
   void schedule_event_listing();
   void event_listing();
@@ -158,6 +163,7 @@ class Worker {
   // The monitors the last poll found; nothing before the first.
   std::optional<std::vector<DisplayMonitor>> known_monitors_;
   std::optional<Sender<TrayBalloon>> balloons_;
+  std::optional<Sender<SessionSaved>> session_saved_;
   // The person's edits of the groups, their undo and groups.json.
   GroupEditor edits_;
   std::optional<WindowHandle> shelf_window_;

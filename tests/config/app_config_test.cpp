@@ -19,7 +19,7 @@ TEST(AppConfigDefaults, HoldTheDocumentedValues) {
   EXPECT_TRUE(c.fullscreen_rules.empty());
   EXPECT_FALSE(c.auto_start);
   EXPECT_EQ(c.dock_position, "left");
-  EXPECT_EQ(c.monitor, 0u);
+  EXPECT_EQ(c.monitor, MonitorSetting::primary());
   EXPECT_FALSE(c.icon_only_mode);
   EXPECT_FALSE(c.span_monitors);
   EXPECT_FALSE(c.first_run_complete);
@@ -71,7 +71,7 @@ TEST(ParseConfig, UnsignedKeysTakeOnlyIntegersInRange) {
   const ValueCase cases[] = {
       {"shelf_width = 260", [](AppConfig& c) { c.shelf_width = 260; }},
       {"shelf_width = 0", [](AppConfig& c) { c.shelf_width = 0; }},
-      {"monitor = 4294967295", [](AppConfig& c) { c.monitor = 4294967295u; }},
+      {"monitor = 4294967295", [](AppConfig& c) { c.monitor = MonitorSetting::numbered(4294967295u); }},
       {"monitor = 4294967296", {}, "monitor"},
       {"shelf_width = 200.5", {}, "shelf_width"},
       {"shelf_width = 200.0", {}, "shelf_width"},
@@ -86,6 +86,24 @@ TEST(ParseConfig, UnsignedKeysTakeOnlyIntegersInRange) {
       {"poll_interval_ms = -1", {}, "poll_interval_ms"},
       {"poll_interval_ms = 1.5", {}, "poll_interval_ms"},
       {"poll_interval_ms = 0x1F4", [](AppConfig& c) { c.poll_interval_ms = 500; }},
+  };
+  for (const auto& c : cases) check(c);
+}
+
+// A stored file with a number keeps its meaning; "primary" is the only text.
+TEST(ParseConfig, MonitorTakesPrimaryOrANumber) {
+  const ValueCase cases[] = {
+      {"", [](AppConfig& c) { c.monitor = MonitorSetting::primary(); }},
+      {"monitor = \"primary\"", [](AppConfig& c) { c.monitor = MonitorSetting::primary(); }},
+      {"monitor = 'Primary'", [](AppConfig& c) { c.monitor = MonitorSetting::primary(); }},
+      {"monitor = 0", [](AppConfig& c) { c.monitor = MonitorSetting::numbered(0); }},
+      {"monitor = 2", [](AppConfig& c) { c.monitor = MonitorSetting::numbered(2); }},
+      {"monitor = -1", {}, "`monitor`: -1 is not from 0 to 4294967295"},
+      {"monitor = \"left\"", {}, "`monitor`: \"left\" is not \"primary\" or a number from 0 to 4294967295"},
+      {"monitor = \" primary\"", {}, "`monitor`: \" primary\" is not"},
+      {"monitor = \"1\"", {}, "`monitor`: \"1\" is not"},
+      {"monitor = 1.0", {}, "invalid type for `monitor`: expected \"primary\" or an integer"},
+      {"monitor = true", {}, "invalid type for `monitor`"},
   };
   for (const auto& c : cases) check(c);
 }

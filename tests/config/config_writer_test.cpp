@@ -20,7 +20,7 @@ const std::string kDefaultFile =
     "auto_hide = false\n"
     "reserve_edge = true\n"
     "dock_position = \"left\"\n"
-    "monitor = 0\n"
+    "monitor = \"primary\"\n"
     "icon_only_mode = false\n"
     "span_monitors = false\n"
     "first_run_complete = true\n"
@@ -59,7 +59,7 @@ TEST(SettingsFormFromConfig, TurnsEverySettingIntoItsEditText) {
   EXPECT_EQ(form.shelf_width, "200");
   EXPECT_EQ(form.poll_interval_ms, "500");
   EXPECT_EQ(form.dock_position, "Left");
-  EXPECT_EQ(form.monitor, "0");
+  EXPECT_EQ(form.monitor, "primary");
   EXPECT_EQ(form.animation_speed, "1.0");
   EXPECT_EQ(form.card_opacity, "35");
   EXPECT_EQ(form.border_radius, "6");
@@ -238,7 +238,7 @@ TEST(ConfigText, FormOfAnyConfigurationLoadsBackToTheSameSettings) {
   config.fullscreen_rules = {"game.exe", "quo\"te.exe", "\u00fcber.exe"};
   config.auto_start = true;
   config.dock_position = "right";
-  config.monitor = 3;
+  config.monitor = MonitorSetting::numbered(3);
   config.icon_only_mode = true;
   config.span_monitors = true;
   config.auto_hide = true;
@@ -268,6 +268,27 @@ TEST(ConfigText, FormOfAnyConfigurationLoadsBackToTheSameSettings) {
   expected.transparent_background = false;  // never written
   // Every hotkey line survives, switch_group_9 and the unknown "bogus" too.
   EXPECT_EQ(*loaded, expected);
+}
+
+// "primary" is written as a string, a number as a number, and each loads back.
+TEST(ConfigText, TheMonitorIsWrittenAsItLoads) {
+  const struct {
+    MonitorSetting monitor;
+    std::string line;
+  } cases[] = {
+      {MonitorSetting::primary(), "monitor = \"primary\""},
+      {MonitorSetting::numbered(0), "monitor = 0"},
+      {MonitorSetting::numbered(3), "monitor = 3"},
+  };
+  for (const auto& c : cases) {
+    AppConfig config;
+    config.monitor = c.monitor;
+    const auto text = config_text(make_settings_form(config));
+    EXPECT_EQ(line_of(text, "monitor"), c.line);
+    const auto loaded = parse_config(text);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    EXPECT_EQ(loaded->monitor, c.monitor) << c.line;
+  }
 }
 
 class ConfigFilesTest : public TempDirTest {

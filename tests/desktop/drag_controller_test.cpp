@@ -19,7 +19,8 @@ DragSettings settings(Rect monitor = kPrimary) {
   s.zone_thickness = 40;
   s.grab_handle_height = 24;
   s.shelf_width = 200;
-  s.monitor = {monitor};
+  // As start-up hands it over: primary when at the origin, as the fake drag desktop reports it.
+  s.monitor = {monitor, kBaseDpi, monitor.x == 0 && monitor.y == 0};
   return s;
 }
 

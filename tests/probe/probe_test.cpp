@@ -78,7 +78,7 @@ TEST_F(Probe, SettingsComeFromTheFilesBesideTheProbe) {
   settings = load_probe_settings(dir, problems);
   std::filesystem::remove_all(dir);
   EXPECT_EQ(problems.str(), "");
-  EXPECT_EQ(settings.config.monitor, 1u);
+  EXPECT_EQ(settings.config.monitor, MonitorSetting::numbered(1));
   EXPECT_EQ(settings.config.thumbnail_width, 120u);
   EXPECT_EQ(run({"groups"}), 0);
   EXPECT_EQ(out.str(),
@@ -90,9 +90,9 @@ TEST_F(Probe, SettingsComeFromTheFilesBesideTheProbe) {
 }
 
 TEST_F(Probe, MonitorsAndTheConfiguredTarget) {
-  settings.config.monitor = 7;
+  settings.config.monitor = MonitorSetting::numbered(7);
   EXPECT_EQ(run({"monitors"}), 0);
-  EXPECT_EQ(out.str(), "0\t0\t0\t1920\t1080\n1\t1920\t0\t2560\t1440\ntarget\t1\t1920\t0\t2560\t1440\n");
+  EXPECT_EQ(out.str(), "0\t0\t0\t1920\t1080\tprimary\n1\t1920\t0\t2560\t1440\ntarget\t1\t1920\t0\t2560\t1440\n");
   settings.config.span_monitors = true;
   settings.config.dock_position = "top";
   EXPECT_EQ(run({"monitors"}), 0);

@@ -70,7 +70,8 @@ TEST_F(SettingsEffects, TheOpeningReadBringsTheMonitorsInTheirChoiceOrder) {
   desktop->set_monitors({Rect{1920, 0, 1280, 1024}, Rect{0, 0, 1920, 1080}});
   state.services.monitors = desktop;
   const auto found = std::get<InputsRead>(run_effects(read_inputs(state, {})).at(0));
-  EXPECT_EQ(found.monitors, (std::vector<MonitorInfo>{{0, 0, 0, 1920, 1080}, {1, 1920, 0, 1280, 1024}}));
+  EXPECT_EQ(found.monitors,
+            (std::vector<MonitorInfo>{{0, 0, 0, 1920, 1080, kBaseDpi, true}, {1, 1920, 0, 1280, 1024}}));
 
   update(state, found);
   ASSERT_TRUE(state.window);

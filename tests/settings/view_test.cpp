@@ -54,7 +54,7 @@ SliderSeen slider_of(const SettingsElement& e, const std::string& label) {
 }
 
 TEST(SettingsView, OpensWithAppearanceExpandedAndSave) {
-  const auto e = settings_view(opened(), 1);
+  const auto e = settings_view(opened(), {1});
   const auto all = contents(e.node());
   ASSERT_GE(all.size(), 2u);
   EXPECT_EQ(all[0], "Tessaron Settings");
@@ -81,7 +81,7 @@ TEST(SettingsView, OpensWithAppearanceExpandedAndSave) {
 
 TEST(SettingsView, StartupProblemsShowUnderTheSubtitleInOrange) {
   SettingsForm form = opened();
-  EXPECT_EQ(contents(settings_view(form, 1).node())[2], "\u25be") << "no strip without problems";
+  EXPECT_EQ(contents(settings_view(form, {1}).node())[2], "\u25be") << "no strip without problems";
 
   form.problems = {
       FileProblem{.file = "config.toml",
@@ -96,7 +96,7 @@ TEST(SettingsView, StartupProblemsShowUnderTheSubtitleInOrange) {
                   .outcome = "Starting with automatic groups.",
                   .scope = FileProblem::Scope::WholeFile},
   };
-  const auto e = settings_view(form, 1);
+  const auto e = settings_view(form, {1});
   const auto all = contents(e.node());
   ASSERT_GE(all.size(), 5u);
   EXPECT_EQ(all[2], "config.toml: line 2, column 15: expected a number. Using the defaults.");
@@ -112,7 +112,7 @@ TEST(SettingsView, StartupProblemsShowUnderTheSubtitleInOrange) {
 TEST(SettingsView, EverySectionShowsItsRowsInOrder) {
   SettingsForm form = opened();
   form.expanded_sections = {kSections.begin(), kSections.end()};
-  const auto all = contents(settings_view(form, 1).node());
+  const auto all = contents(settings_view(form, {1}).node());
   const std::vector<std::string> labels{"Shelf width",
                                         "Icon-only mode",
                                         "Accent color",
@@ -164,7 +164,7 @@ TEST(SettingsView, SlidersShowTheirValueFallbackAndUnit) {
   form.expanded_sections = {kSections.begin(), kSections.end()};
   form.shelf_width = "700";
   form.border_radius = "wide";
-  const auto e = settings_view(form, 1);
+  const auto e = settings_view(form, {1});
   const struct {
     std::string label;
     double position;
@@ -194,7 +194,7 @@ TEST(SettingsView, SlidersShowTheirValueFallbackAndUnit) {
 TEST(SettingsView, SlidersSendWholeNumbersOrOneDecimal) {
   SettingsForm form = opened();
   form.expanded_sections = {kSections.begin(), kSections.end()};
-  const auto e = settings_view(form, 1);
+  const auto e = settings_view(form, {1});
   const auto sent = [&](const std::string& label, double v) {
     return std::any_cast<SettingsMessage>(slider_of(e, label).slider->on_change(v));
   };
@@ -204,25 +204,80 @@ TEST(SettingsView, SlidersSendWholeNumbersOrOneDecimal) {
   EXPECT_EQ(sent("Thumb refresh", 5500), SettingsMessage(ThumbnailRefreshChanged{"5500"}));
 }
 
-TEST(SettingsView, MonitorChoiceOffersEachMonitorAndTheSpanFromTwo) {
-  EXPECT_EQ(monitor_options(1), std::vector<std::string>{"Monitor 0"});
-  EXPECT_EQ(monitor_options(0), std::vector<std::string>{"Monitor 0"});
-  EXPECT_EQ(monitor_options(2), (std::vector<std::string>{"Monitor 0", "Monitor 1", "All monitors"}));
-  SettingsForm form = opened();
-  form.monitor = "1";
-  form.span_monitors = true;
-  EXPECT_EQ(monitor_selection(form, 2), "All monitors");
-  EXPECT_EQ(monitor_selection(form, 1), "Monitor 1");
-  form.span_monitors = false;
-  EXPECT_EQ(monitor_selection(form, 2), "Monitor 1");
+TEST(SettingsView, MonitorChoiceOffersThePrimaryFirstThenEachMonitorAndTheSpanFromTwo) {
+  const struct {
+    MonitorList monitors;
+    std::vector<std::string> options;
+  } cases[] = {
+      {{0}, {"Primary monitor", "Monitor 0"}},
+      {{1, 0}, {"Primary monitor", "Monitor 0 (primary)"}},
+      {{2}, {"Primary monitor", "Monitor 0", "Monitor 1", "All monitors"}},
+      {{2, 1}, {"Primary monitor", "Monitor 0", "Monitor 1 (primary)", "All monitors"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(monitor_options(c.monitors), c.options);
+}
 
+TEST(SettingsView, MonitorSelectionShowsTheFormsChoice) {
+  const MonitorList two{2, 1};
+  const struct {
+    std::string monitor;
+    bool span;
+    MonitorList monitors;
+    std::string shown;
+  } cases[] = {
+      {"primary", false, two, "Primary monitor"},
+      {"1", false, two, "Monitor 1 (primary)"},
+      {"0", false, two, "Monitor 0"},
+      {"1", true, two, "All monitors"},
+      {"1", true, {1}, "Monitor 1"},
+      {"primary", true, {1}, "Primary monitor"},
+  };
+  for (const auto& c : cases) {
+    SettingsForm form = opened();
+    form.monitor = c.monitor;
+    form.span_monitors = c.span;
+    EXPECT_EQ(monitor_selection(form, c.monitors), c.shown) << c.monitor;
+  }
+}
+
+// Every option names the monitor it shows, marked or not.
+TEST(SettingsView, EachMonitorOptionReadsBackAsItsMonitor) {
+  const struct {
+    std::string option;
+    std::optional<MonitorSetting> monitor;
+  } cases[] = {
+      {"Primary monitor", MonitorSetting::primary()},
+      {"Monitor 0", MonitorSetting::numbered(0)},
+      {"Monitor 1 (primary)", MonitorSetting::numbered(1)},
+      {"Monitor 12", MonitorSetting::numbered(12)},
+      {"All monitors", std::nullopt},
+      {"Monitor", std::nullopt},
+      {"Monitor x", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(monitor_of_option(c.option), c.monitor) << c.option;
+  for (const auto& option : monitor_options({3, 2})) {
+    if (option != kAllMonitorsOption) {
+      EXPECT_TRUE(monitor_of_option(option).has_value()) << option;
+    }
+  }
+}
+
+TEST(SettingsView, TheMonitorListMarksTheMonitorReadAsPrimary) {
+  const std::vector<MonitorInfo> read{{0, -1920, 0, 1920, 1080}, {1, 0, 0, 1920, 1080, kBaseDpi, true}};
+  const MonitorList list = monitor_list(2, read);
+  EXPECT_EQ(list.count, 2u);
+  EXPECT_EQ(list.primary, 1u);
+  EXPECT_EQ(monitor_list(1, {}).primary, std::nullopt) << "nothing read, nothing marked";
+
+  SettingsForm form = opened();
   form.expanded_sections = {"Position & Snapping"};
-  const auto e = settings_view(form, 1);
+  const auto e = settings_view(form, list);
   const auto* pick = find_id(e.node(), "choice:monitor");
   ASSERT_NE(pick, nullptr);
-  EXPECT_EQ(pick->as<ui::PickListData>()->options, std::vector<std::string>{"Monitor 0"});
-  EXPECT_EQ(std::any_cast<SettingsMessage>(pick->as<ui::PickListData>()->on_select("Monitor 0")),
-            SettingsMessage(MonitorSelected{"Monitor 0"}));
+  EXPECT_EQ(pick->as<ui::PickListData>()->options,
+            (std::vector<std::string>{"Primary monitor", "Monitor 0", "Monitor 1 (primary)", "All monitors"}));
+  EXPECT_EQ(std::any_cast<SettingsMessage>(pick->as<ui::PickListData>()->on_select("Primary monitor")),
+            SettingsMessage(MonitorSelected{"Primary monitor"}));
 }
 
 TEST(SettingsView, TheSpanningNoteShowsOnlyAwayFromTheTop) {
@@ -238,7 +293,7 @@ TEST(SettingsView, TheSpanningNoteShowsOnlyAwayFromTheTop) {
     form.expanded_sections = {"Position & Snapping"};
     form.span_monitors = c.span;
     form.dock_position = c.dock;
-    const auto e = settings_view(form, 2);
+    const auto e = settings_view(form, {2});
     const auto* text = find_text(e.node(), note);
     EXPECT_EQ(text != nullptr, c.shown) << c.dock;
     if (text) {
@@ -251,7 +306,7 @@ TEST(SettingsView, TogglesAndChoicesSendTheirMessages) {
   SettingsForm form = opened();
   form.expanded_sections = {kSections.begin(), kSections.end()};
   form.auto_start = true;
-  const auto e = settings_view(form, 1);
+  const auto e = settings_view(form, {1});
   const struct {
     std::string id;
     bool shown_on;
@@ -329,7 +384,7 @@ TEST(SettingsView, SaveLabelAndColourFollowTheForm) {
     SettingsForm form = opened();
     form.dirty = c.dirty;
     form.saved = c.saved;
-    const auto e = settings_view(form, 1);
+    const auto e = settings_view(form, {1});
     const auto* save = find_id(e.node(), kSaveId);
     EXPECT_EQ(contents(std::make_shared<const ui::Node>(*save)), std::vector<std::string>{c.label});
     EXPECT_EQ(save->as<ui::ButtonData>()->style->normal.background, c.colour) << c.label;
@@ -343,11 +398,11 @@ TEST(SettingsView, FooterShowsTheVersionAndTheLogoOnlyWhenItExists) {
     return found;
   };
   ProgramFacts facts{"Tessaron 1.2.3 (abc, 2026-01-01)", std::nullopt};
-  const auto without = settings_view(opened(), 1, facts);
+  const auto without = settings_view(opened(), {1}, facts);
   EXPECT_TRUE(shows(without, facts.version_line));
   EXPECT_FALSE(has_image(without));
   facts.logo = RgbaImage(4, 4, std::vector<std::uint8_t>(64, 255));
-  EXPECT_TRUE(has_image(settings_view(opened(), 1, facts)));
+  EXPECT_TRUE(has_image(settings_view(opened(), {1}, facts)));
 }
 
 }  // namespace

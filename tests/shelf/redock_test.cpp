@@ -111,27 +111,98 @@ TEST_F(Redock, AMonitorChoiceIsResolvedAgainstTheEdge) {
     Rect monitor;
     ui::Rectangle rect;
   } cases[] = {
-      {{1, false, sorted}, "left", {1920, 0, 1280, 1024}, {1920, 0, 200, 1024}},
-      {{0, false, sorted}, "right", {0, 0, 1920, 1080}, {1720, 0, 200, 1080}},
+      {{MonitorSetting::numbered(1), false, sorted}, "left", {1920, 0, 1280, 1024}, {1920, 0, 200, 1024}},
+      {{MonitorSetting::numbered(0), false, sorted}, "right", {0, 0, 1920, 1080}, {1720, 0, 200, 1080}},
       // Past the end: the last monitor.
-      {{7, false, sorted}, "left", {1920, 0, 1280, 1024}, {1920, 0, 200, 1024}},
+      {{MonitorSetting::numbered(7), false, sorted}, "left", {1920, 0, 1280, 1024}, {1920, 0, 200, 1024}},
       // Spanning works only at the top; elsewhere it docks to monitor 0.
-      {{0, true, sorted}, "top", {0, 0, 3200, 1080}, {1500, 0, 200, 200}},
-      {{0, true, sorted}, "left", {0, 0, 1920, 1080}, {0, 0, 200, 1080}},
+      {{MonitorSetting::numbered(0), true, sorted}, "top", {0, 0, 3200, 1080}, {1500, 0, 200, 200}},
+      {{MonitorSetting::numbered(0), true, sorted}, "left", {0, 0, 1920, 1080}, {0, 0, 200, 1080}},
       // No list: the shelf's own monitor is the only one.
-      {{1, false, {}}, "left", {0, 0, 1920, 1080}, {0, 0, 200, 1080}},
+      {{MonitorSetting::numbered(1), false, {}}, "left", {0, 0, 1920, 1080}, {0, 0, 200, 1080}},
+      {{MonitorSetting::primary(), false, {}}, "left", {0, 0, 1920, 1080}, {0, 0, 200, 1080}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(monitor_form_text(c.choice.monitor) + " " + c.dock);
     ShelfState state = docked(c.dock);
     const ShelfTask task = ask(state, {.monitor = c.choice});
-    EXPECT_EQ(state.monitor, c.monitor) << c.choice.index << " " << c.dock;
+    EXPECT_EQ(state.monitor, c.monitor);
     EXPECT_EQ(state.monitor_height, static_cast<float>(c.monitor.height));
     EXPECT_EQ(state.config.span_monitors, c.choice.span);
     EXPECT_EQ(ui::effects_of<StoreMonitor>(task), std::vector<StoreMonitor>{{c.monitor}});
-    EXPECT_TRUE(same(jumped_to(task), c.rect)) << c.choice.index << " " << c.dock;
+    EXPECT_TRUE(same(jumped_to(task), c.rect));
     testing::carry_out(task);
     EXPECT_EQ(shared_->monitor.load(), c.monitor);
   }
+}
+
+// A laptop, the primary monitor, to the right of an external one: "Primary
+// monitor" docks on the laptop, "Monitor 0" on the external one, and the
+// choice is what Save writes.
+TEST_F(Redock, ThePrimaryChoiceDocksOnThePrimaryMonitorWhereverItIs) {
+  const std::vector<MonitorInfo> sorted{{0, -1280, 0, 1280, 1024}, {1, 0, 0, 1920, 1080, kBaseDpi, true}};
+  const struct {
+    MonitorSetting choice;
+    Rect monitor;
+    bool follows_primary;
+  } cases[] = {
+      {MonitorSetting::numbered(0), {-1280, 0, 1280, 1024}, false},
+      {MonitorSetting::primary(), {0, 0, 1920, 1080}, true},
+      {MonitorSetting::numbered(1), {0, 0, 1920, 1080}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(monitor_form_text(c.choice));
+    ShelfState state = docked("left");
+    state.monitors = sorted;
+    const ShelfTask task = ask(state, {.monitor = MonitorChoice{c.choice, false, sorted}});
+    EXPECT_EQ(state.monitor, c.monitor);
+    EXPECT_EQ(state.config.monitor, c.choice);
+    EXPECT_EQ(state.follows_primary, c.follows_primary);
+    EXPECT_TRUE(same(jumped_to(task), {static_cast<float>(c.monitor.x), 0, 200, static_cast<float>(c.monitor.height)}));
+  }
+}
+
+// On the primary monitor, the shelf goes where the primary goes when the
+// displays change; a snap onto another monitor makes that one its own.
+TEST_F(Redock, AShelfOnThePrimaryFollowsItThroughDisplayChanges) {
+  const MonitorInfo external{0, -1280, 0, 1280, 1024};
+  const MonitorInfo laptop{1, 0, 0, 1920, 1080, kBaseDpi, true};
+  const MonitorInfo laptop_alone{0, 0, 0, 1920, 1080, kBaseDpi, true};
+  // The external monitor made the primary: it is at the origin now, the laptop to its right.
+  const MonitorInfo external_primary{0, 0, 0, 1280, 1024, kBaseDpi, true};
+  const MonitorInfo laptop_right{1, 1280, 0, 1920, 1080};
+  const struct {
+    const char* name;
+    std::vector<MonitorInfo> after;
+    ui::Rectangle expected;
+    std::uint32_t index;
+  } cases[] = {
+      {"the external monitor unplugged: the laptop is monitor 0", {laptop_alone}, {0, 0, 200, 1080}, 0},
+      {"the external monitor made the primary", {external_primary, laptop_right}, {0, 0, 200, 1024}, 0},
+      {"nothing marked primary: monitor 0", {external, {1, 0, 0, 1920, 1080}}, {-1280, 0, 200, 1024}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShelfState state = docked("left");
+    ASSERT_TRUE(state.follows_primary) << "the default configuration";
+    state.monitors = {external, laptop};
+    state.monitor_index = 1;
+    const ShelfTask task = update(state, MonitorsRead{c.after});
+    EXPECT_TRUE(same(jumped_to(task), c.expected));
+    EXPECT_EQ(state.monitor_index, c.index);
+    EXPECT_TRUE(state.follows_primary);
+  }
+
+  ShelfState state = docked("left");
+  state.monitors = {external, laptop};
+  state.monitor_index = 1;
+  take_up_snap(state, PendingSnap{DockPosition::Left, laptop.rect(), Rect{0, 0, 1, 1}}, now());
+  EXPECT_TRUE(state.follows_primary) << "dropped on the primary it follows";
+  take_up_snap(state, PendingSnap{DockPosition::Left, external.rect(), Rect{0, 0, 1, 1}}, now());
+  EXPECT_FALSE(state.follows_primary);
+  EXPECT_EQ(state.monitor_index, 0u);
+  const ShelfTask task = update(state, MonitorsRead{{external, laptop}});
+  EXPECT_TRUE(same(jumped_to(task), {-1280, 0, 200, 1024})) << "monitor 0, not the primary";
 }
 
 TEST_F(Redock, AutoHideMovesStraightToTheHiddenOrShownPlace) {
@@ -233,6 +304,7 @@ TEST_F(Redock, TheShelfFollowsTheDisplays) {
     state.monitor = was.rect();
     state.scale = was.scale();
     state.monitor_index = c.on;
+    state.follows_primary = false;  // a numbered monitor
 
     const ShelfTask task = update(state, MonitorsRead{c.after});
     EXPECT_TRUE(same(jumped_to(task), c.expected));

@@ -157,7 +157,9 @@ class WorkerTest : public ::testing::Test {
       tray = std::move(sender);
       auto [balloon_sender, balloon_receiver] = make_channel<TrayBalloon>();
       balloons = std::move(balloon_receiver);
-      return TrayLink{std::move(receiver), std::move(balloon_sender)};
+      auto [saved_sender, saved_receiver] = make_channel<SessionSaved>();
+      session_saved = std::move(saved_receiver);
+      return TrayLink{std::move(receiver), std::move(balloon_sender), std::move(saved_sender)};
     };
     services.exit_process = [this](int code) { exit_codes.push_back(code); };
     services.new_group_id = counting_ids();
@@ -233,6 +235,7 @@ class WorkerTest : public ::testing::Test {
   std::optional<Sender<WorkerCommand>> commands;
   std::optional<Sender<TrayCommand>> tray;
   std::optional<Receiver<TrayBalloon>> balloons;
+  std::optional<Receiver<SessionSaved>> session_saved;
   std::vector<int> exit_codes;
   WindowHandle notepad = 0;
   WindowHandle editor = 0;

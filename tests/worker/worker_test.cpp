@@ -233,6 +233,45 @@ TEST_F(WorkerTest, QuitStillEndsTheProcessWhenTheGroupsCannotBeSaved) {
   EXPECT_EQ(exit_codes, std::vector<int>{0});
 }
 
+// At the end of the session the groups are saved as at Quit and the tray,
+// waiting on its thread, hears so; the system, not the worker, ends the process.
+TEST_F(WorkerTest, TheEndOfTheSessionSavesTheGroupsAndAnswersTheTray) {
+  persisted = {{"Writing", {"editor.exe"}}};
+  const ScratchDirectory dir;
+  groups_file.emplace(dir.path(), GroupsOnDisk{});
+  open_shelf();
+  start();
+  poll();
+  tray->send(TrayCommand::EndSession);
+  poll();
+  EXPECT_TRUE(capture.contains("tessaron: Saving groups before the session ends"));
+  EXPECT_TRUE(capture.contains("tessaron: Groups saved before the session ends"));
+  const std::vector<PersistedGroup> expected{{"Writing", {"editor.exe"}}, {"notepad.exe", {"notepad.exe"}}};
+  EXPECT_EQ(dir.read("groups.json"), *groups_json(expected));
+  ASSERT_TRUE(session_saved.has_value());
+  const auto answer = session_saved->try_receive();
+  ASSERT_EQ(answer.status, ReceiveStatus::Item);
+  EXPECT_TRUE(answer.item->ok);
+  EXPECT_TRUE(exit_codes.empty());
+  EXPECT_FALSE(worker->ended());
+}
+
+TEST_F(WorkerTest, AFailedSaveAtTheEndOfTheSessionIsLoggedAndStillAnswered) {
+  const ScratchDirectory dir;
+  FailingFileSystem full_disk(WriteStep::DiskFull);
+  groups_file.emplace(dir.path(), GroupsOnDisk{}, full_disk);
+  open_shelf();
+  start();
+  tray->send(TrayCommand::EndSession);
+  poll();
+  EXPECT_TRUE(capture.contains("tessaron: Failed to save groups e=No space left on device"));
+  EXPECT_FALSE(capture.contains("Groups saved"));
+  EXPECT_EQ(dir.read("groups.json"), std::nullopt);
+  const auto answer = session_saved->try_receive();
+  ASSERT_EQ(answer.status, ReceiveStatus::Item);
+  EXPECT_FALSE(answer.item->ok);
+}
+
 TEST_F(WorkerTest, WithoutATrayThereAreNoTrayCommands) {
   with_tray = false;
   open_shelf();

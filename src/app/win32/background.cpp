@@ -33,11 +33,16 @@ void run_background_worker_showing_on(WorkerLaunch launch, HANDLE show_request) 
   // The worker has added the hotkeys' problems by the time it starts the tray.
   services.start_tray = [shared = launch.shared]() -> std::optional<TrayLink> {
     auto [balloons, balloon_inbox] = make_channel<TrayBalloon>();
+    auto [session_saved, saved_inbox] = make_channel<SessionSaved>();
+    // The end of the session: the worker saves the groups, then `last_steps`
+    // (the program's other last steps, which run on the tray's thread), then
+    // the tray's icon goes.
+    SessionEnd session_end{.saved = std::move(saved_inbox), .last_steps = {}};
     auto commands = start_tray(
         shared->problems.load().value_or(std::vector<FileProblem>{}), [shared] { return shared->shelf_shown.load(); },
-        std::move(balloon_inbox));
+        std::move(balloon_inbox), std::move(session_end));
     if (!commands) return std::nullopt;
-    return TrayLink{std::move(*commands), std::move(balloons)};
+    return TrayLink{std::move(*commands), std::move(balloons), std::move(session_saved)};
   };
   // Quit has saved the groups by now; the tray's icon and the shelf's strip
   // of the screen go before the process.

@@ -3,12 +3,14 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <system_error>
 #include <thread>
 
 #include "app/win32/thread_name.h"
 #include "app/win32/tray.h"
+#include "app/win32/tray_icon.h"
 #include "config/problems.h"
 #include "core/log.h"
 #include "core/os.h"
@@ -29,6 +31,16 @@ constexpr UINT kTrayBalloonMessage = WM_APP + 2;
 static_assert(kTrayBalloonMessage != kTrayCallbackMessage);
 // How long the end of the process waits for the tray's thread to remove the icon.
 constexpr UINT kEndTrayTimeoutMs = 5000;
+// At sign-in the shell may not take icons yet: the first add is tried again
+// this often, this many times. A shell that starts later says so with
+// "TaskbarCreated".
+constexpr UINT_PTR kAddAgainTimer = 1;
+constexpr UINT kAddAgainIntervalMs = 2000;
+constexpr int kAddAgainTries = 10;
+// How long the end of the session waits for the worker to save the groups:
+// Windows lets a program hold the end of the session about this long before
+// it offers to end the program.
+constexpr auto kSessionSaveWait = std::chrono::seconds(5);
 
 static_assert(kRightButtonUp == WM_RBUTTONUP, "the tray menu's notification is the system's");
 
@@ -41,14 +53,13 @@ struct TrayThreadState {
   NOTIFYICONDATAW icon{};
   // The shell's broadcast when it starts; 0 when it could not be registered.
   UINT taskbar_created = 0;
+  // Whether the icon is in the notification area, and how many more times
+  // the timer tries to add it.
+  bool icon_added = false;
+  int add_tries_left = kAddAgainTries;
+  SessionEnd session_end;
 };
 thread_local TrayThreadState* tray_thread = nullptr;
-
-// An icon loaded from a file is ours to destroy; the shared system icon is not.
-struct TrayIcon {
-  win32::UniqueIcon owned;
-  HICON shown = nullptr;
-};
 
 // The icon with its tooltip, in the classic notification scheme.
 bool add_icon(const NOTIFYICONDATAW& icon) {
@@ -94,10 +105,51 @@ void show_menu(HWND hwnd, const std::vector<TrayMenuItem>& items) {
 // Shows the balloons sent since the last look, oldest first.
 void show_waiting_balloons(HWND window);
 
+// The first add, and each of its retries by the timer.
+void try_adding_icon(HWND window, TrayThreadState& state) {
+  const int tries = kAddAgainTries - state.add_tries_left + 1;
+  state.icon_added = add_icon(state.icon);
+  if (state.icon_added) {
+    KillTimer(window, kAddAgainTimer);
+    if (tries > 1) log::info(log::kCore, "Tray icon added", {{"tries", tries}});
+    return;
+  }
+  if (state.add_tries_left == 0) {
+    KillTimer(window, kAddAgainTimer);
+    log::warn(log::kCore, "Gave up adding the tray icon until the shell announces itself");
+    return;
+  }
+  if (tries == 1) {
+    log::warn(log::kCore, "Failed to add the tray icon; trying again",
+              {{"error", static_cast<std::uint64_t>(GetLastError())}});
+    SetTimer(window, kAddAgainTimer, kAddAgainIntervalMs, nullptr);
+  }
+  --state.add_tries_left;
+}
+
+// Log-off or shutdown: the worker saves the groups (waited for, within
+// kSessionSaveWait), then the program's own last steps, then the icon goes.
+// The system ends the process once this returns.
+void end_session(HWND window, TrayThreadState& state) {
+  log::info(log::kCore, "Session ending");
+  state.commands.send(TrayCommand::EndSession);
+  if (state.session_end.saved) {
+    const auto answer = state.session_end.saved->receive_for(kSessionSaveWait);
+    if (answer.status != ReceiveStatus::Item) log::warn(log::kCore, "The worker did not save the groups in time");
+  }
+  if (state.session_end.last_steps) state.session_end.last_steps();
+  KillTimer(window, kAddAgainTimer);
+  remove_icon(window);
+  state.icon_added = false;
+  log::info(log::kCore, "Tray icon removed at the end of the session");
+}
+
 LRESULT CALLBACK tray_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (tray_thread != nullptr && tray_thread->taskbar_created != 0 && message == tray_thread->taskbar_created) {
     // A new shell (after a crash or an update) starts with an empty tray.
-    if (add_icon(tray_thread->icon)) {
+    KillTimer(hwnd, kAddAgainTimer);
+    tray_thread->icon_added = add_icon(tray_thread->icon);
+    if (tray_thread->icon_added) {
       log::info(log::kCore, "Tray icon added again after the shell restarted");
     } else {
       log::warn(log::kCore, "Failed to add the tray icon again after the shell restarted",
@@ -114,6 +166,16 @@ LRESULT CALLBACK tray_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
       }
       return 0;
     case kTrayBalloonMessage: show_waiting_balloons(hwnd); return 0;
+    case WM_TIMER:
+      if (wparam == kAddAgainTimer && tray_thread != nullptr && !tray_thread->icon_added) {
+        try_adding_icon(hwnd, *tray_thread);
+      }
+      return 0;
+    // The session may end; nothing here stands in its way.
+    case WM_QUERYENDSESSION: return TRUE;
+    case WM_ENDSESSION:
+      if (wparam != FALSE && tray_thread != nullptr) end_session(hwnd, *tray_thread);
+      return 0;
     case WM_COMMAND:
       if (tray_thread != nullptr) {
         if (const auto command = tray_command(LOWORD(wparam))) tray_thread->commands.send(*command);
@@ -125,15 +187,6 @@ LRESULT CALLBACK tray_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
       return 0;
     default: return DefWindowProcW(hwnd, message, wparam, lparam);
   }
-}
-
-void load_tray_icon(const std::optional<std::filesystem::path>& icon_file, TrayIcon& icon) {
-  std::error_code error;
-  if (icon_file && std::filesystem::exists(*icon_file, error)) {
-    icon.owned.reset(static_cast<HICON>(
-        LoadImageW(nullptr, icon_file->c_str(), IMAGE_ICON, 32, 32, LR_LOADFROMFILE | LR_DEFAULTSIZE)));
-  }
-  icon.shown = icon.owned ? icon.owned.get() : LoadIconW(nullptr, IDI_APPLICATION);
 }
 
 template <std::size_t N>
@@ -171,9 +224,12 @@ void show_waiting_balloons(HWND window) {
 
 void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
                      std::optional<std::filesystem::path> icon_file, std::vector<FileProblem> problems,
-                     ShelfShown shelf_shown, std::optional<Receiver<TrayBalloon>> balloons) {
+                     ShelfShown shelf_shown, std::optional<Receiver<TrayBalloon>> balloons, SessionEnd session_end) {
   win32::name_this_thread(L"tessaron-tray");
-  TrayThreadState state{std::move(commands), std::move(shelf_shown), std::move(balloons)};
+  TrayThreadState state{.commands = std::move(commands),
+                        .shelf_shown = std::move(shelf_shown),
+                        .balloons = std::move(balloons),
+                        .session_end = std::move(session_end)};
   state.taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
   tray_thread = &state;
 
@@ -199,8 +255,7 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
     ChangeWindowMessageFilterEx(window.get(), state.taskbar_created, MSGFLT_ALLOW, nullptr);
   }
 
-  TrayIcon icon;
-  load_tray_icon(icon_file, icon);
+  const TrayIcon icon = load_tray_icon(GetModuleHandleW(nullptr), icon_file);
   NOTIFYICONDATAW& data = state.icon;
   data.cbSize = sizeof(data);
   data.hWnd = window.get();
@@ -209,7 +264,7 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
   data.uCallbackMessage = kTrayCallbackMessage;
   data.hIcon = icon.shown;
   wcscpy_s(data.szTip, L"Tessaron");
-  add_icon(data);
+  try_adding_icon(window.get(), state);
 
   report.send(win32::from_hwnd(window.get()));
   // After the report, so a slow notification area never holds up the worker.
@@ -233,12 +288,12 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
 
 std::optional<Receiver<TrayCommand>> start_tray(const std::optional<std::filesystem::path>& icon_file,
                                                 const std::vector<FileProblem>& problems, ShelfShown shelf_shown,
-                                                std::optional<Receiver<TrayBalloon>> balloons) {
+                                                std::optional<Receiver<TrayBalloon>> balloons, SessionEnd session_end) {
   auto [commands, receiver] = make_channel<TrayCommand>();
   auto [report, reported] = make_channel<WindowHandle>();
   try {
     std::thread(run_tray_thread, std::move(commands), std::move(report), icon_file, problems, std::move(shelf_shown),
-                std::move(balloons))
+                std::move(balloons), std::move(session_end))
         .detach();
   } catch (const std::system_error&) {
     if (!problems.empty()) log::warn(log::kCore, "Failed to show the tray balloon: the tray did not start");
@@ -269,11 +324,11 @@ void end_tray() {
 }
 
 std::optional<Receiver<TrayCommand>> start_tray(const std::vector<FileProblem>& problems, ShelfShown shelf_shown,
-                                                std::optional<Receiver<TrayBalloon>> balloons) {
+                                                std::optional<Receiver<TrayBalloon>> balloons, SessionEnd session_end) {
   const auto exe = executable_path();
   std::optional<std::filesystem::path> icon_file;
   if (exe) icon_file = exe->parent_path() / "icon.ico";
-  return start_tray(icon_file, problems, std::move(shelf_shown), std::move(balloons));
+  return start_tray(icon_file, problems, std::move(shelf_shown), std::move(balloons), std::move(session_end));
 }
 
 }  // namespace tessaron

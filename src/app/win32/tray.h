@@ -21,8 +21,21 @@ inline constexpr unsigned kTrayCallbackMessage = 0x8001;  // WM_APP + 1
 // opens; empty: always.
 using ShelfShown = std::function<bool()>;
 
-// Starts the tray with "icon.ico" from the program's directory (or the default
-// application icon) and waits until its window exists. Nothing when the window
+// The end of the session (log-off, shutdown) as the tray's window hears it, on
+// the tray's thread: the tray sends TrayCommand::EndSession, waits up to five
+// seconds for the worker's answer on `saved`, calls `last_steps` and removes
+// its icon; the system then ends the process. `last_steps` is where anything
+// else the program must undo before the session ends goes.
+struct SessionEnd {
+  std::optional<Receiver<SessionSaved>> saved{};
+  std::function<void()> last_steps{};
+};
+
+// Starts the tray with the program's icon resource at the notification area's
+// small size (else "icon.ico" from the program's directory, else the default
+// application icon) and waits until its window exists. When the shell does not
+// take the icon yet (at sign-in), the tray tries again every two seconds, ten
+// times. Nothing when the window
 // cannot be created; the program then runs without a tray. When start-up found
 // problems, the icon shows them once in a balloon; a balloon that cannot be
 // shown is logged and changes nothing else. The window is top-level, though
@@ -31,13 +44,16 @@ using ShelfShown = std::function<bool()>;
 // is shown when it arrives, the newest over the one before.
 std::optional<Receiver<TrayCommand>> start_tray(const std::vector<FileProblem>& problems = {},
                                                 ShelfShown shelf_shown = {},
-                                                std::optional<Receiver<TrayBalloon>> balloons = std::nullopt);
+                                                std::optional<Receiver<TrayBalloon>> balloons = std::nullopt,
+                                                SessionEnd session_end = {});
 
-// The same with an explicit icon file; nothing or a missing file gives the default icon.
+// The same with an explicit icon file, for a program without the icon
+// resource; nothing or a missing file gives the default icon.
 std::optional<Receiver<TrayCommand>> start_tray(const std::optional<std::filesystem::path>& icon_file,
                                                 const std::vector<FileProblem>& problems = {},
                                                 ShelfShown shelf_shown = {},
-                                                std::optional<Receiver<TrayBalloon>> balloons = std::nullopt);
+                                                std::optional<Receiver<TrayBalloon>> balloons = std::nullopt,
+                                                SessionEnd session_end = {});
 
 // Removes the icon of this process's tray and closes its window; returns once
 // both are done, or after a few seconds when the tray's thread does not

@@ -298,8 +298,13 @@ void FakeDesktop::set_foreground_window(WindowHandle handle) {
 
 std::vector<DisplayMonitor> FakeDesktop::display_monitors() {
   std::vector<DisplayMonitor> readable;
+  bool primary_found = false;
   for (std::size_t i = 0; i < monitors_.size(); ++i) {
-    if (monitors_[i]) readable.push_back({*monitors_[i], i < monitor_dpis_.size() ? monitor_dpis_[i] : kBaseDpi});
+    if (!monitors_[i]) continue;
+    // Windows: the primary monitor's upper-left corner is the virtual screen's origin (0,0), and there is one.
+    const bool primary = !primary_found && monitors_[i]->x == 0 && monitors_[i]->y == 0;
+    primary_found = primary_found || primary;
+    readable.push_back({*monitors_[i], i < monitor_dpis_.size() ? monitor_dpis_[i] : kBaseDpi, primary});
   }
   return readable;
 }

@@ -79,7 +79,8 @@ class FakeDesktop final : public WindowSystem,
   // shell icon each one yields; a file without an icon gives none.
   void add_file(std::string_view path, std::optional<BgraBitmap> icon = std::nullopt);
 
-  // Monitors in the system's order; nothing marks one whose information cannot be read.
+  // Monitors in the system's order; nothing marks one whose information cannot
+  // be read. The first whose upper-left corner is at (0,0) is the primary.
   void set_monitors(std::vector<std::optional<Rect>> monitors) { monitors_ = std::move(monitors); }
   // The DPI of each monitor of set_monitors, in its order; 96 for any not given.
   void set_monitor_dpis(std::vector<std::uint32_t> dpis) { monitor_dpis_ = std::move(dpis); }

@@ -31,7 +31,9 @@ std::optional<DisplayMonitor> FakeDragDesktop::monitor_bounds_near(Point point) 
       nearest = i;
     }
   }
-  return DisplayMonitor{monitors_[nearest], nearest < dpis_.size() ? dpis_[nearest] : kBaseDpi};
+  const Rect& found = monitors_[nearest];
+  // Windows: the primary monitor's upper-left corner is the virtual screen's origin (0,0).
+  return DisplayMonitor{found, nearest < dpis_.size() ? dpis_[nearest] : kBaseDpi, found.x == 0 && found.y == 0};
 }
 
 Result<WindowHandle> FakeDragDesktop::create_snap_zone(Rect bounds) {

@@ -8,10 +8,14 @@
 namespace tessaron {
 namespace {
 
-std::optional<Rect> monitor_rect(HMONITOR monitor) {
+std::optional<MONITORINFO> monitor_info(HMONITOR monitor) {
   MONITORINFO info{};
   info.cbSize = sizeof(MONITORINFO);
   if (!GetMonitorInfoW(monitor, &info)) return std::nullopt;
+  return info;
+}
+
+Rect rect_of(const MONITORINFO& info) {
   const RECT& r = info.rcMonitor;
   return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
@@ -25,9 +29,15 @@ std::uint32_t monitor_dpi(HMONITOR monitor) {
   return dpi_x;
 }
 
+std::optional<DisplayMonitor> display_monitor(HMONITOR monitor) {
+  const auto info = monitor_info(monitor);
+  if (!info) return std::nullopt;
+  return DisplayMonitor{rect_of(*info), monitor_dpi(monitor), (info->dwFlags & MONITORINFOF_PRIMARY) != 0};
+}
+
 BOOL CALLBACK collect_monitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
-  if (const auto rect = monitor_rect(monitor)) {
-    reinterpret_cast<std::vector<DisplayMonitor>*>(list)->push_back({*rect, monitor_dpi(monitor)});
+  if (const auto found = display_monitor(monitor)) {
+    reinterpret_cast<std::vector<DisplayMonitor>*>(list)->push_back(*found);
   }
   return TRUE;
 }
@@ -43,15 +53,15 @@ std::vector<DisplayMonitor> Win32MonitorSystem::display_monitors() {
 std::optional<Rect> Win32MonitorSystem::monitor_of_window(WindowHandle window) {
   const HMONITOR monitor = MonitorFromWindow(win32::to_hwnd(window), MONITOR_DEFAULTTONEAREST);
   if (!monitor) return std::nullopt;
-  return monitor_rect(monitor);
+  const auto info = monitor_info(monitor);
+  if (!info) return std::nullopt;
+  return rect_of(*info);
 }
 
 std::optional<DisplayMonitor> Win32MonitorSystem::monitor_near(Point point) {
   const HMONITOR monitor = MonitorFromPoint(POINT{point.x, point.y}, MONITOR_DEFAULTTONEAREST);
   if (!monitor) return std::nullopt;
-  const auto rect = monitor_rect(monitor);
-  if (!rect) return std::nullopt;
-  return DisplayMonitor{*rect, monitor_dpi(monitor)};
+  return display_monitor(monitor);
 }
 
 }  // namespace tessaron

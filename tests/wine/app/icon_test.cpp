@@ -10,9 +10,11 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/win32/tray_icon.h"
 #include "core/win32/handles.h"
 
 namespace {
@@ -143,6 +145,41 @@ TEST(IconResource, ProgramsCarryTheIconFileAsResourceOne) {
       EXPECT_TRUE(loaded.bgra == entry_pixels(ico, size)) << "the embedded icon is not assets/icon.ico";
     }
   }
+}
+
+// The tray's icon is the file's own small picture, not the 32-pixel one the
+// shell would shrink (blurred) to the notification area's size; from the
+// program's resource, or from the file beside it when there is none.
+TEST(TrayIcon, IsTheSmallPictureFromTheResourceOrTheFile) {
+  const Bytes ico = read_file(build_dir() / "icon.ico");
+  ASSERT_FALSE(ico.empty());
+  const int small = GetSystemMetrics(SM_CXSMICON);
+  ASSERT_EQ(small, 16) << "at 96 DPI";
+  const UniqueLibrary program(LoadLibraryExW((build_dir() / L"tessaron.exe").c_str(), nullptr,
+                                             LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+  ASSERT_TRUE(program) << GetLastError();
+  const struct {
+    const char* source;
+    HMODULE module;
+    std::optional<fs::path> file;
+  } cases[] = {
+      {"the resource", program.get(), std::nullopt},
+      {"the resource before the file", program.get(), build_dir() / "icon.ico"},
+      {"the file: this test has no icon resource", GetModuleHandleW(nullptr), build_dir() / "icon.ico"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    const tessaron::TrayIcon icon = tessaron::load_tray_icon(c.module, c.file);
+    ASSERT_TRUE(icon.owned);
+    EXPECT_EQ(icon.shown, icon.owned.get());
+    const IconPixels loaded = pixels_of(icon.shown);
+    EXPECT_EQ(loaded.width, small);
+    EXPECT_EQ(loaded.height, small);
+    EXPECT_TRUE(loaded.bgra == entry_pixels(ico, small)) << "not the file's 16-pixel picture";
+  }
+  const tessaron::TrayIcon fallback = tessaron::load_tray_icon(GetModuleHandleW(nullptr), std::nullopt);
+  EXPECT_FALSE(fallback.owned);
+  EXPECT_EQ(fallback.shown, LoadIconW(nullptr, IDI_APPLICATION));
 }
 
 }  // namespace

@@ -207,11 +207,16 @@ TEST_F(Win32DesktopRules, SwitchingGroupsMinimisesAndRestoresRealWindows) {
   EXPECT_TRUE(settles([&] { return !IsIconic(regedit_window); }));
 }
 
+// The one monitor of the virtual display is the primary (MONITORINFOF_PRIMARY).
 TEST_F(Win32DesktopRules, MonitorsMatchTheVirtualDisplay) {
-  EXPECT_EQ(enumerate_monitors(desktop.monitors), (std::vector<MonitorInfo>{{0, 0, 0, 1920, 1080}}));
-  EXPECT_EQ(monitor_by_index(desktop.monitors, 4), (MonitorInfo{0, 0, 0, 1920, 1080}));
-  EXPECT_EQ(spanned_monitor(desktop.monitors), (MonitorInfo{0, 0, 0, 1920, 1080}));
-  EXPECT_EQ(choose_target_monitor(desktop.monitors, true, "top", 0), (MonitorInfo{0, 0, 0, 1920, 1080}));
+  const MonitorInfo display{0, 0, 0, 1920, 1080, kBaseDpi, true};
+  EXPECT_EQ(enumerate_monitors(desktop.monitors), std::vector<MonitorInfo>{display});
+  EXPECT_EQ(monitor_by_index(desktop.monitors, 4), display);
+  EXPECT_EQ(spanned_monitor(desktop.monitors), display);
+  EXPECT_EQ(choose_target_monitor(desktop.monitors, true, "top", MonitorSetting::numbered(0)), display);
+  EXPECT_EQ(choose_target_monitor(desktop.monitors, false, "left", MonitorSetting::primary()), display);
+  Win32MonitorSystem for_the_drag;
+  EXPECT_EQ(for_the_drag.monitor_near({100, 100}), (DisplayMonitor{{0, 0, 1920, 1080}, kBaseDpi, true}));
 }
 
 TEST_F(Win32DesktopRules, FullScreenForegroundWindow) {

@@ -251,7 +251,8 @@ TEST(Win32WindowActivation, MinimisesRestoresAndActivates) {
 
 TEST(Win32MonitorSystem, OneVirtualMonitor) {
   Win32MonitorSystem monitors;
-  EXPECT_EQ(monitors.display_monitors(), (std::vector<DisplayMonitor>{{{0, 0, 1920, 1080}, 96}}));
+  // The only monitor is the primary one (MONITORINFOF_PRIMARY).
+  EXPECT_EQ(monitors.display_monitors(), (std::vector<DisplayMonitor>{{{0, 0, 1920, 1080}, 96, true}}));
   const TestWindow window(L"monitor", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   EXPECT_EQ(monitors.monitor_of_window(from_hwnd(window.handle())), (Rect{0, 0, 1920, 1080}));
 }

@@ -79,7 +79,7 @@ DragSettings test_settings() {
   settings.zone_thickness = 40;
   settings.grab_handle_height = 24;
   settings.shelf_width = 200;
-  settings.monitor = {0, 0, 1920, 1080};
+  settings.monitor = {{0, 0, 1920, 1080}, kBaseDpi, true};  // the virtual display, the primary monitor
   return settings;
 }
 

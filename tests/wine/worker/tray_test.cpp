@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -289,6 +290,124 @@ TEST(Win32Tray, TheIconComesBackWhenARestartedShellAnnouncesItself) {
   dismiss_menu(tray, popup);
   PostMessageW(tray, WM_COMMAND, 1002, 0);
   EXPECT_EQ(next_command(*commands), TrayCommand::OpenConfig);
+  close_tray(*commands);
+}
+
+// The end of the session as the system announces it to every top-level
+// window: the tray asks the worker to save, waits for the answer, runs the
+// program's last steps and only then removes its icon.
+TEST(Win32Tray, TheEndOfTheSessionSavesThenRunsTheLastStepsThenRemovesTheIcon) {
+  auto [saved, saved_inbox] = make_channel<SessionSaved>();
+  std::vector<std::string> steps;
+  HWND tray = nullptr;
+  SessionEnd session_end{.saved = std::move(saved_inbox), .last_steps = [&] {
+                           steps.push_back(icon_present(tray) ? "last steps, icon there" : "last steps, no icon");
+                         }};
+  log::Capture log;
+  auto commands = start_tray(std::nullopt, {}, {}, std::nullopt, std::move(session_end));
+  ASSERT_TRUE(commands.has_value());
+  tray = find_tray_window();
+  ASSERT_NE(tray, nullptr);
+
+  // Playing the worker: it answers only once asked.
+  std::thread worker([&, saved = std::move(saved)]() mutable {
+    if (next_command(*commands) == TrayCommand::EndSession) {
+      steps.emplace_back("asked to save");
+      saved.send(SessionSaved{});
+    }
+  });
+  DWORD_PTR answer = 0;
+  ASSERT_NE(SendMessageTimeoutW(tray, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 10000, &answer), 0);
+  EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE)) << "the session may end";
+  ASSERT_NE(SendMessageTimeoutW(tray, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 10000, &answer), 0);
+  worker.join();
+  EXPECT_EQ(steps, (std::vector<std::string>{"asked to save", "last steps, icon there"}));
+  EXPECT_FALSE(icon_present(tray));
+  EXPECT_EQ(log.messages(), (std::vector<std::string>{"tessaron: Session ending",
+                                                      "tessaron: Tray icon removed at the end of the session"}));
+  close_tray(*commands);
+}
+
+// WM_ENDSESSION with FALSE: another program refused, and the session goes on.
+TEST(Win32Tray, ASessionThatGoesOnKeepsTheIcon) {
+  bool last_steps = false;
+  auto commands = start_tray(std::nullopt, {}, {}, std::nullopt, SessionEnd{.last_steps = [&] { last_steps = true; }});
+  ASSERT_TRUE(commands.has_value());
+  HWND tray = find_tray_window();
+  DWORD_PTR answer = 0;
+  ASSERT_NE(SendMessageTimeoutW(tray, WM_ENDSESSION, FALSE, 0, SMTO_NORMAL, 10000, &answer), 0);
+  EXPECT_TRUE(icon_present(tray));
+  EXPECT_FALSE(last_steps);
+  EXPECT_EQ(commands->try_receive().status, ReceiveStatus::Empty) << "nothing asked of the worker";
+  close_tray(*commands);
+}
+
+// A stand-in for a shell that does not take icons yet, as at sign-in: the
+// notification calls go to the first "Shell_TrayWnd" window, and this one
+// refuses them. On a thread of its own, since the tray's thread waits for
+// its answers while the test's thread waits for the tray.
+class ShellNotReady {
+ public:
+  ShellNotReady() {
+    auto [report, reported] = make_channel<HWND>();
+    thread_ = std::thread([report = std::move(report)]() mutable {
+      WNDCLASSEXW shell_class{};
+      shell_class.cbSize = sizeof(shell_class);
+      shell_class.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
+        if (message == WM_COPYDATA) return FALSE;
+        if (message == WM_DESTROY) PostQuitMessage(0);
+        return DefWindowProcW(hwnd, message, wparam, lparam);
+      };
+      shell_class.hInstance = GetModuleHandleW(nullptr);
+      shell_class.lpszClassName = L"Shell_TrayWnd";
+      RegisterClassExW(&shell_class);
+      HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"Shell_TrayWnd", L"", WS_POPUP, 0, 0, 0, 0,
+                                    nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+      report.send(window);
+      MSG message{};
+      while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+      UnregisterClassW(L"Shell_TrayWnd", GetModuleHandleW(nullptr));
+    });
+    auto received = reported.receive_for(5s);
+    if (received.status == ReceiveStatus::Item) window_ = *received.item;
+  }
+  ShellNotReady(const ShellNotReady&) = delete;
+  ShellNotReady& operator=(const ShellNotReady&) = delete;
+  ~ShellNotReady() { ready(); }
+
+  // Whether the notification calls reach this window first.
+  bool in_the_way() const {
+    return window_ != nullptr && FindWindowExW(nullptr, nullptr, L"Shell_TrayWnd", nullptr) == window_;
+  }
+  // The real shell takes over.
+  void ready() {
+    if (window_ != nullptr) PostMessageW(window_, WM_CLOSE, 0, 0);
+    window_ = nullptr;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  HWND window_ = nullptr;
+  std::thread thread_;
+};
+
+TEST(Win32Tray, AnIconTheShellRefusesAtSignInIsAddedByALaterTry) {
+  log::Capture log;
+  ShellNotReady shell;
+  ASSERT_TRUE(shell.in_the_way());
+  auto commands = start_tray(std::nullopt);
+  ASSERT_TRUE(commands.has_value());
+  HWND tray = find_tray_window();
+  ASSERT_NE(tray, nullptr);
+  ASSERT_FALSE(log.messages().empty());
+  EXPECT_TRUE(log.messages().front().starts_with("tessaron: Failed to add the tray icon; trying again"));
+  shell.ready();
+  // The retries come every two seconds; ten of them at most.
+  for (int i = 0; i < 250 && !icon_present(tray); ++i) std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(icon_present(tray));
+  for (int i = 0; i < 50 && log.messages().size() < 2; ++i) std::this_thread::sleep_for(100ms);
+  ASSERT_EQ(log.messages().size(), 2u);
+  EXPECT_TRUE(log.messages()[1].starts_with("tessaron: Tray icon added tries=")) << log.messages()[1];
   close_tray(*commands);
 }
 
