@@ -30,14 +30,18 @@ void run_background_worker_showing_on(WorkerLaunch launch, HANDLE show_request) 
   Win32WorkerWaker waker(show_request);
   WorkerServices services{desktop.platform(), hotkeys, compositor, cursor, clock};
   services.waker = &waker;
+  // The shelf's strip of the screen goes back to maximised windows with the
+  // program; the shell needs only the bar's handle, from any thread.
+  const auto give_back_edge = [shared = launch.shared] {
+    if (const auto shelf = shared->shelf_window.load().value_or(std::nullopt)) Win32AppBarHost{}.remove(*shelf);
+  };
   // The worker has added the hotkeys' problems by the time it starts the tray.
-  services.start_tray = [shared = launch.shared]() -> std::optional<TrayLink> {
+  services.start_tray = [shared = launch.shared, give_back_edge]() -> std::optional<TrayLink> {
     auto [balloons, balloon_inbox] = make_channel<TrayBalloon>();
     auto [session_saved, saved_inbox] = make_channel<SessionSaved>();
-    // The end of the session: the worker saves the groups, then `last_steps`
-    // (the program's other last steps, which run on the tray's thread), then
-    // the tray's icon goes.
-    SessionEnd session_end{.saved = std::move(saved_inbox), .last_steps = {}};
+    // The end of the session: the worker saves the groups, then the shelf's
+    // strip goes back (on the tray's thread), then the tray's icon goes.
+    SessionEnd session_end{.saved = std::move(saved_inbox), .last_steps = give_back_edge};
     auto commands = start_tray(
         shared->problems.load().value_or(std::vector<FileProblem>{}), [shared] { return shared->shelf_shown.load(); },
         std::move(balloon_inbox), std::move(session_end));
@@ -46,8 +50,8 @@ void run_background_worker_showing_on(WorkerLaunch launch, HANDLE show_request) 
   };
   // Quit has saved the groups by now; the tray's icon and the shelf's strip
   // of the screen go before the process.
-  services.exit_process = [shared = launch.shared](int code) {
-    if (const auto shelf = shared->shelf_window.load().value_or(std::nullopt)) Win32AppBarHost{}.remove(*shelf);
+  services.exit_process = [give_back_edge](int code) {
+    give_back_edge();
     end_tray();
     std::_Exit(code);
   };
