@@ -11,6 +11,7 @@
 
 #include "core/log.h"
 #include "core/overloaded.h"
+#include "desktop/active_follow.h"
 #include "desktop/fullscreen.h"
 #include "desktop/group_switching.h"
 #include "desktop/shelf_window.h"
@@ -139,6 +140,9 @@ void Worker::poll() {
     const auto changes = diff_windows(tracker_, desktop.windows, desktop.processes, now);
     changed = apply_changes(tracker_, changes, services_.new_group_id) || changed;
   }
+  // A window the person brought forward themselves makes its group the active one.
+  const bool followed = follow_foreground(tracker_, desktop.windows.foreground_window());
+  if (followed) log::info(log::kCore, "[switch] The foreground moved to another group; it is the active one now");
   // Read once, so the hotkeys, the tray and the full-screen rule agree within a poll.
   const bool auto_hide = shared.auto_hide.load();
   // Hotkeys switch groups at once; this poll's snapshot tells the shelf.
@@ -154,7 +158,7 @@ void Worker::poll() {
     switched = take_commands(auto_hide) || switched;
     if (ended_) return;
   }
-  dirty_ = dirty_ || changed || switched;
+  dirty_ = dirty_ || changed || switched || followed;
   // Peek and hide follow the cursor only while auto-hide is on.
   if (auto_hide) {
     const TimedStep step(profile, "cursor test");

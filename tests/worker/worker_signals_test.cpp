@@ -21,7 +21,7 @@ TEST_F(WorkerTest, FullScreenWithAutoHideOffTogglesOnEntryAndOnExit) {
   EXPECT_EQ(signals(), std::vector<std::string>{"ToggleVisibility"});
   EXPECT_TRUE(poll().empty());  // staying full screen sends nothing more
   desktop.set_foreground(editor);
-  EXPECT_EQ(poll_kinds(), std::vector<std::string>{"ToggleVisibility"});
+  EXPECT_EQ(signals(), std::vector<std::string>{"ToggleVisibility"});
   EXPECT_TRUE(poll().empty());
 }
 
