@@ -62,7 +62,7 @@ Worker::Worker(WorkerLaunch launch, WorkerServices services)
     : launch_(std::move(launch)),
       services_(std::move(services)),
       icons_(services_.desktop.icons, services_.desktop.processes),
-      hotkeys_(services_.hotkeys),
+      hotkeys_(services_.hotkeys, services_.keyboard),
       edits_(std::move(launch_.groups_file)),
       pictures_(clamped_thumbnail_width(launch_.config.thumbnail_width)) {}
 
