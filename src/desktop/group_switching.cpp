@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace tessaron {
 namespace {
@@ -53,12 +55,16 @@ void switch_to_group(WindowTracker& tracker, WindowActivation& desktop, const Gr
   }
   if (const auto* next = find_group(tracker, id)) {
     const auto front = last_active_window(tracker, *next);
+    std::vector<WindowHandle> restored;
     const auto bring_back = [&](WindowHandle window) {
       // A minimise asked for a moment ago counts, though the window may not
       // show it yet. A window that is not minimised is only raised: showing
       // it would give a maximised or snapped window its normal size again.
       const bool requested = tracker.minimise_requested.erase(window) > 0;
-      if (requested || desktop.is_minimized(window)) desktop.show_window(window, ShowCommand::Restore);
+      if (requested || desktop.is_minimized(window)) {
+        desktop.show_window(window, ShowCommand::Restore);
+        restored.push_back(window);
+      }
       desktop.raise_window(window);
     };
     for (const auto& window : next->windows) {
@@ -70,10 +76,22 @@ void switch_to_group(WindowTracker& tracker, WindowActivation& desktop, const Gr
       // not take the foreground; this process may, just now.
       desktop.set_foreground_window(*front);
       tracker.last_active.insert_or_assign(id, *front);
+      std::erase(restored, *front);
+      tracker.given_foreground = WindowTracker::GivenForeground{*front, std::move(restored)};
     }
   }
   tracker.active_group = id;
   tracker.unread.insert_or_assign(id, false);
+}
+
+std::optional<WindowHandle> settle_switch(WindowTracker& tracker, WindowActivation& desktop,
+                                          std::optional<WindowHandle> foreground) {
+  const auto given = std::exchange(tracker.given_foreground, std::nullopt);
+  if (!given || !foreground || std::ranges::find(given->restored, *foreground) == given->restored.end()) {
+    return foreground;
+  }
+  if (!desktop.set_foreground_window(given->window)) return foreground;
+  return given->window;
 }
 
 void switch_to_index(WindowTracker& tracker, WindowActivation& desktop, std::size_t n) {

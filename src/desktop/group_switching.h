@@ -26,6 +26,13 @@ void switch_to_index(WindowTracker& tracker, WindowActivation& desktop, std::siz
 void switch_next_group(WindowTracker& tracker, WindowActivation& desktop);
 void switch_previous_group(WindowTracker& tracker, WindowActivation& desktop);
 
+// What the first poll after a switch makes of the foreground window: when
+// another window the switch restored took it since (its restore's activation
+// ran after the switch gave the foreground away), the foreground goes back to
+// the window the switch chose. Returns the window in front after that.
+std::optional<WindowHandle> settle_switch(WindowTracker& tracker, WindowActivation& desktop,
+                                          std::optional<WindowHandle> foreground);
+
 // The window of the group a switch gives the foreground: the one last seen
 // in front while it is still in the group, else the group's first.
 std::optional<WindowHandle> last_active_window(const WindowTracker& tracker, const TrackedGroup& group);

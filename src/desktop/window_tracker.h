@@ -59,6 +59,13 @@ struct WindowTracker {
   // The window of each group that was last in the foreground; a switch gives
   // it the keyboard again.
   std::unordered_map<GroupId, WindowHandle> last_active;
+  // The window the last switch gave the foreground, and the other windows it
+  // restored, until the next poll has looked at the foreground.
+  struct GivenForeground {
+    WindowHandle window = 0;
+    std::vector<WindowHandle> restored;
+  };
+  std::optional<GivenForeground> given_foreground;
 };
 
 }  // namespace tessaron

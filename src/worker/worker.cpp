@@ -141,8 +141,13 @@ void Worker::poll() {
     changed = apply_changes(tracker_, changes, services_.new_group_id) || changed;
   }
   // A window the person brought forward themselves makes its group the active one.
-  const bool followed = follow_foreground(tracker_, desktop.windows.foreground_window());
-  if (followed) log::info(log::kCore, "[switch] The foreground moved to another group; it is the active one now");
+  const auto foreground = settle_switch(tracker_, desktop.activation, desktop.windows.foreground_window());
+  const bool followed = follow_foreground(tracker_, foreground);
+  if (followed) {
+    const auto active = std::ranges::find(tracker_.groups, tracker_.active_group, &TrackedGroup::id);
+    log::info(log::kCore, "[switch] The foreground moved to another group; it is the active one now",
+              {{"group", active == tracker_.groups.end() ? std::string() : group_label(*active)}});
+  }
   // Read once, so the hotkeys, the tray and the full-screen rule agree within a poll.
   const bool auto_hide = shared.auto_hide.load();
   // Hotkeys switch groups at once; this poll's snapshot tells the shelf.

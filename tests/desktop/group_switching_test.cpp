@@ -168,6 +168,39 @@ TEST_F(GroupSwitching, IncomingWindowsKeepTheirSizeAndState) {
   }
 }
 
+// A restore's activation that arrives after the switch gave the foreground
+// away (Windows refuses it; Wine lets it through) is undone once, at the first
+// look after the switch; anything else in front is the person's doing.
+TEST_F(GroupSwitching, TheFirstLookAfterASwitchTakesTheForegroundBackFromAnotherRestoredWindow) {
+  struct Case {
+    const char* what;
+    WindowHandle Desk::*in_front;  // nullptr: nothing in front
+    WindowHandle Desk::*after;
+  };
+  const Case cases[] = {
+      {"the chosen window", &Desk::a2, &Desk::a2},
+      {"the group's other restored window", &Desk::a1, &Desk::a2},
+      {"a window of another group", &Desk::c1, &Desk::c1},
+      {"the shelf", &Desk::shelf, &Desk::shelf},
+  };
+  for (const auto& c : cases) {
+    Desk fresh;
+    auto& d = fresh.desktop;
+    d.give_input_to(kOurs);
+    d.window(fresh.a1).minimized = true;
+    d.window(fresh.a2).minimized = true;
+    fresh.tracker.active_group = fresh.id_of(1);
+    fresh.tracker.last_active[fresh.id_of(0)] = fresh.a2;
+    switch_to_group(fresh.tracker, d, fresh.id_of(0));
+    d.set_foreground(fresh.*c.in_front);
+    EXPECT_EQ(settle_switch(fresh.tracker, d, d.foreground_window()), fresh.*c.after) << c.what;
+    EXPECT_EQ(d.foreground_window(), fresh.*c.after) << c.what;
+    // Only the first look does it.
+    d.set_foreground(fresh.a1);
+    EXPECT_EQ(settle_switch(fresh.tracker, d, d.foreground_window()), fresh.a1) << c.what;
+  }
+}
+
 TEST_F(GroupSwitching, AListingForgetsAMinimiseOnceItSeesItCarriedOut) {
   desktop.defer_show_commands();
   tracker.active_group = id_of(1);

@@ -73,6 +73,7 @@ class ClosesBeforeTheTitle final : public WindowSystem {
   std::uint32_t style(WindowHandle w) override { return real_.style(w); }
   std::uint32_t extended_style(WindowHandle w) override { return real_.extended_style(w); }
   std::optional<std::uint32_t> cloaked(WindowHandle w) override { return real_.cloaked(w); }
+  std::optional<WindowHandle> owner(WindowHandle w) override { return real_.owner(w); }
   ProcessId process_id(WindowHandle w) override { return real_.process_id(w); }
   std::u16string title(WindowHandle w, std::size_t capacity) override {
     if (w == victim_ && close_) std::exchange(close_, nullptr)();
