@@ -141,7 +141,12 @@ void Worker::poll() {
     changed = apply_changes(tracker_, changes, services_.new_group_id) || changed;
   }
   // A window the person brought forward themselves makes its group the active one.
-  const auto foreground = settle_switch(tracker_, desktop.activation, desktop.windows.foreground_window());
+  const auto in_front = desktop.windows.foreground_window();
+  const auto foreground = settle_switch(tracker_, desktop.activation, in_front);
+  if (foreground != in_front) {
+    log::info(log::kCore, "[switch] Gave the foreground back to the window the switch chose",
+              {{"taken_by", in_front.value_or(0)}, {"hwnd", foreground.value_or(0)}});
+  }
   const bool followed = follow_foreground(tracker_, foreground);
   if (followed) {
     const auto active = std::ranges::find(tracker_.groups, tracker_.active_group, &TrackedGroup::id);

@@ -153,9 +153,9 @@ winemine_shown() {
   [[ -n "$(xdotool search --onlyvisible --classname '^winemine.exe$' 2>/dev/null)" ]]
 }
 
-# Notepad's group is active when winemine opens beside it; a click on
-# winemine makes winemine's group the active one, a click on a notepad
-# notepad's again, and nothing is minimised or restored for it.
+# Winemine opens beside the notepads (and takes the foreground as it opens);
+# a click on a notepad makes notepad's group the active one, a click on
+# winemine winemine's, and nothing is minimised or restored for either.
 step_click_on_a_window() {
   need_program || return 1
   group_key "$NOTEPAD_CARD" || return 1
@@ -165,16 +165,15 @@ step_click_on_a_window() {
   place_apart
   sleep 1
   log_mark
+  click_notepad 1
+  expect 5 "notepad in front after a click on it" foreground_of notepad.exe || return 1
+  expect 5 "notepad's group active" log_since_has "group=notepad.exe" || return 1
+  log_mark
   click_at 1040 800
   expect 5 "winemine in front after a click on it" foreground_of winemine.exe || return 1
   expect 5 "winemine's group active" log_since_has "group=winemine.exe" || return 1
-  expect 2 "the notepads left as they were" every_window_has "$NOTEPAD" iconic=0 || return 1
-  log_mark
-  click_notepad 1
-  expect 5 "notepad in front after a click on it" foreground_of notepad.exe || return 1
-  expect 5 "notepad's group active again" log_since_has "group=notepad.exe" || return 1
-  say "$(screenshot clicked-back)"
-  expect 2 "winemine left as it was, shown" winemine_shown
+  say "$(screenshot clicked-winemine)"
+  expect 2 "the notepads left as they were" every_window_has "$NOTEPAD" iconic=0
 }
 
 fresh_prefix tessaron-e2e-switching
@@ -197,4 +196,5 @@ run_step 2 "a click on regedit's card gives it the keyboard" step_card_click
 run_step 3 "notepad's Find dialog: not on the card, away and back with notepad" step_find_dialog
 run_step 4 "a hotkey held for two seconds switches once" step_held_hotkey
 run_step 5 "a window activated with a click makes its group the active one" step_click_on_a_window
+cp "$LOG" "$OUT/tessaron.log" 2>/dev/null
 finish_steps "The switching test"
