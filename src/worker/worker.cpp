@@ -140,7 +140,9 @@ void Worker::poll() {
     const auto changes = diff_windows(tracker_, desktop.windows, desktop.processes, now);
     changed = apply_changes(tracker_, changes, services_.new_group_id) || changed;
   }
-  // A window the person brought forward themselves makes its group the active one.
+  // The foreground: the first look after a switch may give it back to the
+  // window the switch chose; a window the person brought forward themselves
+  // makes its group the active one.
   const auto in_front = desktop.windows.foreground_window();
   const auto foreground = settle_switch(tracker_, desktop.activation, in_front);
   if (foreground != in_front) {

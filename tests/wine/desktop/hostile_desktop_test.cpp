@@ -204,8 +204,8 @@ TEST_F(Win32HostileDesktop, ProgramsThatOpenAWindowAndEndAtOnceNeverBreakTheList
 TEST_F(Win32HostileDesktop, TwoThousandWindowsAreListedAndGroupedAndThePollIsTimed) {
   constexpr std::size_t kCount = 2000;
   const auto opening = std::chrono::steady_clock::now();
-  // Minimised and never shown, so that Wine makes no X window for each: the
-  // listing asks the same questions of them as of shown ones.
+  // Minimised, so that Wine maps no X window for each: the listing asks the
+  // same questions of them as of windows in view.
   HostileProgram crowd(L"minimised \"Tessaron crowd\" 2000", 300000);
   const auto opened = std::chrono::steady_clock::now();
 
