@@ -5,7 +5,7 @@
 
 #include "core/log.h"
 #include "core/log_format.h"
-#include "worker/hotkey_refusal.h"
+#include "desktop/hotkey_refusal.h"
 
 namespace tessaron {
 

@@ -1,4 +1,4 @@
-#include "worker/hotkey_refusal.h"
+#include "desktop/hotkey_refusal.h"
 
 #include <algorithm>
 
