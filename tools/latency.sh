@@ -3,7 +3,7 @@
 # two notepads and a regedit, on a virtual display of its own in a throwaway
 # prefix. The measurements:
 #
-#   hotkey       a group hotkey (Ctrl+Alt+N) sent, to the first window minimised or restored
+#   hotkey       a group hotkey (Alt+Shift+N) sent, to the first window minimised or restored
 #   hotkey-heard the same, from the moment the program heard the key ("[hotkey] Pressed")
 #   active       a hotkey heard, to the shelf drawing the new active group ("[active] Drawing")
 #   click        a click on a group's tile sent, to the first window minimised or restored
@@ -164,7 +164,7 @@ for ((n = 0; n < hotkeys; n++)); do
   index=$(((n % 2) ? notepad_index : regedit_index))
   random_pause
   sent=$(now_us)
-  xdotool key "ctrl+alt+$((index + 1))"
+  xdotool key "alt+shift+$((index + 1))"
   sample hotkey "$sent" "[hotkey] Pressed"
   sleep 0.3
   heard=$(log_time_after "$sent" "[hotkey] Pressed")

@@ -102,7 +102,7 @@ churn_windows() {
 switch_groups() {
   xdotool mousemove 960 540
   local key
-  for key in ctrl+alt+Right ctrl+alt+Right ctrl+alt+Left "ctrl+alt+$((1 + RANDOM % 3))"; do
+  for key in alt+shift+Next alt+shift+Next alt+shift+Prior "alt+shift+$((1 + RANDOM % 3))"; do
     xdotool key "$key"
     sleep 0.3
   done
@@ -141,7 +141,7 @@ open_and_close_settings() {
     # Wine then sends the tray no clicks. Its group is the first (the tray
     # window appears when the program adds its icon, before the others
     # start); a switch to it restores the window. Later tries take the next two.
-    xdotool mousemove 960 540 key "ctrl+alt+$attempt"
+    xdotool mousemove 960 540 key "alt+shift+$attempt"
     sleep 2
     clear_point $((TRAY_X + 10)) $((TRAY_Y + 10))
     if tray_menu "Open Config" >/dev/null && wait_for 10 settings_shown; then

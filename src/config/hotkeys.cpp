@@ -31,23 +31,29 @@ std::optional<std::uint32_t> modifier_flag(std::string_view token) {
   return std::nullopt;
 }
 
+struct NamedKey {
+  std::string_view token;
+  std::uint32_t code;
+  std::string_view shown;  // how combo_text writes it; the first spelling of a code
+};
+constexpr NamedKey kNamedKeys[] = {
+    {"UP", 38, "Up"},       {"DOWN", 40, "Down"}, {"LEFT", 37, "Left"},
+    {"RIGHT", 39, "Right"}, {"HOME", 36, "Home"}, {"END", 35, "End"},
+    {"PGUP", 33, "PgUp"},   {"PAGEUP", 33, ""},   {"PGDN", 34, "PgDn"},
+    {"PAGEDOWN", 34, ""},   {"INS", 45, "Ins"},   {"INSERT", 45, ""},
+    {"DEL", 46, "Del"},     {"DELETE", 46, ""},   {"ESC", 27, "Esc"},
+    {"ESCAPE", 27, ""},     {"TAB", 9, "Tab"},    {"SPACE", 32, "Space"},
+    {"ENTER", 13, "Enter"}, {"RETURN", 13, ""},   {"BACKSPACE", 8, "Backspace"},
+};
+
 // The virtual-key code of an upper-cased key token.
 std::optional<std::uint32_t> key_code(std::string_view token) {
-  struct Named {
-    std::string_view token;
-    std::uint32_t code;
-  };
-  static constexpr Named kNamed[] = {
-      {"UP", 38},     {"DOWN", 40},   {"LEFT", 37},     {"RIGHT", 39}, {"HOME", 36},   {"END", 35},    {"PGUP", 33},
-      {"PAGEUP", 33}, {"PGDN", 34},   {"PAGEDOWN", 34}, {"INS", 45},   {"INSERT", 45}, {"DEL", 46},    {"DELETE", 46},
-      {"ESC", 27},    {"ESCAPE", 27}, {"TAB", 9},       {"SPACE", 32}, {"ENTER", 13},  {"RETURN", 13}, {"BACKSPACE", 8},
-  };
   if (token.size() == 1) {
     const char c = token[0];
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<std::uint32_t>(c);
     return std::nullopt;
   }
-  for (const auto& named : kNamed) {
+  for (const auto& named : kNamedKeys) {
     if (token == named.token) return named.code;
   }
   // F1 ... F24 are VK_F1 (112) ... VK_F24; the number may be written F05.
@@ -59,6 +65,15 @@ std::optional<std::uint32_t> key_code(std::string_view token) {
   // "07" is the 7 key.
   if (const auto n = parse_u64(token); n && *n <= 9) return static_cast<std::uint32_t>('0' + *n);
   return std::nullopt;
+}
+
+std::string key_text(std::uint32_t key) {
+  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, static_cast<char>(key));
+  if (key >= 112 && key <= 135) return "F" + std::to_string(key - 111);
+  for (const auto& named : kNamedKeys) {
+    if (named.code == key && !named.shown.empty()) return std::string(named.shown);
+  }
+  return "key " + std::to_string(key);
 }
 
 }  // namespace
@@ -97,6 +112,15 @@ Result<KeyCombo> parse_combo(std::string_view text) {
   }
   if (!have_key) return Error{"No key (non-modifier) found in hotkey: " + text::debug_quoted(text)};
   return combo;
+}
+
+std::string combo_text(std::uint32_t modifiers, std::uint32_t key) {
+  std::string text;
+  if ((modifiers & kModControl) != 0) text += "Ctrl+";
+  if ((modifiers & kModAlt) != 0) text += "Alt+";
+  if ((modifiers & kModShift) != 0) text += "Shift+";
+  if ((modifiers & kModWin) != 0) text += "Win+";
+  return text + key_text(key);
 }
 
 FileProblem hotkey_problem(std::string_view action_text, std::string description, std::string report) {

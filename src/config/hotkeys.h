@@ -56,6 +56,10 @@ Result<HotkeyAction> parse_action(std::string_view text);
 // Modifiers and one key joined by plus signs, any case, in any order.
 Result<KeyCombo> parse_combo(std::string_view text);
 
+// A combination as people write it: "Ctrl+Alt+Shift+Win+Key", the key as the
+// grammar names it ("7", "K", "F12", "Right", "PgDn").
+std::string combo_text(std::uint32_t modifiers, std::uint32_t key);
+
 // One entry of the table; a bad one is reported as a "[tessaron/hotkeys] ..."
 // problem and gives nothing.
 std::optional<HotkeyBinding> parse_binding(std::string_view action_text, std::string_view combo_text,

@@ -42,6 +42,9 @@ struct SettingsForm {
   std::string thumbnail_width;
   std::string grab_handle_height;
   std::optional<std::string> recording;  // "next", "prev" or "toggle" while a hotkey is recorded
+  // Why the last combination pressed while recording was not taken ("Ctrl+Alt+7
+  // types '{' on this keyboard"); the row keeps its combination.
+  std::optional<std::string> hotkey_refused;
   std::set<std::string> expanded_sections{"Appearance"};
   bool auto_start = false;
   bool auto_hide = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace tessaron {
 namespace {
@@ -33,27 +35,63 @@ void switch_relative(WindowTracker& tracker, WindowActivation& desktop, Directio
 
 }  // namespace
 
+std::optional<WindowHandle> last_active_window(const WindowTracker& tracker, const TrackedGroup& group) {
+  if (group.windows.empty()) return std::nullopt;
+  if (const auto last = tracker.last_active.find(group.id); last != tracker.last_active.end()) {
+    if (std::ranges::find(group.windows, last->second, &WindowInfo::hwnd) != group.windows.end()) return last->second;
+  }
+  return group.windows.front().hwnd;
+}
+
 void switch_to_group(WindowTracker& tracker, WindowActivation& desktop, const GroupId& id) {
   if (tracker.active_group) {
     if (const auto* previous = find_group(tracker, *tracker.active_group)) {
+      // SW_MINIMIZE would activate whatever window lies next in the z-order.
       for (const auto& window : previous->windows) {
-        desktop.show_window(window.hwnd, ShowCommand::Minimize);
+        desktop.show_window(window.hwnd, ShowCommand::MinimizeNoActivate);
         tracker.minimise_requested.insert(window.hwnd);
       }
     }
   }
   if (const auto* next = find_group(tracker, id)) {
+    const auto front = last_active_window(tracker, *next);
+    std::vector<WindowHandle> restored;
+    const auto bring_back = [&](WindowHandle window) {
+      // A minimise asked for a moment ago counts, though the window may not
+      // show it yet. A window that is not minimised is only raised: showing
+      // it would give a maximised or snapped window its normal size again.
+      const bool requested = tracker.minimise_requested.erase(window) > 0;
+      if (requested || desktop.is_minimized(window)) {
+        desktop.show_window(window, ShowCommand::Restore);
+        restored.push_back(window);
+      }
+      desktop.raise_window(window);
+    };
     for (const auto& window : next->windows) {
-      // Restoring activates the window; the others are shown without stealing
-      // focus. A minimise asked for a moment ago counts, though the window may
-      // not show it yet: showing it without restoring would leave it minimised.
-      const bool requested = tracker.minimise_requested.erase(window.hwnd) > 0;
-      const bool minimised = requested || desktop.is_minimized(window.hwnd);
-      desktop.show_window(window.hwnd, minimised ? ShowCommand::Restore : ShowCommand::ShowNoActivate);
+      if (window.hwnd != front) bring_back(window.hwnd);
+    }
+    if (front) {
+      bring_back(*front);
+      // The restore's own activation runs in the window's program, which may
+      // not take the foreground; this process may, just now.
+      desktop.set_foreground_window(*front);
+      tracker.last_active.insert_or_assign(id, *front);
+      std::erase(restored, *front);
+      tracker.given_foreground = WindowTracker::GivenForeground{*front, std::move(restored)};
     }
   }
   tracker.active_group = id;
   tracker.unread.insert_or_assign(id, false);
+}
+
+std::optional<WindowHandle> settle_switch(WindowTracker& tracker, WindowActivation& desktop,
+                                          std::optional<WindowHandle> foreground) {
+  const auto given = std::exchange(tracker.given_foreground, std::nullopt);
+  if (!given || !foreground || std::ranges::find(given->restored, *foreground) == given->restored.end()) {
+    return foreground;
+  }
+  if (!desktop.set_foreground_window(given->window)) return foreground;
+  return given->window;
 }
 
 void switch_to_index(WindowTracker& tracker, WindowActivation& desktop, std::size_t n) {

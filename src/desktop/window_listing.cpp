@@ -37,15 +37,19 @@ namespace {
 // The filter; with `asked`, every process whose name it needed is copied there.
 ScreenedWindow screen(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names, WindowHandle window,
                       std::span<const std::string> also_excluded, ProcessNameCache* asked) {
-  // A top-level window's parent is the desktop, so IsWindowVisible and IsIconic
-  // are just these two bits of its style: one query instead of three, for
-  // every window of every poll. Minimised windows may report themselves
-  // invisible; they still count.
+  // A minimised window keeps WS_VISIBLE; a program that minimised its window
+  // and then hid it to the tray took it away, and a switch must not bring it back.
   const auto style = windows.style(window);
-  if ((style & (kStyleVisible | kStyleMinimize)) == 0) return {WindowVerdict::NotShown, {}};
+  if ((style & kStyleVisible) == 0) return {WindowVerdict::NotShown, {}};
 
   const auto extended = windows.extended_style(window);
   if ((style & kStyleChild) != 0 || (extended & kExStyleToolWindow) != 0) return {WindowVerdict::ChildOrTool, {}};
+  // Owned windows travel with their owner: minimised on their own they would
+  // have no taskbar button to come back from.
+  const bool app_window = (extended & kExStyleAppWindow) != 0;
+  if (!app_window && windows.owner(window)) return {WindowVerdict::Owned, {}};
+  if (!app_window && (extended & kExStyleNoActivate) != 0) return {WindowVerdict::NoActivate, {}};
+  if (windows.is_desktop(window)) return {WindowVerdict::Desktop, {}};
 
   // Systems without the attribute fail the query: that is "not cloaked".
   if (windows.cloaked(window).value_or(0) != 0) return {WindowVerdict::Cloaked, {}};
@@ -115,6 +119,12 @@ std::vector<WindowChange> diff_windows(WindowTracker& tracker, WindowSystem& win
     }
   }
   std::erase_if(tracker.change_times, [&](const auto& entry) { return !current.contains(entry.first); });
+  // A minimise seen carried out is forgotten: a window the person restores
+  // from the taskbar afterwards is taken as it is, not restored again.
+  std::erase_if(tracker.minimise_requested, [&](WindowHandle window) {
+    const auto listed = current.find(window);
+    return listed != current.end() && listed->second.minimised;
+  });
   tracker.window_map = std::move(current);
   return changes;
 }

@@ -56,10 +56,14 @@ bool is_excluded_process(std::string_view process_name);
 bool is_excluded_process(std::string_view process_name, std::span<const std::string> also_excluded);
 
 // Why a window is or is not listed: the first test it fails, in test order.
+// The tests are the taskbar's: what it has no button for is not listed.
 enum class WindowVerdict {
   Listed,
-  NotShown,         // neither visible nor minimised
+  NotShown,         // without WS_VISIBLE (a minimised window keeps it; one hidden to the tray does not)
   ChildOrTool,      // WS_CHILD or WS_EX_TOOLWINDOW
+  Owned,            // owned by another window (a dialog, a palette), without WS_EX_APPWINDOW
+  NoActivate,       // WS_EX_NOACTIVATE (an on-screen keyboard, a notification), without WS_EX_APPWINDOW
+  Desktop,          // the desktop's own windows: "Program Manager", the shell's WorkerW windows
   Cloaked,          // on another virtual desktop, or a suspended store app
   UnknownProcess,   // the owning process's name could not be resolved
   ExcludedProcess,  // a system or shell executable, or one the person excluded
@@ -108,6 +112,7 @@ WindowTracker create_tracker(WindowSystem& windows, ProcessSystem& processes,
 // Lists the windows with the tracker's process-name cache, compares them with
 // the tracker's previous listing and makes them the tracker's listing. Removed
 // changes come first; a title change stamps the window's change time with `now`.
+// A minimise request the listing finds carried out is forgotten.
 std::vector<WindowChange> diff_windows(WindowTracker& tracker, WindowSystem& windows, ProcessSystem& processes,
                                        MonotonicInstant now);
 

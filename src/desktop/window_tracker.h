@@ -51,10 +51,21 @@ struct WindowTracker {
   std::vector<std::string> excluded_processes;
   std::unordered_map<GroupId, bool> unread;
   std::optional<GroupId> active_group;
-  // Windows a switch asked to minimise and no later switch brought back. The
-  // system carries the request out when the window's program next takes its
-  // messages, so until then the window may not report itself minimised.
+  // Windows a switch asked to minimise, until a listing sees them minimised
+  // or a switch brings them back. The system carries the request out when the
+  // window's program next takes its messages, so until then the window may
+  // not report itself minimised.
   std::unordered_set<WindowHandle> minimise_requested;
+  // The window of each group that was last in the foreground; a switch gives
+  // it the keyboard again.
+  std::unordered_map<GroupId, WindowHandle> last_active;
+  // The window the last switch gave the foreground, and the other windows it
+  // restored, until the next poll has looked at the foreground.
+  struct GivenForeground {
+    WindowHandle window = 0;
+    std::vector<WindowHandle> restored;
+  };
+  std::optional<GivenForeground> given_foreground;
 };
 
 }  // namespace tessaron

@@ -1,14 +1,15 @@
 #pragma once
-// Actions that change the desktop: showing, minimising and activating windows.
+// Actions that change the desktop: showing, minimising, raising and activating windows.
 
 #include "core/records.h"
 
 namespace tessaron {
 
 enum class ShowCommand {
-  Minimize,        // SW_MINIMIZE
-  Restore,         // SW_RESTORE
-  ShowNoActivate,  // SW_SHOWNOACTIVATE
+  Minimize,            // SW_MINIMIZE: activates the next top-level window in the z-order
+  MinimizeNoActivate,  // SW_SHOWMINNOACTIVE: minimised, nothing else activated
+  Restore,             // SW_RESTORE
+  ShowNoActivate,      // SW_SHOWNOACTIVATE
 };
 
 class WindowActivation {
@@ -20,7 +21,11 @@ class WindowActivation {
 
   virtual bool is_minimized(WindowHandle window) = 0;  // IsIconic
   virtual void show_window(WindowHandle window, ShowCommand command) = 0;
-  virtual void set_foreground_window(WindowHandle window) = 0;
+  // To the top of the z-order without activating it, its size and state kept
+  // (SetWindowPos with HWND_TOP, without waiting for the window's thread).
+  virtual void raise_window(WindowHandle window) = 0;
+  // SetForegroundWindow: false when the system refused it.
+  virtual bool set_foreground_window(WindowHandle window) = 0;
 };
 
 }  // namespace tessaron

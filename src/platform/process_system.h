@@ -18,8 +18,8 @@ class ProcessSystem {
   virtual ~ProcessSystem() = default;
 
   // OpenProcess with limited query access, QueryFullProcessImageNameW (Win32 path
-  // form, 260 units), close. The path's units, or nothing when the process cannot
-  // be opened or queried, or the path does not fit.
+  // form, in a buffer grown until the path fits, however long), close. The
+  // path's units, or nothing when the process cannot be opened or queried.
   virtual std::optional<std::u16string> image_path(ProcessId pid) = 0;
 
   // EnumProcesses with room for `capacity` ids: the ids it returned (at most

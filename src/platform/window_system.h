@@ -18,6 +18,8 @@ inline constexpr std::uint32_t kStyleVisible = 0x10000000;       // WS_VISIBLE
 inline constexpr std::uint32_t kStyleCaption = 0x00C00000;       // WS_CAPTION (WS_BORDER | WS_DLGFRAME)
 inline constexpr std::uint32_t kExStyleTopmost = 0x00000008;     // WS_EX_TOPMOST
 inline constexpr std::uint32_t kExStyleToolWindow = 0x00000080;  // WS_EX_TOOLWINDOW
+inline constexpr std::uint32_t kExStyleAppWindow = 0x00040000;   // WS_EX_APPWINDOW
+inline constexpr std::uint32_t kExStyleNoActivate = 0x08000000;  // WS_EX_NOACTIVATE
 
 class WindowSystem {
  public:
@@ -36,6 +38,8 @@ class WindowSystem {
   virtual std::uint32_t extended_style(WindowHandle window) = 0;  // GWL_EXSTYLE, 0 on failure
   // DWMWA_CLOAKED, or nothing when the attribute cannot be read.
   virtual std::optional<std::uint32_t> cloaked(WindowHandle window) = 0;
+  // GetWindow(GW_OWNER): the window that owns this one, or nothing.
+  virtual std::optional<WindowHandle> owner(WindowHandle window) = 0;
   // GetWindowThreadProcessId; 0 when the window is gone.
   virtual ProcessId process_id(WindowHandle window) = 0;
   // The title the system keeps for the window (InternalGetWindowText, which,

@@ -16,6 +16,7 @@
 #include "desktop/grouping.h"
 #include "desktop/icon_cache.h"
 #include "desktop/monitors.h"
+#include "desktop/process_identity.h"
 #include "desktop/window_capture.h"
 #include "desktop/window_listing.h"
 #include "platform/desktop_text.h"
@@ -79,6 +80,20 @@ int list_command(DesktopPlatform desktop, std::ostream& out) {
   for (const auto& w : list_windows(desktop.windows, desktop.processes, names)) {
     out << printable(w.title) << '\t' << printable(w.process_name) << '\t' << w.hwnd << '\t' << w.pid << '\n';
   }
+  return 0;
+}
+
+// Any window in front counts, listed or not (the shelf, a dialog).
+int foreground_command(DesktopPlatform desktop, std::ostream& out, std::ostream& errors) {
+  const auto window = desktop.windows.foreground_window();
+  if (!window) {
+    errors << "tessaron-probe: no window is in the foreground\n";
+    return 1;
+  }
+  const ProcessId pid = desktop.windows.process_id(*window);
+  const auto title = utf8_from_utf16(desktop.windows.title(*window, kTitleCapacity));
+  out << printable(title) << '\t' << printable(process_name(desktop.processes, pid)) << '\t' << *window << '\t' << pid
+      << '\n';
   return 0;
 }
 
@@ -228,6 +243,9 @@ std::string probe_usage() {
          "Commands:\n"
          "  windows              The windows the shelf would list, in desktop order:\n"
          "                         TITLE  PROCESS  HANDLE  PID\n"
+         "  foreground           The window in front, listed or not (exit code 1 when\n"
+         "                       there is none):\n"
+         "                         TITLE  PROCESS  HANDLE  PID\n"
          "  groups               The groups the shelf would build at start, in shelf\n"
          "                       order, groups.json honoured. For each group a line\n"
          "                         LABEL  WINDOW-COUNT\n"
@@ -340,6 +358,7 @@ int run_probe(std::span<const std::string> arguments, DesktopPlatform desktop, c
     return 0;
   }
   if (command == "windows" && count == 1) return list_command(desktop, out);
+  if (command == "foreground" && count == 1) return foreground_command(desktop, out, errors);
   if (command == "groups" && count == 1) return groups_command(desktop, settings, out);
   if (command == "monitors" && count == 1) return monitors_command(desktop, settings, out);
   if (command == "icon" && count == 3) return icon_command(desktop, arguments[1], arguments[2], out, errors);

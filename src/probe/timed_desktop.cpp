@@ -32,6 +32,11 @@ std::optional<std::uint32_t> TimedWindowSystem::cloaked(WindowHandle window) {
   return inner_.cloaked(window);
 }
 
+std::optional<WindowHandle> TimedWindowSystem::owner(WindowHandle window) {
+  const TimedStep step(&times_, "window: GW_OWNER");
+  return inner_.owner(window);
+}
+
 ProcessId TimedWindowSystem::process_id(WindowHandle window) {
   const TimedStep step(&times_, "window: GetWindowThreadProcessId");
   return inner_.process_id(window);

@@ -19,6 +19,7 @@ class TimedWindowSystem final : public WindowSystem {
   std::uint32_t style(WindowHandle window) override;
   std::uint32_t extended_style(WindowHandle window) override;
   std::optional<std::uint32_t> cloaked(WindowHandle window) override;
+  std::optional<WindowHandle> owner(WindowHandle window) override;
   ProcessId process_id(WindowHandle window) override;
   std::u16string title(WindowHandle window, std::size_t capacity) override;
   bool answers_messages(WindowHandle window) override;

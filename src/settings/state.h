@@ -15,6 +15,7 @@
 #include "core/records.h"
 #include "core/result.h"
 #include "core/shared_state.h"
+#include "platform/keyboard_layout.h"
 #include "platform/monitor_system.h"
 #include "settings/messages.h"
 #include "settings/view.h"
@@ -41,6 +42,9 @@ struct SettingsServices {
   std::function<Status(bool enabled)> launch_at_startup;
   // The version line and the logo, read once when the program starts.
   ProgramFacts facts;
+  // The keyboard layouts a recorded Ctrl+Alt combination is checked against;
+  // none: only F12 is refused.
+  std::shared_ptr<KeyboardLayouts> keyboard;
   // The worker, told while a hotkey row records; none: no one is told.
   std::optional<Sender<WorkerCommand>> worker_commands;
 };

@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "config/dock.h"
+#include "config/hotkeys.h"
 #include "core/unicode_text.h"
+#include "desktop/hotkey_refusal.h"
 #include "settings/effects.h"
 #include "settings/view.h"
 #include "settings/window.h"
@@ -186,7 +188,12 @@ SettingsTask form_update(SettingsState& state, SettingsMessage message) {
           }
         } else if constexpr (std::is_same_v<T, HotkeyCaptured>) {
           if (form.recording) {
-            if (std::string* field = hotkey_field(form, *form.recording)) {
+            // Said at once, rather than as a problem at the next start.
+            const auto combo = parse_combo(m.combo);
+            form.hotkey_refused =
+                combo ? hotkey_refusal(combo->modifiers, combo->key, state.services.keyboard.get()) : std::nullopt;
+            std::string* field = hotkey_field(form, *form.recording);
+            if (field && !form.hotkey_refused) {
               *field = std::move(m.combo);
               form.dirty = true;
             }

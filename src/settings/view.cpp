@@ -102,11 +102,13 @@ std::vector<SettingsElement> position(const SettingsForm& form, const MonitorLis
 }
 
 std::vector<SettingsElement> hotkeys(const SettingsForm& form) {
-  return {
+  std::vector<SettingsElement> rows{
       recorder_row("Next group", form.next_group, "next", form.recording),
       recorder_row("Previous group", form.prev_group, "prev", form.recording),
       recorder_row("Toggle shelf", form.toggle_shelf, "toggle", form.recording),
   };
+  if (form.hotkey_refused) rows.push_back(ui::text(*form.hotkey_refused).size(10).color(kOrange));
+  return rows;
 }
 
 std::vector<SettingsElement> advanced(const SettingsForm& form) {

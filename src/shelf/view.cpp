@@ -104,8 +104,9 @@ ShelfElement welcome_card() {
                                              spacer(6),
                                              line("\u2022 Click a group to switch", 11),
                                              line("\u2022 Click again for windows", 11),
-                                             line("\u2022 Ctrl+Alt+1-9 quick switch", 11),
-                                             line("\u2022 Ctrl+Alt+\u2190\u2192 navigate", 11),
+                                             line("\u2022 Alt+Shift+1-9 quick switch", 11),
+                                             line("\u2022 Alt+Shift+PgUp/PgDn navigate", 11),
+                                             line("  (leaves AltGr characters free)", 11),
                                              line("\u2022 Right-click tray for settings", 11),
                                              spacer(8),
                                              ui::button<ShelfMessage>(ui::text("Got it!").size(12))

@@ -5,6 +5,7 @@
 
 #include "core/log.h"
 #include "core/log_format.h"
+#include "desktop/hotkey_refusal.h"
 
 namespace tessaron {
 
@@ -26,6 +27,14 @@ std::size_t HotkeyRegistry::register_table(const HotkeyTable& table, ProblemRepo
 bool HotkeyRegistry::take(const Entry& entry, ProblemReport& problems) {
   // An id is spent whether or not the system accepts it.
   const auto id = next_id_++;
+  if (const auto refused = hotkey_refusal(entry.binding.modifiers, entry.binding.key, layouts_)) {
+    problems.add(
+        hotkey_problem(entry.action_text,
+                       "hotkey " + entry.action_text + " = " + text::debug_quoted(entry.combo_text) +
+                           " was not registered: " + *refused,
+                       "[tessaron/hotkeys] " + *refused + "; hotkey id=" + std::to_string(id) + " not registered"));
+    return false;
+  }
   if (host_.register_hotkey(id, entry.binding.modifiers, entry.binding.key)) {
     bindings_.insert_or_assign(id, entry.binding);
     entries_.insert_or_assign(id, entry);
@@ -45,9 +54,12 @@ std::size_t HotkeyRegistry::register_table(const HotkeyTable& table, std::ostrea
 }
 
 std::size_t HotkeyRegistry::dispatch(GroupSwitcher& groups, const Sender<InboxMessage>& shelf) {
+  notice_releases();
   std::size_t toggles = 0;
   while (const auto id = host_.take_hotkey_message()) {
-    if (const auto found = bindings_.find(*id); found != bindings_.end()) {
+    const auto found = bindings_.find(*id);
+    // A repeat of a hotkey whose key is still down does nothing.
+    if (found != bindings_.end() && held_.insert(*id).second) {
       // A press is a person's request, as a click on the shelf is: worth a line,
       // and the moment the program heard it.
       log::info(log::kCore, "[hotkey] Pressed " + entries_.at(*id).action_text);
@@ -67,9 +79,17 @@ std::size_t HotkeyRegistry::dispatch(GroupSwitcher& groups, const Sender<InboxMe
   return toggles;
 }
 
+void HotkeyRegistry::notice_releases() {
+  std::erase_if(held_, [&](std::int32_t id) {
+    const auto found = bindings_.find(id);
+    return found == bindings_.end() || !host_.key_down(found->second.key);
+  });
+}
+
 void HotkeyRegistry::unregister_all() {
   for (const auto& [id, binding] : bindings_) host_.unregister_hotkey(id);
   bindings_.clear();
+  held_.clear();
   entries_.clear();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "core/channel.h"
 #include "core/messages.h"
 #include "platform/hotkey_host.h"
+#include "platform/keyboard_layout.h"
 
 namespace tessaron {
 
@@ -35,9 +37,11 @@ class GroupSwitcher {
 };
 
 // The registrations that succeeded, by hotkey id; releases them when discarded.
+// A combination refused before the system is asked (F12, one that types a
+// character on a layout in `layouts`) is reported like a taken one.
 class HotkeyRegistry {
  public:
-  explicit HotkeyRegistry(HotkeyHost& host) : host_(host) {}
+  explicit HotkeyRegistry(HotkeyHost& host, KeyboardLayouts* layouts = nullptr) : host_(host), layouts_(layouts) {}
   HotkeyRegistry(const HotkeyRegistry&) = delete;
   HotkeyRegistry& operator=(const HotkeyRegistry&) = delete;
   ~HotkeyRegistry();
@@ -53,8 +57,16 @@ class HotkeyRegistry {
   std::size_t register_table(const HotkeyTable& table, std::ostream& errors);
 
   // Handles every hotkey message waiting in the thread's queue, without waiting
-  // for more. Returns how many of them asked the shelf to toggle.
+  // for more. Returns how many of them asked the shelf to toggle. A hotkey
+  // acts again only after its key was seen released (notice_releases, which
+  // this calls first): a held key's repeats are dropped, where the system
+  // sends them in spite of MOD_NOREPEAT.
   std::size_t dispatch(GroupSwitcher& groups, const Sender<InboxMessage>& shelf);
+
+  // Whether a hotkey that acted is still waiting for its key to be seen released.
+  bool holding() const { return !held_.empty(); }
+  // Looks whether the held hotkeys' keys are up.
+  void notice_releases();
 
   // Releases every registration; ids are not reused afterwards.
   void unregister_all();
@@ -79,7 +91,10 @@ class HotkeyRegistry {
   bool take(const Entry& entry, ProblemReport& problems);
 
   HotkeyHost& host_;
+  KeyboardLayouts* layouts_;
   std::map<std::int32_t, HotkeyBinding> bindings_;
+  // Hotkeys that acted and whose key has not been seen released since.
+  std::set<std::int32_t> held_;
   // The entries behind bindings_, by the same ids.
   std::map<std::int32_t, Entry> entries_;
   // What release gave up, in id order.

@@ -11,6 +11,7 @@
 
 #include "core/log.h"
 #include "core/overloaded.h"
+#include "desktop/active_follow.h"
 #include "desktop/fullscreen.h"
 #include "desktop/group_switching.h"
 #include "desktop/shelf_window.h"
@@ -61,7 +62,7 @@ Worker::Worker(WorkerLaunch launch, WorkerServices services)
     : launch_(std::move(launch)),
       services_(std::move(services)),
       icons_(services_.desktop.icons, services_.desktop.processes),
-      hotkeys_(services_.hotkeys),
+      hotkeys_(services_.hotkeys, services_.keyboard),
       edits_(std::move(launch_.groups_file)),
       pictures_(clamped_thumbnail_width(launch_.config.thumbnail_width)) {}
 
@@ -140,6 +141,21 @@ void Worker::poll() {
     const auto changes = diff_windows(tracker_, desktop.windows, desktop.processes, now);
     changed = apply_changes(tracker_, changes, services_.new_group_id) || changed;
   }
+  // The foreground: the first look after a switch may give it back to the
+  // window the switch chose; a window the person brought forward themselves
+  // makes its group the active one.
+  const auto in_front = desktop.windows.foreground_window();
+  const auto foreground = settle_switch(tracker_, desktop.activation, in_front);
+  if (foreground != in_front) {
+    log::info(log::kCore, "[switch] Gave the foreground back to the window the switch chose",
+              {{"taken_by", in_front.value_or(0)}, {"hwnd", foreground.value_or(0)}});
+  }
+  const bool followed = follow_foreground(tracker_, foreground);
+  if (followed) {
+    const auto active = std::ranges::find(tracker_.groups, tracker_.active_group, &TrackedGroup::id);
+    log::info(log::kCore, "[switch] The foreground moved to another group; it is the active one now",
+              {{"group", active == tracker_.groups.end() ? std::string() : group_label(*active)}});
+  }
   // Read once, so the hotkeys, the tray and the full-screen rule agree within a poll.
   const bool auto_hide = shared.auto_hide.load();
   // Hotkeys switch groups at once; this poll's snapshot tells the shelf.
@@ -155,7 +171,7 @@ void Worker::poll() {
     switched = take_commands(auto_hide) || switched;
     if (ended_) return;
   }
-  dirty_ = dirty_ || changed || switched;
+  dirty_ = dirty_ || changed || switched || followed;
   // Peek and hide follow the cursor only while auto-hide is on.
   if (auto_hide) {
     const TimedStep step(profile, "cursor test");

@@ -23,6 +23,7 @@
 #include "platform/cursor_source.h"
 #include "platform/desktop_platform.h"
 #include "platform/hotkey_host.h"
+#include "platform/keyboard_layout.h"
 #include "platform/worker_waker.h"
 #include "worker/cursor_signal.h"
 #include "worker/group_editor.h"
@@ -67,6 +68,8 @@ struct WorkerServices {
   // What run() waits on between polls. None (the probe and the benchmarks
   // only poll): the pause is a plain sleep on the clock.
   WorkerWaker* waker = nullptr;
+  // The keyboard layouts a Ctrl+Alt hotkey is checked against; none: no check.
+  KeyboardLayouts* keyboard = nullptr;
 
   // The same services over another desktop, as the probe lends the worker
   // timed queries. A service added above is carried over here too.
@@ -77,6 +80,7 @@ struct WorkerServices {
     moved.new_group_id = std::move(new_group_id);
     moved.profile = profile;
     moved.waker = waker;
+    moved.keyboard = keyboard;
     return moved;
   }
 };

@@ -25,6 +25,9 @@ constexpr milliseconds kEventListingSpacing{100};
 // creation is rare beside a ticking title, so this costs no idle time.
 constexpr int kCreationRelistings = 6;
 constexpr milliseconds kCreationRelistingSpacing{40};
+// While a hotkey's key is held, its release is looked for this often, so that
+// the next press counts however soon it comes.
+constexpr milliseconds kHeldHotkeyLook{30};
 
 // Events about windows the groups do not hold change nothing a listing would
 // file, except a window that appears.
@@ -55,9 +58,14 @@ void Worker::wait_for_next_poll() {
   while (!ended_) {
     const auto now = clock.now();
     if (now >= next_poll) return;
-    const auto until = listing_due_ ? std::min(*listing_due_, next_poll) : next_poll;
+    auto until = listing_due_ ? std::min(*listing_due_, next_poll) : next_poll;
+    if (hotkeys_.holding()) until = std::min(until, now + kHeldHotkeyLook);
     const auto timeout = std::max(milliseconds{0}, std::chrono::ceil<milliseconds>(until - now));
-    if (waker->wait(timeout) == Wake::Work) take_input();
+    if (waker->wait(timeout) == Wake::Work) {
+      take_input();
+    } else {
+      hotkeys_.notice_releases();
+    }
     if (!ended_ && listing_due_ && clock.now() >= *listing_due_ && clock.now() < next_poll) event_listing();
   }
 }

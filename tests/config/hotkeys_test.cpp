@@ -165,5 +165,25 @@ TEST(ParseBindings, AnEmptyTableGivesNothingAndSaysNothing) {
   EXPECT_EQ(errors.str(), "");
 }
 
+TEST(ComboText, WritesWhatTheGrammarReadsBack) {
+  struct Case {
+    const char* written;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"ctrl+alt+7", "Ctrl+Alt+7"},     {"Alt+Shift+PageDown", "Alt+Shift+PgDn"},
+      {"win+ctrl+f12", "Ctrl+Win+F12"}, {"Shift+Alt+Right", "Alt+Shift+Right"},
+      {"Ctrl+Return", "Ctrl+Enter"},    {"alt+q", "Alt+Q"},
+  };
+  for (const auto& c : cases) {
+    const auto combo = parse_combo(c.written);
+    ASSERT_TRUE(combo) << c.written;
+    EXPECT_EQ(combo_text(combo->modifiers, combo->key), c.shown);
+    const auto again = parse_combo(c.shown);
+    ASSERT_TRUE(again) << c.shown;
+    EXPECT_EQ(*again, *combo) << c.shown;
+  }
+}
+
 }  // namespace
 }  // namespace tessaron

@@ -36,14 +36,14 @@ TEST(StarterConfig, BindsQuickSwitchAndArrowNavigation) {
   const auto bindings = parse_bindings(config.hotkeys, errors);
   EXPECT_EQ(errors.str(), "");
 
-  // The welcome card says "Ctrl+Alt+1-9 quick switch" and "Ctrl+Alt+<- -> navigate".
-  constexpr std::uint32_t kCtrlAlt = kModControl | kModAlt;
+  // The welcome card says "Alt+Shift+1-9 quick switch" and "Alt+Shift+PgUp/PgDn navigate".
+  constexpr std::uint32_t kAltShift = kModAlt | kModShift;
   std::vector<HotkeyBinding> expected = {
-      {HotkeyAction::next_group(), kCtrlAlt, 39},  // VK_RIGHT
-      {HotkeyAction::prev_group(), kCtrlAlt, 37},  // VK_LEFT
+      {HotkeyAction::next_group(), kAltShift, 34},  // VK_NEXT
+      {HotkeyAction::prev_group(), kAltShift, 33},  // VK_PRIOR
   };
   for (std::uint32_t i = 0; i < kSwitchGroupSlots; ++i) {
-    expected.push_back({HotkeyAction::switch_group(i), kCtrlAlt, '1' + i});
+    expected.push_back({HotkeyAction::switch_group(i), kAltShift, '1' + i});
   }
   ASSERT_EQ(bindings.size(), expected.size());
   for (const auto& want : expected) {

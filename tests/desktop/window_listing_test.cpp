@@ -15,6 +15,8 @@ constexpr ProcessId kNotepad = 10;
 constexpr ProcessId kShell = 11;
 constexpr ProcessId kLocked = 12;
 constexpr ProcessId kGone = 13;
+constexpr ProcessId kExplorer = 14;
+constexpr WindowHandle kOwner = 0x5000;
 
 class WindowListing : public ::testing::Test {
  protected:
@@ -22,6 +24,7 @@ class WindowListing : public ::testing::Test {
     desktop.add_process(kNotepad, "C:\\Windows\\System32\\notepad.exe");
     desktop.add_process(kShell, "C:\\Windows\\ShellExperienceHost.exe");
     desktop.add_unreadable_process(kLocked);
+    desktop.add_process(kExplorer, "C:\\Windows\\explorer.exe");
   }
 
   std::vector<std::string> titles(const std::vector<WindowInfo>& listed) {
@@ -43,7 +46,24 @@ TEST_F(WindowListing, FilterVerdictsInTestOrder) {
   const Case cases[] = {
       {"plain application window", [](FakeWindow&) {}, WindowVerdict::Listed},
       {"hidden", [](FakeWindow& w) { w.visible = false; }, WindowVerdict::NotShown},
-      {"minimised and reported invisible", [](FakeWindow& w) { w.visible = false, w.minimized = true; },
+      {"minimised", [](FakeWindow& w) { w.minimized = true; }, WindowVerdict::Listed},
+      {"minimised, then hidden to the tray", [](FakeWindow& w) { w.visible = false, w.minimized = true; },
+       WindowVerdict::NotShown},
+      {"owned dialog", [](FakeWindow& w) { w.owner = kOwner; }, WindowVerdict::Owned},
+      {"owned, with WS_EX_APPWINDOW", [](FakeWindow& w) { w.owner = kOwner, w.extended_style |= kExStyleAppWindow; },
+       WindowVerdict::Listed},
+      {"owned tool palette", [](FakeWindow& w) { w.owner = kOwner, w.extended_style |= kExStyleToolWindow; },
+       WindowVerdict::ChildOrTool},
+      {"WS_EX_NOACTIVATE", [](FakeWindow& w) { w.extended_style |= kExStyleNoActivate; }, WindowVerdict::NoActivate},
+      {"WS_EX_NOACTIVATE with WS_EX_APPWINDOW",
+       [](FakeWindow& w) { w.extended_style |= kExStyleNoActivate | kExStyleAppWindow; }, WindowVerdict::Listed},
+      {"owned WS_EX_NOACTIVATE window", [](FakeWindow& w) { w.owner = kOwner, w.extended_style |= kExStyleNoActivate; },
+       WindowVerdict::Owned},
+      {"Program Manager", [](FakeWindow& w) { w.desktop = true, w.title = u"Program Manager", w.pid = kExplorer; },
+       WindowVerdict::Desktop},
+      {"the shell's WorkerW", [](FakeWindow& w) { w.desktop = true, w.title = u"", w.pid = kExplorer; },
+       WindowVerdict::Desktop},
+      {"an explorer folder window", [](FakeWindow& w) { w.title = u"Documents", w.pid = kExplorer; },
        WindowVerdict::Listed},
       {"child", [](FakeWindow& w) { w.style |= kStyleChild; }, WindowVerdict::ChildOrTool},
       {"tool window", [](FakeWindow& w) { w.extended_style |= kExStyleToolWindow; }, WindowVerdict::ChildOrTool},
@@ -74,9 +94,10 @@ TEST_F(WindowListing, FilterVerdictsInTestOrder) {
     ProcessNameCache again;
     const std::vector<std::string> excluded{"Notepad.EXE"};
     const auto person = screen_window(desktop, desktop, again, handle, excluded);
-    const bool reaches_the_name_test = c.verdict == WindowVerdict::Listed || c.verdict == WindowVerdict::Untitled;
+    const bool reaches_the_name_test =
+        window.pid == kNotepad && (c.verdict == WindowVerdict::Listed || c.verdict == WindowVerdict::Untitled);
     EXPECT_EQ(person.verdict, reaches_the_name_test ? WindowVerdict::ExcludedProcess : c.verdict) << c.what;
-    if (c.verdict == WindowVerdict::Listed) {
+    if (c.verdict == WindowVerdict::Listed && window.pid == kNotepad) {
       EXPECT_EQ(screened.info, (WindowInfo{"Untitled - Notepad", "notepad.exe", handle, kNotepad, window.minimized}))
           << c.what;
     }
@@ -96,6 +117,17 @@ TEST_F(WindowListing, ProcessesAreNotQueriedForWindowsDroppedEarlier) {
   EXPECT_TRUE(list_windows(desktop, desktop, names).empty());
   EXPECT_EQ(desktop.process_opens(), 0u);
   EXPECT_TRUE(names.empty());
+}
+
+TEST_F(WindowListing, AProgramWhosePathIsLongerThanMaxPathIsNamed) {
+  std::string folder = "C:\\";
+  for (int i = 0; i < 30; ++i) folder += "a deep folder\\";
+  desktop.add_process(30, folder + "Deep.exe");
+  ASSERT_GT(folder.size(), 260u);
+  desktop.add_app_window(30, "deep");
+  const auto listed = list_windows(desktop, desktop, names);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].process_name, "Deep.exe");
 }
 
 TEST_F(WindowListing, ExcludedNamesMatchWholeNamesInAnyCase) {

@@ -40,16 +40,6 @@ groups_in_file() {
   [[ "$(grep -c '"name"' "$DIR/groups.json" 2>/dev/null)" == "$1" ]]
 }
 
-# The cards as the log last measured them, in shelf order: CARDS[i] is "ID X Y W H" of its slot.
-read_cards() {
-  mapfile -t CARDS < <(collapsed_cards)
-  SEEN="${#CARDS[@]} cards measured: ${CARDS[*]}"
-}
-cards_are() { read_cards && ((${#CARDS[@]} == $1)); }
-cards_at_least() { read_cards && ((${#CARDS[@]} >= $1)); }
-# card_field I FIELD: 1 id, 2 x, 3 y, 4 width, 5 height of card I's slot.
-card_field() { cut -d' ' -f"$2" <<<"${CARDS[$1]}"; }
-
 # The time stamp of the first log line after the mark that holds TEXT, in seconds.
 stamp_of() {
   log_since | grep -F -- "$1" | head -n 1 | cut -d' ' -f1 |
@@ -60,13 +50,6 @@ ms_between() {
   local a b
   a=$(stamp_of "$1") b=$(stamp_of "$2")
   [[ -n "$a" && -n "$b" ]] && awk -v a="$a" -v b="$b" 'BEGIN { printf "%.1f", (b - a) * 1000 }'
-}
-
-# index_of LABEL: the card's place among GROUP_LABELS (the shelf's order, as the probe files windows).
-index_of() {
-  local i
-  for i in "${!GROUP_LABELS[@]}"; do [[ "${GROUP_LABELS[$i]}" == "$1" ]] && { echo "$i"; return 0; }; done
-  return 1
 }
 
 # start_and_wait CHECK COUNT: starts the program and waits for its shelf and for CHECK COUNT (cards).

@@ -374,6 +374,23 @@ collapsed_cards() {
     END { for (i = 1; i <= n; i++) if (ids[i] in rects) print ids[i], rects[ids[i]] }' "$LOG" 2>/dev/null
 }
 
+# The cards as the log last measured them, in shelf order: CARDS[i] is "ID X Y W H" of its slot.
+read_cards() {
+  mapfile -t CARDS < <(collapsed_cards)
+  SEEN="${#CARDS[@]} cards measured: ${CARDS[*]}"
+}
+cards_are() { read_cards && ((${#CARDS[@]} == $1)); }
+cards_at_least() { read_cards && ((${#CARDS[@]} >= $1)); }
+# card_field I FIELD: 1 id, 2 x, 3 y, 4 width, 5 height of card I's slot.
+card_field() { cut -d' ' -f"$2" <<<"${CARDS[$1]}"; }
+
+# index_of LABEL: the card's place among GROUP_LABELS (the shelf's order, as the probe files windows).
+index_of() {
+  local i
+  for i in "${!GROUP_LABELS[@]}"; do [[ "${GROUP_LABELS[$i]}" == "$1" ]] && { echo "$i"; return 0; }; done
+  return 1
+}
+
 # --- Pointer and keys --------------------------------------------------------
 
 click_at() { xdotool mousemove "$1" "$2" click "${3:-1}"; }

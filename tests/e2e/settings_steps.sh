@@ -72,17 +72,17 @@ step_settings() {
   log_mark
   settings_click 424 325
   expect 10 "the shelf's strip given back" log_since_has "[appbar] Gave the shelf's strip back" || return 1
-  # Hotkeys: "Toggle shelf" records Ctrl+Alt+Right, which the program holds
+  # Hotkeys: "Toggle shelf" records Alt+Shift+PgDn, which the program holds
   # for next_group: the worker gives the hotkeys up while the row records.
   settings_click 240 194
   settings_click 240 240
   log_mark
   settings_click 413 357
-  xdotool key ctrl+alt+Right
+  xdotool key alt+shift+Next
   sleep 0.7
   settings_click 65 452
-  expect 10 'toggle_shelf = "Ctrl+Alt+Right" in config.toml' \
-    config_has 'toggle_shelf = "Ctrl+Alt+Right"' "$THIRD/config.toml" || return 1
+  expect 10 'toggle_shelf = "Alt+Shift+PageDown" in config.toml' \
+    config_has 'toggle_shelf = "Alt+Shift+PageDown"' "$THIRD/config.toml" || return 1
   expect 5 "the hotkeys given up while the row recorded, and taken back" \
     log_in_order "Hotkeys released while one is recorded" "Hotkeys registered again registered=" || return 1
   # Then Ctrl+Alt+K over it; K alone is not a combination.

@@ -57,6 +57,22 @@ TEST_F(Probe, WindowsAreListedOnePerLine) {
                            std::to_string(notepad_two) + "\t8\n");
 }
 
+TEST_F(Probe, ForegroundPrintsTheWindowInFrontListedOrNot) {
+  EXPECT_EQ(run({"foreground"}), 1);
+  EXPECT_EQ(errors.str(), "tessaron-probe: no window is in the foreground\n");
+  desktop.set_foreground(notepad_two);
+  EXPECT_EQ(run({"foreground"}), 0);
+  EXPECT_EQ(out.str(), "notes\\tdraft.txt - Notepad\tnotepad.exe\t" + std::to_string(notepad_two) + "\t8\n");
+  FakeWindow find;
+  find.pid = 8;
+  find.title = u"Find";
+  find.owner = notepad_two;
+  const auto dialog = desktop.add_window(find);
+  desktop.set_foreground(dialog);
+  EXPECT_EQ(run({"foreground"}), 0);
+  EXPECT_EQ(out.str(), "Find\tnotepad.exe\t" + std::to_string(dialog) + "\t8\n");
+}
+
 TEST_F(Probe, GroupsFollowTheGroupingRules) {
   settings.groups = {{"Editors", {"code.exe", "NOTEPAD.EXE"}}, {"Empty", {}}};
   EXPECT_EQ(run({"groups"}), 0);

@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "desktop/monitors.h"
 #include "platform/fake/desktop_fake.h"
+#include "platform/fake/keyboard_fake.h"
 #include "settings/view.h"
 #include "settings_fixture.h"
 
@@ -198,6 +199,32 @@ TEST_F(SettingsUpdate, ACaptureFillsTheRecordingRowAndEndsTheRecording) {
     EXPECT_EQ((form(state)).*c.field, "Shift+F5") << c.action;
     EXPECT_FALSE(form(state).recording);
     EXPECT_TRUE(form(state).dirty);
+  }
+}
+
+// A combination the program would refuse is refused as it is pressed: the
+// row keeps its combination and the window says why.
+TEST_F(SettingsUpdate, ACaptureThatTypesACharacterOrUsesF12IsRefusedAtOnce) {
+  const struct {
+    const char* combo;
+    std::optional<std::string> refused;
+  } cases[] = {
+      {"Ctrl+Alt+7", "Ctrl+Alt+7 types '{' on this keyboard"},
+      {"Ctrl+Alt+Q", "Ctrl+Alt+Q types '@' on this keyboard"},
+      {"Ctrl+F12", "Ctrl+F12 uses F12, which Windows keeps for the debugger"},
+      {"Alt+Shift+7", std::nullopt},
+      {"Ctrl+Alt+Right", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SettingsState state = open_state();
+    state.services.keyboard = std::make_shared<FakeKeyboardLayouts>(std::vector<FakeLayout>{german_layout()});
+    form(state).next_group = "Alt+Shift+PgDn";
+    update(state, RecordHotkey{"next"});
+    update(state, HotkeyCaptured{c.combo});
+    EXPECT_EQ(form(state).hotkey_refused, c.refused) << c.combo;
+    EXPECT_EQ(form(state).next_group, c.refused ? "Alt+Shift+PgDn" : c.combo) << c.combo;
+    EXPECT_EQ(form(state).dirty, !c.refused) << c.combo;
+    EXPECT_FALSE(form(state).recording) << c.combo;
   }
 }
 

@@ -121,11 +121,11 @@ TEST_F(ShelfView, WelcomeCardReplacesTheShelf) {
   EXPECT_TRUE(ids(element.node()).empty());
   std::vector<std::string> lines;
   for (const auto* n : testing::texts(element.node())) lines.push_back(n->as<ui::TextData>()->content);
-  EXPECT_EQ(lines,
-            (std::vector<std::string>{"Welcome to Tessaron!", "", "Your windows are grouped by app.", "",
-                                      "\u2022 Click a group to switch", "\u2022 Click again for windows",
-                                      "\u2022 Ctrl+Alt+1-9 quick switch", "\u2022 Ctrl+Alt+\u2190\u2192 navigate",
-                                      "\u2022 Right-click tray for settings", "", "Got it!"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Welcome to Tessaron!", "", "Your windows are grouped by app.", "",
+                                             "\u2022 Click a group to switch", "\u2022 Click again for windows",
+                                             "\u2022 Alt+Shift+1-9 quick switch", "\u2022 Alt+Shift+PgUp/PgDn navigate",
+                                             "  (leaves AltGr characters free)", "\u2022 Right-click tray for settings",
+                                             "", "Got it!"}));
   EXPECT_EQ(testing::presses(element.node()), std::vector<ShelfMessage>{DismissWelcome{}});
 }
 

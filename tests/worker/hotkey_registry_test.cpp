@@ -10,6 +10,7 @@
 
 #include "core/log.h"
 #include "platform/fake/hotkey_fake.h"
+#include "platform/fake/keyboard_fake.h"
 #include "worker/recording_switcher.h"
 
 namespace tessaron {
@@ -104,16 +105,105 @@ TEST_F(HotkeyRegistryTest, DispatchPerformsEachPendingHotkeyInOrder) {
                   {"switch_group_12", "Ctrl+Alt+2"},
                   {"toggle_shelf", "Ctrl+Alt+H"}});
   // ids in table order: next 1, prev 2, switch_group_12 3, toggle 4
-  for (const std::int32_t id : {3, 1, 1, 2, 4, 99}) host.press(id);
+  for (const std::int32_t id : {3, 1, 2, 4, 99}) host.press(id);
   log::Capture capture;
   EXPECT_EQ(registry->dispatch(switcher, channel.first), 1u) << "one toggle";
   // Each known press is logged as it is heard (the latency script times from it).
   EXPECT_TRUE(capture.contains("[hotkey] Pressed switch_group_12"));
   EXPECT_TRUE(capture.contains("[hotkey] Pressed toggle_shelf"));
-  EXPECT_EQ(switcher.calls, (std::vector<std::string>{"index 12", "next", "next", "previous"}));
+  EXPECT_EQ(switcher.calls, (std::vector<std::string>{"index 12", "next", "previous"}));
   EXPECT_EQ(drain(channel.second), (std::vector<InboxMessage>{ToggleVisibility{}}));
   EXPECT_EQ(host.pending(), 0u);
-  EXPECT_EQ(host.passed_on(), 6);  // every message, known or not, goes on
+  EXPECT_EQ(host.passed_on(), 5);  // every message, known or not, goes on
+}
+
+// The system may send a held combination's repeats (Wine does, MOD_NOREPEAT
+// or not): the hotkey acts once, and again only after its key was seen up.
+TEST_F(HotkeyRegistryTest, AHeldHotkeyActsOnceUntilItsKeyIsSeenReleased) {
+  register_table({{"next_group", "Ctrl+Alt+Down"}, {"prev_group", "Ctrl+Alt+Up"}});
+  constexpr std::uint32_t kDown = 40;
+  host.hold_key(kDown);
+  for (int repeat = 0; repeat < 5; ++repeat) host.press(1);
+  registry->dispatch(switcher, channel.first);
+  host.press(1);
+  host.press(2);  // another hotkey is not held back by it
+  registry->dispatch(switcher, channel.first);
+  EXPECT_TRUE(registry->holding());
+  EXPECT_EQ(switcher.calls, (std::vector<std::string>{"next", "previous"}));
+
+  // Let go and pressed again before the worker looked: still the same press.
+  host.release_key(kDown);
+  host.hold_key(kDown);
+  host.press(1);
+  registry->dispatch(switcher, channel.first);
+  EXPECT_EQ(switcher.calls.size(), 2u);
+
+  // Seen up (by the worker's look while it waits, or at the next dispatch), it counts again.
+  host.release_key(kDown);
+  registry->notice_releases();
+  host.hold_key(kDown);
+  host.press(1);
+  registry->dispatch(switcher, channel.first);
+  host.release_key(kDown);
+  host.press(1);  // pressed and released between two dispatches
+  registry->dispatch(switcher, channel.first);
+  EXPECT_EQ(switcher.calls, (std::vector<std::string>{"next", "previous", "next", "next"}));
+  EXPECT_EQ(host.passed_on(), 10);
+}
+
+// A Ctrl+Alt combination is AltGr on many layouts: one that types a character
+// on any installed layout is never registered, and says which character.
+TEST_F(HotkeyRegistryTest, CombinationsThatTypeACharacterOrUseF12AreRefused) {
+  struct Case {
+    const char* what;
+    std::vector<FakeLayout> layouts;
+    const char* combo;
+    const char* refusal;  // nullptr: registered
+  };
+  const Case cases[] = {
+      {"German AltGr+7", {german_layout()}, "Ctrl+Alt+7", "Ctrl+Alt+7 types '{' on this keyboard"},
+      {"German AltGr+Q", {german_layout()}, "ctrl+alt+q", "Ctrl+Alt+Q types '@' on this keyboard"},
+      {"German AltGr+2", {german_layout()}, "Ctrl+Alt+2", "Ctrl+Alt+2 types '\u00B2' on this keyboard"},
+      {"German, no AltGr character", {german_layout()}, "Ctrl+Alt+1", nullptr},
+      {"German, arrows", {german_layout()}, "Ctrl+Alt+Right", nullptr},
+      {"German, Alt without Ctrl", {german_layout()}, "Alt+Shift+7", nullptr},
+      {"French AltGr+0", {french_layout()}, "Ctrl+Alt+0", "Ctrl+Alt+0 types '@' on this keyboard"},
+      {"French AltGr+5", {french_layout()}, "Alt+Ctrl+5", "Ctrl+Alt+5 types '[' on this keyboard"},
+      {"US has no AltGr", {us_layout()}, "Ctrl+Alt+7", nullptr},
+      {"UK AltGr+4", {uk_layout()}, "Ctrl+Alt+4", "Ctrl+Alt+4 types '\u20AC' on this keyboard"},
+      {"UK AltGr+Shift+E", {uk_layout()}, "Ctrl+Alt+Shift+E", "Ctrl+Alt+Shift+E types '\u00C9' on this keyboard"},
+      {"UK AltGr+7", {uk_layout()}, "Ctrl+Alt+7", nullptr},
+      {"US and German installed",
+       {us_layout(), german_layout()},
+       "Ctrl+Alt+8",
+       "Ctrl+Alt+8 types '[' on this keyboard"},
+      {"F12 alone", {us_layout()}, "F12", "F12 uses F12, which Windows keeps for the debugger"},
+      {"F12 with modifiers",
+       {us_layout()},
+       "Ctrl+Shift+F12",
+       "Ctrl+Shift+F12 uses F12, which Windows keeps for the debugger"},
+      {"F11", {us_layout()}, "Ctrl+F11", nullptr},
+  };
+  for (const auto& c : cases) {
+    FakeHotkeyHost fresh_host;
+    FakeKeyboardLayouts layouts(c.layouts);
+    HotkeyRegistry fresh(fresh_host, &layouts);
+    std::ostringstream lines;
+    ProblemReport problems(lines);
+    const auto registered = fresh.register_table({{"next_group", c.combo}}, problems);
+    if (!c.refusal) {
+      EXPECT_EQ(registered, 1u) << c.what;
+      EXPECT_TRUE(problems.problems().empty()) << c.what;
+      continue;
+    }
+    EXPECT_EQ(registered, 0u) << c.what;
+    EXPECT_TRUE(fresh_host.registered().empty()) << c.what;
+    ASSERT_EQ(problems.problems().size(), 1u) << c.what;
+    EXPECT_EQ(problems.problems()[0].description,
+              std::string("hotkey next_group = \"") + c.combo + "\" was not registered: " + c.refusal)
+        << c.what;
+    EXPECT_EQ(lines.str(), std::string("[tessaron/hotkeys] ") + c.refusal + "; hotkey id=1 not registered\n") << c.what;
+  }
 }
 
 TEST_F(HotkeyRegistryTest, ToggleToAClosedShelfIsDroppedQuietly) {

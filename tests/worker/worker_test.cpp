@@ -291,8 +291,33 @@ TEST_F(WorkerTest, ShelfCommandsSwitchGroupsAndActivateWindows) {
   poll();
   EXPECT_EQ(worker->tracker().active_group, second);
   const auto& calls = desktop.calls();
-  EXPECT_NE(std::find(calls.begin(), calls.end(), DesktopCall{DesktopAction::Minimize, first_window}), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), DesktopCall{DesktopAction::MinimizeNoActivate, first_window}),
+            calls.end());
   EXPECT_EQ(calls.back(), (DesktopCall{DesktopAction::SetForeground, first_window}));
+}
+
+// Alt+Tab, the taskbar or a click on a window: the shelf is told which group
+// is in front now, and nothing is minimised or restored for it.
+TEST_F(WorkerTest, TheActiveGroupFollowsTheForeground) {
+  open_shelf();
+  start();
+  poll();
+  commands->send(SwitchToGroup{group_of(notepad).id});
+  poll();
+  drain();
+  desktop.clear_calls();
+  desktop.person_activates(editor);
+  const auto messages = poll();
+  EXPECT_EQ(worker->tracker().active_group, group_of(editor).id);
+  ASSERT_FALSE(messages.empty());
+  const auto* update = std::get_if<UpdateGroups>(&messages.front());
+  ASSERT_NE(update, nullptr);
+  const auto active = std::ranges::find_if(update->groups, &WindowGroup::is_active);
+  ASSERT_NE(active, update->groups.end());
+  EXPECT_EQ(active->id, group_of(editor).id);
+  EXPECT_TRUE(desktop.calls().empty());
+  // A switch back to this group gives the keyboard to the editor.
+  EXPECT_EQ(worker->tracker().last_active.at(group_of(editor).id), editor);
 }
 
 // Otherwise a combination the worker holds never reaches the recorder: it

@@ -64,23 +64,28 @@ TEST_F(WorkerWakeTest, ACommandAHotkeyAndATrayChoiceAreHandledWhenTheyArrive) {
     std::function<void()> arrive;
     // What the desktop or the shelf shows of it.
     std::function<bool(const std::vector<InboxMessage>&)> handled;
+    // The arrival is waited for, then the rest of the period; after a hotkey
+    // the worker looks for its key's release 30 ms later.
+    Waits waits;
   };
+  const Waits plain{{500ms, 120ms, Wake::Work}, {380ms, 380ms, Wake::TimeUp}};
   const Case cases[] = {
-      {"shelf command", [&] { commands->send(SwitchToGroup{editors}); }, active_is(editors)},
-      {"hotkey", [&] { hotkeys.press(hotkey_id()); }, active_is(notes)},
+      {"shelf command", [&] { commands->send(SwitchToGroup{editors}); }, active_is(editors), plain},
+      {"hotkey", [&] { hotkeys.press(hotkey_id()); }, active_is(notes),
+       Waits{{500ms, 120ms, Wake::Work}, {30ms, 30ms, Wake::TimeUp}, {350ms, 350ms, Wake::TimeUp}}},
       {"tray", [&] { tray->send(TrayCommand::OpenConfig); },
        [](const std::vector<InboxMessage>& sent) {
          return std::any_of(sent.begin(), sent.end(), [](const auto& m) { return kind(m) == "OpenSettings"; });
-       }},
+       },
+       plain},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto earlier = waker.waits().size();
     waker.arrive_after(120ms, c.arrive);
     worker->wait_for_next_poll();
-    // The arrival is waited for, then the rest of the period.
     const Waits waits(waker.waits().begin() + static_cast<std::ptrdiff_t>(earlier), waker.waits().end());
-    EXPECT_EQ(waits, (Waits{{500ms, 120ms, Wake::Work}, {380ms, 380ms, Wake::TimeUp}}));
+    EXPECT_EQ(waits, c.waits);
     EXPECT_TRUE(c.handled(drain()));
   }
   EXPECT_EQ(worker->poll_count(), 1u);

@@ -13,6 +13,7 @@
 #include "platform/win32/cursor_win32.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/hotkey_win32.h"
+#include "platform/win32/keyboard_win32.h"
 #include "platform/win32/worker_waker_win32.h"
 #include "worker/worker.h"
 
@@ -25,11 +26,13 @@ void run_background_worker_showing_on(WorkerLaunch launch, HANDLE show_request) 
   Win32Desktop desktop;
   DwmCompositor compositor;
   Win32HotkeyHost hotkeys;
+  Win32KeyboardLayouts keyboard;
   Win32CursorSource cursor;
   SteadyWorkerClock clock;
   Win32WorkerWaker waker(show_request);
   WorkerServices services{desktop.platform(), hotkeys, compositor, cursor, clock};
   services.waker = &waker;
+  services.keyboard = &keyboard;
   // The shelf's strip of the screen goes back to maximised windows with the
   // program; the shell needs only the bar's handle, from any thread.
   const auto give_back_edge = [shared = launch.shared] {

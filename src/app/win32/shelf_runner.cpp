@@ -11,6 +11,7 @@
 #include "desktop/edge_reservation.h"
 #include "platform/win32/app_bar_win32.h"
 #include "platform/win32/desktop_win32.h"
+#include "platform/win32/keyboard_win32.h"
 #include "settings/window.h"
 #include "ui/win32/win32_host.h"
 
@@ -43,6 +44,7 @@ Status run_shelf(shelf::ShelfParams params, std::shared_ptr<DragState> drag_stat
   settings_services.facts = settings::program_facts(directory);
   // The recorder's rows tell the worker to give up its hotkeys while they record.
   settings_services.worker_commands = params.worker_commands;
+  settings_services.keyboard = std::make_shared<Win32KeyboardLayouts>();
   // The Run entry names this very executable, wherever the person keeps it.
   if (const auto program = executable_path()) {
     settings_services.launch_at_startup = [program = *program](bool enabled) {

@@ -32,9 +32,6 @@ std::int64_t centre_distance(const Rect& a, const Rect& b) {
   return dx * dx + dy * dy;
 }
 
-// QueryFullProcessImageNameW is given 260 units, terminator included.
-constexpr std::size_t kImagePathCapacity = 260;
-
 }  // namespace
 
 WindowHandle FakeDesktop::add_window(FakeWindow window) {
@@ -121,6 +118,12 @@ std::uint32_t FakeDesktop::extended_style(WindowHandle handle) {
   return w ? w->extended_style : 0;
 }
 
+std::optional<WindowHandle> FakeDesktop::owner(WindowHandle handle) {
+  const auto* w = find(handle);
+  if (!w) return std::nullopt;
+  return w->owner;
+}
+
 std::optional<std::uint32_t> FakeDesktop::cloaked(WindowHandle handle) {
   const auto* w = find(handle);
   if (!w) return std::nullopt;
@@ -159,7 +162,7 @@ std::optional<std::u16string> FakeDesktop::image_path(ProcessId pid) {
   ++process_opens_;
   const auto it = processes_.find(pid);
   if (it == processes_.end() || !it->second) return std::nullopt;
-  if (it->second->empty() || it->second->size() >= kImagePathCapacity) return std::nullopt;
+  if (it->second->empty()) return std::nullopt;
   return it->second;
 }
 
@@ -254,7 +257,8 @@ void FakeDesktop::end_pass() {
 }
 
 void FakeDesktop::show_window(WindowHandle handle, ShowCommand command) {
-  constexpr DesktopAction kActions[] = {DesktopAction::Minimize, DesktopAction::Restore, DesktopAction::ShowNoActivate};
+  constexpr DesktopAction kActions[] = {DesktopAction::Minimize, DesktopAction::MinimizeNoActivate,
+                                        DesktopAction::Restore, DesktopAction::ShowNoActivate};
   calls_.push_back({kActions[static_cast<int>(command)], handle});
   if (defer_show_commands_) {
     deferred_.push_back({handle, command});
@@ -267,33 +271,113 @@ void FakeDesktop::carry_out_show_commands() {
   for (const auto& [handle, command] : std::exchange(deferred_, {})) carry_out(handle, command);
 }
 
+bool FakeDesktop::may_take_foreground(ProcessId pid) {
+  // SetForegroundWindow: only the foreground process, the one that received the last input, or anyone when nothing is
+  // in front.
+  if (!foreground_) return true;
+  const auto* front = find(*foreground_);
+  return (front && front->pid == pid) || input_receiver_ == pid;
+}
+
+void FakeDesktop::bring_to_top(WindowHandle handle) {
+  if (!find(handle)) return;
+  std::erase(z_order_, handle);
+  z_order_.insert(z_order_.begin(), handle);
+  // An owned window is always above its owner in the z-order.
+  std::vector<WindowHandle> owned;
+  for (const WindowHandle h : z_order_) {
+    if (windows_.at(h).owner == handle) owned.push_back(h);
+  }
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+    std::erase(z_order_, *it);
+    z_order_.insert(z_order_.begin(), *it);
+  }
+}
+
+void FakeDesktop::activate(WindowHandle handle) {
+  foreground_ = handle;
+  bring_to_top(handle);
+}
+
+void FakeDesktop::follow_owner(WindowHandle owner, bool minimised) {
+  // An owned window is hidden when its owner is minimised, and shown again when it is restored.
+  for (auto& [handle, w] : windows_) {
+    if (w.owner != owner) continue;
+    if (minimised && w.visible) {
+      w.visible = false;
+      w.hidden_with_owner = true;
+    } else if (!minimised && w.hidden_with_owner) {
+      w.visible = true;
+      w.hidden_with_owner = false;
+    }
+  }
+}
+
 void FakeDesktop::carry_out(WindowHandle handle, ShowCommand command) {
   auto* w = find(handle);
+  if (!w) return;
   switch (command) {
-    case ShowCommand::Minimize:
-      if (w) w->minimized = true;
-      if (foreground_ == handle) foreground_.reset();
+    case ShowCommand::Minimize: {
+      // SW_MINIMIZE minimises the window and activates the next top-level window in the z-order.
+      w->minimized = true;
+      follow_owner(handle, true);
+      const auto self = std::ranges::find(z_order_, handle);
+      const auto next = std::find_if(self == z_order_.end() ? self : self + 1, z_order_.end(), [&](WindowHandle h) {
+        const auto& other = windows_.at(h);
+        return other.visible && !other.minimized && !other.desktop;
+      });
+      if (next != z_order_.end()) {
+        foreground_ = *next;
+      } else if (foreground_ == handle) {
+        foreground_.reset();
+      }
+      break;
+    }
+    case ShowCommand::MinimizeNoActivate:
+      // SW_SHOWMINNOACTIVE minimises the window and activates nothing.
+      w->minimized = true;
+      follow_owner(handle, true);
       break;
     case ShowCommand::Restore:
-      if (w) {
-        // Restoring a minimised window also activates it.
-        if (w->minimized) foreground_ = handle;
-        w->minimized = false;
-        w->visible = true;
-      }
+      // SW_RESTORE gives a minimised window back the size it had; a maximised or arranged one gets its normal size.
+      if (!w->minimized) w->shape = FakeShape::Normal;
+      w->minimized = false;
+      w->visible = true;
+      follow_owner(handle, false);
+      // Its activation happens in the window's own process, which needs the right to the foreground.
+      if (may_take_foreground(w->pid)) activate(handle);
       break;
     case ShowCommand::ShowNoActivate:
-      if (w) {
-        w->minimized = false;
-        w->visible = true;
-      }
+      // SW_SHOWNOACTIVATE shows the window at its normal size, like SW_SHOWNORMAL, without activating it.
+      w->minimized = false;
+      w->visible = true;
+      w->shape = FakeShape::Normal;
+      follow_owner(handle, false);
       break;
   }
 }
 
-void FakeDesktop::set_foreground_window(WindowHandle handle) {
+void FakeDesktop::raise_window(WindowHandle handle) {
+  calls_.push_back({DesktopAction::Raise, handle});
+  bring_to_top(handle);
+}
+
+bool FakeDesktop::set_foreground_window(WindowHandle handle) {
   calls_.push_back({DesktopAction::SetForeground, handle});
-  if (find(handle)) foreground_ = handle;
+  if (!find(handle) || !may_take_foreground(current_pid_)) return false;
+  activate(handle);
+  return true;
+}
+
+void FakeDesktop::person_activates(WindowHandle handle) {
+  auto* w = find(handle);
+  if (!w) return;
+  input_receiver_ = w->pid;
+  if (w->minimized) {
+    w->minimized = false;
+    follow_owner(handle, false);
+  }
+  activate(handle);
 }
 
 std::vector<DisplayMonitor> FakeDesktop::display_monitors() {

@@ -18,11 +18,18 @@ namespace tessaron {
 
 inline constexpr std::uint32_t kFakeAppStyle = 0x14CF0000;  // WS_OVERLAPPEDWINDOW | WS_VISIBLE
 
+// The size a window has while it is not minimised; a minimised one keeps the
+// size it had, to which a restore returns.
+enum class FakeShape { Normal, Maximized, Snapped };
+
 struct FakeWindow {
   std::u16string title;
   ProcessId pid = 0;
   bool visible = true;
   bool minimized = false;
+  FakeShape shape = FakeShape::Normal;
+  // The window that owns this one (a dialog's, a palette's).
+  std::optional<WindowHandle> owner;
   std::uint32_t style = kFakeAppStyle;  // WS_VISIBLE and WS_MINIMIZE follow the two flags above
   std::uint32_t extended_style = 0;
   // Nothing: the cloaked attribute cannot be read (as on systems without it).
@@ -37,9 +44,10 @@ struct FakeWindow {
   bool pixels_unreadable = false;  // GetDIBits fails on its capture
   bool desktop = false;            // the desktop or the shell's wallpaper window
   bool answers = true;             // false: its thread stopped taking messages
+  bool hidden_with_owner = false;  // hidden because its owner was minimised
 };
 
-enum class DesktopAction { Minimize, Restore, ShowNoActivate, SetForeground };
+enum class DesktopAction { Minimize, MinimizeNoActivate, Restore, ShowNoActivate, Raise, SetForeground };
 
 struct DesktopCall {
   DesktopAction action;
@@ -85,6 +93,12 @@ class FakeDesktop final : public WindowSystem,
   // The DPI of each monitor of set_monitors, in its order; 96 for any not given.
   void set_monitor_dpis(std::vector<std::uint32_t> dpis) { monitor_dpis_ = std::move(dpis); }
   void set_foreground(std::optional<WindowHandle> window) { foreground_ = window; }
+  // The last input event (a key, a click) went to process `pid`: the system
+  // lets that process take the foreground.
+  void give_input_to(ProcessId pid) { input_receiver_ = pid; }
+  // The person brings a window forward themselves (a click on it, the
+  // taskbar): it is in front and its process received the input.
+  void person_activates(WindowHandle window);
 
   // Show commands as ShowWindowAsync gives them: recorded at once, carried out
   // only when the test says the programs have taken their messages.
@@ -113,6 +127,7 @@ class FakeDesktop final : public WindowSystem,
   std::uint32_t style(WindowHandle window) override;
   std::uint32_t extended_style(WindowHandle window) override;
   std::optional<std::uint32_t> cloaked(WindowHandle window) override;
+  std::optional<WindowHandle> owner(WindowHandle window) override;
   ProcessId process_id(WindowHandle window) override;
   std::u16string title(WindowHandle window, std::size_t capacity) override;
   bool answers_messages(WindowHandle window) override;
@@ -143,7 +158,8 @@ class FakeDesktop final : public WindowSystem,
 
   // WindowActivation (is_minimized is shared with WindowSystem)
   void show_window(WindowHandle window, ShowCommand command) override;
-  void set_foreground_window(WindowHandle window) override;
+  void raise_window(WindowHandle window) override;
+  bool set_foreground_window(WindowHandle window) override;
 
   // MonitorSystem
   std::vector<DisplayMonitor> display_monitors() override;
@@ -154,6 +170,12 @@ class FakeDesktop final : public WindowSystem,
   // The canvas at least width x height, its rows `stride` bytes apart.
   void hold_canvas(std::uint32_t width, std::uint32_t height);
   void carry_out(WindowHandle handle, ShowCommand command);
+  // Whether `pid` may take the foreground now.
+  bool may_take_foreground(ProcessId pid);
+  void bring_to_top(WindowHandle handle);
+  void activate(WindowHandle handle);
+  // Owned windows hide with their owner's minimise and come back with its restore.
+  void follow_owner(WindowHandle owner, bool minimised);
 
   struct FakeFile {
     std::optional<BgraBitmap> icon;
@@ -169,6 +191,7 @@ class FakeDesktop final : public WindowSystem,
   std::vector<std::uint32_t> monitor_dpis_;
   std::optional<WindowHandle> foreground_;
   ProcessId current_pid_ = 4242;
+  ProcessId input_receiver_ = 0;
 
   std::vector<DesktopCall> calls_;
   bool defer_show_commands_ = false;

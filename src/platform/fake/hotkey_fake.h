@@ -29,11 +29,16 @@ class FakeHotkeyHost final : public HotkeyHost {
   void unregister_hotkey(std::int32_t id) override;
   std::optional<std::int32_t> take_hotkey_message() override;
   void pass_on_taken_message() override { ++passed_on_; }
+  bool key_down(std::uint32_t key) override { return held_keys_.contains(key); }
 
   // Another program already holds this combination.
   void take_elsewhere(Combination combination) { held_elsewhere_.insert(combination); }
   // The user presses the hotkey registered under `id` (or any id: the system sends what it has).
   void press(std::int32_t id) { pending_.push_back(id); }
+  // The user holds a key down, or lets it go; while a hotkey's key is held, the
+  // test presses it again for each repeat the system would send.
+  void hold_key(std::uint32_t key) { held_keys_.insert(key); }
+  void release_key(std::uint32_t key) { held_keys_.erase(key); }
 
   const std::map<std::int32_t, Combination>& registered() const { return registered_; }
   const std::vector<std::int32_t>& unregistered() const { return unregistered_; }
@@ -45,6 +50,7 @@ class FakeHotkeyHost final : public HotkeyHost {
   std::map<std::int32_t, Combination> registered_;
   std::vector<std::int32_t> unregistered_;
   std::deque<std::int32_t> pending_;
+  std::set<std::uint32_t> held_keys_;
   int passed_on_ = 0;
 };
 

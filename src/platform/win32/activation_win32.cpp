@@ -11,6 +11,7 @@ void Win32WindowActivation::show_window(WindowHandle window, ShowCommand command
   int show = SW_SHOWNOACTIVATE;
   switch (command) {
     case ShowCommand::Minimize: show = SW_MINIMIZE; break;
+    case ShowCommand::MinimizeNoActivate: show = SW_SHOWMINNOACTIVE; break;
     case ShowCommand::Restore: show = SW_RESTORE; break;
     case ShowCommand::ShowNoActivate: show = SW_SHOWNOACTIVATE; break;
   }
@@ -19,6 +20,14 @@ void Win32WindowActivation::show_window(WindowHandle window, ShowCommand command
   ShowWindowAsync(win32::to_hwnd(window), show);
 }
 
-void Win32WindowActivation::set_foreground_window(WindowHandle window) { SetForegroundWindow(win32::to_hwnd(window)); }
+void Win32WindowActivation::raise_window(WindowHandle window) {
+  // Asynchronous for the same reason as the show commands.
+  SetWindowPos(win32::to_hwnd(window), HWND_TOP, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+}
+
+bool Win32WindowActivation::set_foreground_window(WindowHandle window) {
+  return SetForegroundWindow(win32::to_hwnd(window)) != FALSE;
+}
 
 }  // namespace tessaron

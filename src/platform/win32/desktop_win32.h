@@ -17,6 +17,7 @@ class Win32WindowSystem final : public WindowSystem {
   std::uint32_t style(WindowHandle window) override;
   std::uint32_t extended_style(WindowHandle window) override;
   std::optional<std::uint32_t> cloaked(WindowHandle window) override;
+  std::optional<WindowHandle> owner(WindowHandle window) override;
   ProcessId process_id(WindowHandle window) override;
   std::u16string title(WindowHandle window, std::size_t capacity) override;
   bool answers_messages(WindowHandle window) override;
@@ -73,7 +74,8 @@ class Win32WindowActivation final : public WindowActivation {
  public:
   bool is_minimized(WindowHandle window) override;
   void show_window(WindowHandle window, ShowCommand command) override;
-  void set_foreground_window(WindowHandle window) override;
+  void raise_window(WindowHandle window) override;
+  bool set_foreground_window(WindowHandle window) override;
 };
 
 class Win32MonitorSystem final : public MonitorSystem {

@@ -13,7 +13,8 @@ Win32HotkeyHost::Win32HotkeyHost() : taken_(std::make_unique<Taken>()) {}
 Win32HotkeyHost::~Win32HotkeyHost() = default;
 
 bool Win32HotkeyHost::register_hotkey(std::int32_t id, std::uint32_t modifiers, std::uint32_t key) {
-  return RegisterHotKey(nullptr, id, modifiers, key) != FALSE;
+  // Held down, the combination arrives once rather than at the keyboard's repeat rate.
+  return RegisterHotKey(nullptr, id, modifiers | MOD_NOREPEAT, key) != FALSE;
 }
 
 void Win32HotkeyHost::unregister_hotkey(std::int32_t id) { UnregisterHotKey(nullptr, id); }
@@ -30,5 +31,7 @@ void Win32HotkeyHost::pass_on_taken_message() {
   DispatchMessageW(&taken_->message);
   taken_->valid = false;
 }
+
+bool Win32HotkeyHost::key_down(std::uint32_t key) { return (GetAsyncKeyState(static_cast<int>(key)) & 0x8000) != 0; }
 
 }  // namespace tessaron

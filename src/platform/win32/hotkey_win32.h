@@ -16,6 +16,7 @@ class Win32HotkeyHost final : public HotkeyHost {
   void unregister_hotkey(std::int32_t id) override;
   std::optional<std::int32_t> take_hotkey_message() override;
   void pass_on_taken_message() override;
+  bool key_down(std::uint32_t key) override;
 
  private:
   struct Taken;

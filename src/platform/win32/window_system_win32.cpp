@@ -52,6 +52,12 @@ std::optional<std::uint32_t> Win32WindowSystem::cloaked(WindowHandle window) {
   return value;
 }
 
+std::optional<WindowHandle> Win32WindowSystem::owner(WindowHandle window) {
+  const HWND owner = GetWindow(to_hwnd(window), GW_OWNER);
+  if (!owner) return std::nullopt;
+  return from_hwnd(owner);
+}
+
 ProcessId Win32WindowSystem::process_id(WindowHandle window) {
   DWORD pid = 0;
   GetWindowThreadProcessId(to_hwnd(window), &pid);

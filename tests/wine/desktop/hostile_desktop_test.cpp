@@ -73,6 +73,7 @@ class ClosesBeforeTheTitle final : public WindowSystem {
   std::uint32_t style(WindowHandle w) override { return real_.style(w); }
   std::uint32_t extended_style(WindowHandle w) override { return real_.extended_style(w); }
   std::optional<std::uint32_t> cloaked(WindowHandle w) override { return real_.cloaked(w); }
+  std::optional<WindowHandle> owner(WindowHandle w) override { return real_.owner(w); }
   ProcessId process_id(WindowHandle w) override { return real_.process_id(w); }
   std::u16string title(WindowHandle w, std::size_t capacity) override {
     if (w == victim_ && close_) std::exchange(close_, nullptr)();
@@ -203,8 +204,8 @@ TEST_F(Win32HostileDesktop, ProgramsThatOpenAWindowAndEndAtOnceNeverBreakTheList
 TEST_F(Win32HostileDesktop, TwoThousandWindowsAreListedAndGroupedAndThePollIsTimed) {
   constexpr std::size_t kCount = 2000;
   const auto opening = std::chrono::steady_clock::now();
-  // Minimised and never shown, so that Wine makes no X window for each: the
-  // listing asks the same questions of them as of shown ones.
+  // Minimised, so that Wine maps no X window for each: the listing asks the
+  // same questions of them as of windows in view.
   HostileProgram crowd(L"minimised \"Tessaron crowd\" 2000", 300000);
   const auto opened = std::chrono::steady_clock::now();
 

@@ -4,8 +4,11 @@
 //   hostile_window pump TITLE COUNT EVENT   COUNT windows titled TITLE, then
 //                                           pumps messages until it is ended
 //   hostile_window minimised TITLE COUNT EVENT
-//                                           the same, each window minimised and
-//                                           never shown (cheap to make in bulk)
+//                                           the same, each window made minimised
+//                                           and visible, as a program started
+//                                           minimised makes it (the listing
+//                                           wants WS_VISIBLE, which a minimised
+//                                           window keeps)
 //   hostile_window hang TITLE EVENT         one window, then stops taking
 //                                           messages for good
 //   hostile_window blink                    one window, then ends at once
@@ -88,7 +91,8 @@ int main() {
   if (args.size() == 4 && (args[0] == L"pump" || args[0] == L"minimised")) {
     const std::wstring title = title_for(args[1]);
     const int count = _wtoi(args[2].c_str());
-    const DWORD style = args[0] == L"pump" ? WS_OVERLAPPEDWINDOW | WS_VISIBLE : WS_OVERLAPPEDWINDOW | WS_MINIMIZE;
+    const DWORD style =
+        args[0] == L"pump" ? WS_OVERLAPPEDWINDOW | WS_VISIBLE : WS_OVERLAPPEDWINDOW | WS_MINIMIZE | WS_VISIBLE;
     for (int i = 0; i < count; ++i) {
       if (!open_window(title, i, style)) return 2;
       if (i % 50 == 0) take_pending_messages();

@@ -21,7 +21,7 @@ using win32::from_hwnd;
 // A plain top-level window of this process.
 class TestWindow {
  public:
-  TestWindow(const wchar_t* title, DWORD ex_style, DWORD style) {
+  TestWindow(const wchar_t* title, DWORD ex_style, DWORD style, HWND owner = nullptr) {
     static const ATOM window_class = [] {
       WNDCLASSW c{};
       c.lpfnWndProc = DefWindowProcW;
@@ -31,7 +31,7 @@ class TestWindow {
       return RegisterClassW(&c);
     }();
     (void)window_class;
-    window_ = CreateWindowExW(ex_style, L"TessaronPlatformTest", title, style, 10, 20, 300, 200, nullptr, nullptr,
+    window_ = CreateWindowExW(ex_style, L"TessaronPlatformTest", title, style, 10, 20, 300, 200, owner, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
   }
   ~TestWindow() { DestroyWindow(window_); }
@@ -75,6 +75,21 @@ TEST(Win32WindowSystem, ReportsAWindowsPropertiesAsTheSystemDoes) {
 
   ShowWindow(window.handle(), SW_MINIMIZE);
   EXPECT_TRUE(windows.is_minimized(handle));
+}
+
+TEST(Win32WindowSystem, TheOwnerAndTheVisibleBitOfAMinimisedWindow) {
+  const TestWindow owner(L"owner", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  const TestWindow owned(L"owned", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, owner.handle());
+  Win32WindowSystem windows;
+  const auto handle = from_hwnd(owner.handle());
+  EXPECT_EQ(windows.owner(from_hwnd(owned.handle())), handle);
+  EXPECT_EQ(windows.owner(handle), std::nullopt);
+  // Minimised, a window keeps WS_VISIBLE; minimised and then hidden, it has lost it.
+  ShowWindow(owner.handle(), SW_MINIMIZE);
+  EXPECT_NE(windows.style(handle) & WS_VISIBLE, 0u);
+  ShowWindow(owner.handle(), SW_HIDE);
+  EXPECT_EQ(windows.style(handle) & WS_VISIBLE, 0u);
+  EXPECT_NE(windows.style(handle) & WS_MINIMIZE, 0u);
 }
 
 TEST(Win32WindowSystem, AGoneWindowGivesNeutralAnswers) {
@@ -247,6 +262,27 @@ TEST(Win32WindowActivation, MinimisesRestoresAndActivates) {
   EXPECT_FALSE(activation.is_minimized(handle));
   activation.set_foreground_window(handle);
   EXPECT_EQ(GetForegroundWindow(), window.handle());
+}
+
+TEST(Win32WindowActivation, MinimisesWithoutActivatingRaisesAndTakesTheForeground) {
+  const TestWindow low(L"low", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  const TestWindow high(L"high", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  Win32WindowActivation activation;
+  Win32WindowSystem windows;
+  const auto low_handle = from_hwnd(low.handle());
+  const auto high_handle = from_hwnd(high.handle());
+  EXPECT_TRUE(activation.set_foreground_window(high_handle));
+  EXPECT_EQ(GetForegroundWindow(), high.handle());
+  activation.show_window(low_handle, ShowCommand::MinimizeNoActivate);
+  EXPECT_TRUE(activation.is_minimized(low_handle));
+  EXPECT_EQ(GetForegroundWindow(), high.handle());
+  activation.show_window(low_handle, ShowCommand::Restore);
+  EXPECT_FALSE(activation.is_minimized(low_handle));
+  activation.set_foreground_window(high_handle);
+  activation.raise_window(low_handle);
+  const auto order = windows.top_level_windows();
+  EXPECT_LT(std::ranges::find(order, low_handle), std::ranges::find(order, high_handle));
+  EXPECT_EQ(GetForegroundWindow(), high.handle());
 }
 
 TEST(Win32MonitorSystem, OneVirtualMonitor) {

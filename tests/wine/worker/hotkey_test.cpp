@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/win32/hotkey_win32.h"
+#include "platform/win32/keyboard_win32.h"
 #include "worker/hotkey_registry.h"
 #include "worker/recording_switcher.h"
 
@@ -62,6 +64,34 @@ TEST(Win32Hotkeys, PumpTakesOnlyHotkeyMessages) {
   EXPECT_FALSE(PeekMessageW(&message, nullptr, WM_HOTKEY, WM_HOTKEY, PM_NOREMOVE));
   ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(message.message, static_cast<UINT>(WM_APP + 9));
+}
+
+void send_key(WORD key, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof(input));
+}
+
+TEST(Win32Hotkeys, AKeyIsDownUntilItIsLetGo) {
+  Win32HotkeyHost host;
+  send_key(VK_F9, false);
+  EXPECT_TRUE(host.key_down(VK_F9));
+  send_key(VK_F9, true);
+  EXPECT_FALSE(host.key_down(VK_F9));
+}
+
+// Wine 8 keeps the US layout whatever X's layout is (measured), where Ctrl+Alt
+// types nothing; the AltGr layers themselves are tested on the fake layouts.
+TEST(Win32KeyboardLayouts, TheThreadsLayoutIsInstalledAndAsked) {
+  Win32KeyboardLayouts layouts;
+  const auto installed = layouts.installed();
+  const auto current = static_cast<KeyboardLayoutId>(reinterpret_cast<std::uintptr_t>(GetKeyboardLayout(0)));
+  EXPECT_NE(std::find(installed.begin(), installed.end(), current), installed.end());
+  EXPECT_EQ(layouts.typed_with_ctrl_alt(current, false, '7'), u"");
+  // Asking changed nothing a later key press would meet.
+  EXPECT_FALSE(GetAsyncKeyState(VK_CONTROL) & 0x8000);
 }
 
 }  // namespace
