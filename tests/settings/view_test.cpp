@@ -306,9 +306,9 @@ TEST(SettingsView, ARefusedRecordingIsSaidUnderTheHotkeysInOrange) {
   SettingsForm form = opened();
   form.expanded_sections = {"Hotkeys"};
   const std::string why = "Ctrl+Alt+7 types '{' on this keyboard";
-  EXPECT_EQ(find_text(settings_view(form, 1).node(), why), nullptr);
+  EXPECT_EQ(find_text(settings_view(form, MonitorList{1}).node(), why), nullptr);
   form.hotkey_refused = why;
-  const auto e = settings_view(form, 1);
+  const auto e = settings_view(form, MonitorList{1});
   const auto* text = find_text(e.node(), why);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->as<ui::TextData>()->color, kOrange);
