@@ -1,14 +1,6 @@
 #include "desktop/fullscreen.h"
 
 namespace tessaron {
-namespace {
-
-bool within(const Rect& inner, const Rect& outer) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-         inner.y + inner.height <= outer.y + outer.height;
-}
-
-}  // namespace
 
 bool fullscreen_on(WindowSystem& windows, MonitorSystem& monitors, Rect shelf_monitor) {
   const auto foreground = windows.foreground_window();
@@ -18,7 +10,7 @@ bool fullscreen_on(WindowSystem& windows, MonitorSystem& monitors, Rect shelf_mo
   const auto window = windows.window_rect(*foreground);
   if (!window) return false;
   const auto monitor = monitors.monitor_of_window(*foreground);
-  return monitor && *window == *monitor && within(*monitor, shelf_monitor);
+  return monitor && *window == *monitor && contains(shelf_monitor, *monitor);
 }
 
 }  // namespace tessaron

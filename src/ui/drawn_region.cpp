@@ -48,11 +48,7 @@ std::vector<Rect> clipped_region(const std::vector<Rect>& region, const Rect& ar
   std::vector<Rect> clipped;
   clipped.reserve(region.size());
   for (const Rect& r : region) {
-    const int left = std::max(r.x, area.x);
-    const int top = std::max(r.y, area.y);
-    const int right = std::min(r.x + r.width, area.x + area.width);
-    const int bottom = std::min(r.y + r.height, area.y + area.height);
-    if (left < right && top < bottom) clipped.push_back({left, top, right - left, bottom - top});
+    if (const auto part = intersection(r, area)) clipped.push_back(*part);
   }
   return clipped;
 }
