@@ -30,6 +30,9 @@ struct WindowEntry {
   bool live_thumbnail = false;
   // The executable the window belongs to ("notepad.exe"): what an edit moves.
   std::string process_name{};
+  // A switch leaves it where it is, since its program runs as administrator;
+  // the shelf marks it with a shield.
+  bool out_of_reach = false;
 
   friend bool operator==(const WindowEntry&, const WindowEntry&) = default;
 };

@@ -36,11 +36,14 @@ void switch_relative(WindowTracker& tracker, WindowActivation& desktop, Directio
 }  // namespace
 
 std::optional<WindowHandle> last_active_window(const WindowTracker& tracker, const TrackedGroup& group) {
-  if (group.windows.empty()) return std::nullopt;
+  const auto in_reach = [&](const WindowInfo& window) { return !tracker.out_of_reach.contains(window.hwnd); };
   if (const auto last = tracker.last_active.find(group.id); last != tracker.last_active.end()) {
-    if (std::ranges::find(group.windows, last->second, &WindowInfo::hwnd) != group.windows.end()) return last->second;
+    const auto found = std::ranges::find(group.windows, last->second, &WindowInfo::hwnd);
+    if (found != group.windows.end() && in_reach(*found)) return last->second;
   }
-  return group.windows.front().hwnd;
+  const auto first = std::ranges::find_if(group.windows, in_reach);
+  if (first == group.windows.end()) return std::nullopt;
+  return first->hwnd;
 }
 
 void switch_to_group(WindowTracker& tracker, WindowActivation& desktop, const GroupId& id) {
@@ -48,7 +51,11 @@ void switch_to_group(WindowTracker& tracker, WindowActivation& desktop, const Gr
     if (const auto* previous = find_group(tracker, *tracker.active_group)) {
       // SW_MINIMIZE would activate whatever window lies next in the z-order.
       for (const auto& window : previous->windows) {
-        desktop.show_window(window.hwnd, ShowCommand::MinimizeNoActivate);
+        if (tracker.out_of_reach.contains(window.hwnd)) continue;
+        if (!desktop.show_window(window.hwnd, ShowCommand::MinimizeNoActivate)) {
+          mark_out_of_reach(tracker, window.hwnd);
+          continue;
+        }
         tracker.minimise_requested.insert(window.hwnd);
       }
     }
@@ -56,22 +63,25 @@ void switch_to_group(WindowTracker& tracker, WindowActivation& desktop, const Gr
   if (const auto* next = find_group(tracker, id)) {
     const auto front = last_active_window(tracker, *next);
     std::vector<WindowHandle> restored;
-    const auto bring_back = [&](WindowHandle window) {
+    const auto bring_back = [&](WindowHandle window) -> bool {
       // A minimise asked for a moment ago counts, though the window may not
       // show it yet. A window that is not minimised is only raised: showing
       // it would give a maximised or snapped window its normal size again.
       const bool requested = tracker.minimise_requested.erase(window) > 0;
       if (requested || desktop.is_minimized(window)) {
-        desktop.show_window(window, ShowCommand::Restore);
+        if (!desktop.show_window(window, ShowCommand::Restore)) {
+          mark_out_of_reach(tracker, window);
+          return false;
+        }
         restored.push_back(window);
       }
       desktop.raise_window(window);
+      return true;
     };
     for (const auto& window : next->windows) {
-      if (window.hwnd != front) bring_back(window.hwnd);
+      if (window.hwnd != front && !tracker.out_of_reach.contains(window.hwnd)) bring_back(window.hwnd);
     }
-    if (front) {
-      bring_back(*front);
+    if (front && bring_back(*front)) {
       // The restore's own activation runs in the window's program, which may
       // not take the foreground; this process may, just now.
       desktop.set_foreground_window(*front);

@@ -14,8 +14,10 @@ namespace tessaron {
 // the requested group's minimised windows and raises the others as they are
 // (a maximised or snapped window stays so), then gives the group's last
 // active window the foreground. Makes the id active even when no group has
-// it, and clears the group's unread flag. The caller must hold the right to
-// the foreground: its thread took the hotkey, or the shelf is in front.
+// it, and clears the group's unread flag. Windows out of reach (run as
+// administrator, or refused by the system) are left where they are. The caller
+// must hold the right to the foreground: its thread took the hotkey, or the
+// shelf is in front.
 void switch_to_group(WindowTracker& tracker, WindowActivation& desktop, const GroupId& id);
 
 // The group at zero-based position n, if there is one.
@@ -34,7 +36,8 @@ std::optional<WindowHandle> settle_switch(WindowTracker& tracker, WindowActivati
                                           std::optional<WindowHandle> foreground);
 
 // The window of the group a switch gives the foreground: the one last seen
-// in front while it is still in the group, else the group's first.
+// in front while it is still in the group, else the group's first; windows
+// out of reach are passed over.
 std::optional<WindowHandle> last_active_window(const WindowTracker& tracker, const TrackedGroup& group);
 
 // Restores the window if minimised, then brings it to the foreground.

@@ -142,7 +142,8 @@ GroupsSnapshot build_snapshot(const WindowTracker& tracker, const IconCache& ico
     shown.window_count = group.windows.size();
     shown.windows.reserve(group.windows.size());
     for (const auto& window : group.windows) {
-      WindowEntry entry{window.title, std::nullopt, window.hwnd, false, window.process_name};
+      WindowEntry entry{window.title, std::nullopt,        window.hwnd,
+                        false,        window.process_name, tracker.out_of_reach.contains(window.hwnd)};
       if (!captures.empty()) {
         // A shared reference to the cached picture, not a copy of its pixels.
         if (const auto picture = captures.find(window.hwnd); picture != captures.end())

@@ -16,15 +16,13 @@
 
 namespace tessaron {
 
-// Process id -> executable file name. Failures are cached as empty names, so a
-// process is queried once while it owns a window. A listing forgets every
-// process it met no window of: the system gives an ended process's id to new
-// ones, which must be asked again, and the cache must not grow for days.
-using ProcessNameCache = std::unordered_map<ProcessId, std::string>;
+// The process that draws the frames of store apps (Calculator, Photos,
+// Settings): a window of it is named after the app it shows.
+inline constexpr std::string_view kFrameHostProcess = "ApplicationFrameHost.exe";
 
 // System and shell executables whose windows are never listed (matched ASCII
 // case-insensitively against the whole name).
-inline constexpr std::array<std::string_view, 24> kExcludedProcesses = {
+inline constexpr std::array<std::string_view, 22> kExcludedProcesses = {
     "tessaron.exe",
     "SearchUI.exe",
     "ShellExperienceHost.exe",
@@ -36,7 +34,6 @@ inline constexpr std::array<std::string_view, 24> kExcludedProcesses = {
     "search.exe",
     "ScreenClippingHost.exe",
     "TextInputHost.exe",
-    "ApplicationFrameHost.exe",
     "dwm.exe",
     "csrss.exe",
     "winlogon.exe",
@@ -44,7 +41,6 @@ inline constexpr std::array<std::string_view, 24> kExcludedProcesses = {
     "sihost.exe",
     "taskhostw.exe",
     "ctfmon.exe",
-    "SystemSettings.exe",
     "WidgetService.exe",
     "Widgets.exe",
     "PhoneExperienceHost.exe",
@@ -66,6 +62,7 @@ enum class WindowVerdict {
   Desktop,          // the desktop's own windows: "Program Manager", the shell's WorkerW windows
   Cloaked,          // on another virtual desktop, or a suspended store app
   UnknownProcess,   // the owning process's name could not be resolved
+  EmptyFrame,       // a store app's frame in which no app was found
   ExcludedProcess,  // a system or shell executable, or one the person excluded
   Untitled,         // no title text
 };
@@ -78,13 +75,13 @@ struct ScreenedWindow {
 // GetWindowTextW is given this many UTF-16 units: longer titles are cut.
 inline constexpr std::size_t kTitleCapacity = 512;
 
-// Runs the filter on one window; resolves and caches the owner's name on a cache miss.
-ScreenedWindow screen_window(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names,
-                             WindowHandle window, std::span<const std::string> also_excluded = {});
+// Runs the filter on one window; resolves and caches the owner's facts on a cache miss.
+ScreenedWindow screen_window(WindowSystem& windows, ProcessSystem& processes, ListingCache& cache, WindowHandle window,
+                             std::span<const std::string> also_excluded = {});
 
 // Every window that passes the filter, in the order the system reports them.
-// The cache keeps only the processes whose windows this listing asked about.
-std::vector<WindowInfo> list_windows(WindowSystem& windows, ProcessSystem& processes, ProcessNameCache& names,
+// The cache keeps only the processes and frames this listing asked about.
+std::vector<WindowInfo> list_windows(WindowSystem& windows, ProcessSystem& processes, ListingCache& cache,
                                      std::span<const std::string> also_excluded = {});
 
 // One difference between two listings.
@@ -112,7 +109,8 @@ WindowTracker create_tracker(WindowSystem& windows, ProcessSystem& processes,
 // Lists the windows with the tracker's process-name cache, compares them with
 // the tracker's previous listing and makes them the tracker's listing. Removed
 // changes come first; a title change stamps the window's change time with `now`.
-// A minimise request the listing finds carried out is forgotten.
+// A minimise request the listing finds carried out is forgotten. A new window
+// of a program run as administrator is out of the switch's reach.
 std::vector<WindowChange> diff_windows(WindowTracker& tracker, WindowSystem& windows, ProcessSystem& processes,
                                        MonotonicInstant now);
 

@@ -10,4 +10,8 @@ TrackedGroup TrackedGroup::named(std::string name, GroupId id) {
   return group;
 }
 
+void mark_out_of_reach(WindowTracker& tracker, WindowHandle window) {
+  if (tracker.out_of_reach.insert(window).second) tracker.newly_out_of_reach.push_back(window);
+}
+
 }  // namespace tessaron

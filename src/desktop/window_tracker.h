@@ -25,8 +25,30 @@ struct WindowInfo {
   ProcessId pid = 0;
   // As the listing found it; a change of it alone changes nothing in the groups.
   bool minimised = false;
+  // Its program runs as administrator while this one does not: the system
+  // keeps us from minimising or restoring it.
+  bool elevated = false;
 
   friend bool operator==(const WindowInfo&, const WindowInfo&) = default;
+};
+
+// What a listing keeps of a process while it owns a window.
+struct ProcessFacts {
+  std::string name;       // the executable's file name; empty when it could not be resolved
+  bool elevated = false;  // runs as administrator while this program does not
+  friend bool operator==(const ProcessFacts&, const ProcessFacts&) = default;
+};
+
+// What one listing hands the next, so each process and frame is asked about
+// once while it owns a window. Failures are kept too. A listing forgets every
+// process and frame it did not meet: the system gives an ended process's id
+// to new ones, which must be asked again, and the cache must not grow for days.
+struct ListingCache {
+  std::unordered_map<ProcessId, ProcessFacts> processes;
+  // A store app's frame window -> the process of the app it shows, as last
+  // found; 0 when none was found.
+  std::unordered_map<WindowHandle, ProcessId> frame_apps;
+  friend bool operator==(const ListingCache&, const ListingCache&) = default;
 };
 
 // The worker's record of one group.
@@ -45,7 +67,7 @@ struct WindowTracker {
   std::vector<TrackedGroup> groups;  // shelf order
   std::unordered_map<WindowHandle, WindowInfo> window_map;
   std::unordered_map<WindowHandle, MonotonicInstant> change_times;
-  std::unordered_map<ProcessId, std::string> pid_names;
+  ListingCache listing_cache;
   // The person's own exclusions ("Excluded processes", fullscreen_rules),
   // never listed, as the built-in ones.
   std::vector<std::string> excluded_processes;
@@ -66,6 +88,14 @@ struct WindowTracker {
     std::vector<WindowHandle> restored;
   };
   std::optional<GivenForeground> given_foreground;
+  // Windows a switch leaves where they are: their programs run as
+  // administrator, or the system refused to show or minimise them.
+  std::unordered_set<WindowHandle> out_of_reach;
+  // Those found out of reach since the worker last looked, for its log.
+  std::vector<WindowHandle> newly_out_of_reach;
 };
+
+// From now on a switch leaves the window where it is; the worker logs it once.
+void mark_out_of_reach(WindowTracker& tracker, WindowHandle window);
 
 }  // namespace tessaron

@@ -20,7 +20,9 @@ class WindowActivation {
   virtual ~WindowActivation() = default;
 
   virtual bool is_minimized(WindowHandle window) = 0;  // IsIconic
-  virtual void show_window(WindowHandle window, ShowCommand command) = 0;
+  // ShowWindowAsync: false when the system refused it (a window of a program
+  // with higher rights than ours, or one that is gone).
+  virtual bool show_window(WindowHandle window, ShowCommand command) = 0;
   // To the top of the z-order without activating it, its size and state kept
   // (SetWindowPos with HWND_TOP, without waiting for the window's thread).
   virtual void raise_window(WindowHandle window) = 0;

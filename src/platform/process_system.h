@@ -25,6 +25,14 @@ class ProcessSystem {
   // EnumProcesses with room for `capacity` ids: the ids it returned (at most
   // `capacity`), or nothing when the call failed.
   virtual std::optional<std::vector<ProcessId>> process_ids(std::size_t capacity) = 0;
+
+  // The application id of a packaged process (GetApplicationUserModelId), or
+  // nothing for an unpackaged one or on failure.
+  virtual std::optional<std::u16string> app_id(ProcessId pid) = 0;
+
+  // Whether the process runs elevated, as administrator (TokenElevation), or
+  // nothing when its token cannot be read.
+  virtual std::optional<bool> is_elevated(ProcessId pid) = 0;
 };
 
 }  // namespace tessaron

@@ -62,6 +62,12 @@ class WindowSystem {
   virtual bool is_desktop(WindowHandle window) = 0;
   // GetCurrentProcessId.
   virtual ProcessId current_process_id() = 0;
+  // The process of the frame's child window of class "Windows.UI.Core.CoreWindow"
+  // (FindWindowExW): the store app a frame window shows, or nothing.
+  virtual std::optional<ProcessId> core_window_process(WindowHandle frame) = 0;
+  // The window's application id (SHGetPropertyStoreForWindow,
+  // PKEY_AppUserModel_ID), or nothing when it has none or cannot be read.
+  virtual std::optional<std::u16string> app_id(WindowHandle window) = 0;
 };
 
 }  // namespace tessaron

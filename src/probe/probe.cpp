@@ -76,7 +76,7 @@ bool write_png(const std::filesystem::path& path, const RgbaImage& image, std::o
 }
 
 int list_command(DesktopPlatform desktop, std::ostream& out) {
-  ProcessNameCache names;
+  ListingCache names;
   for (const auto& w : list_windows(desktop.windows, desktop.processes, names)) {
     out << printable(w.title) << '\t' << printable(w.process_name) << '\t' << w.hwnd << '\t' << w.pid << '\n';
   }
@@ -186,7 +186,7 @@ int timing_command(DesktopPlatform desktop, const std::string& rounds_text, std:
   using Clock = std::chrono::steady_clock;
   const auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
 
-  ProcessNameCache names;
+  ListingCache names;
   auto start = Clock::now();
   const auto listed = list_windows(desktop.windows, desktop.processes, names).size();
   const double first = micros(Clock::now() - start);

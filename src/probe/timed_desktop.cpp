@@ -69,6 +69,16 @@ bool TimedWindowSystem::is_desktop(WindowHandle window) {
 
 ProcessId TimedWindowSystem::current_process_id() { return inner_.current_process_id(); }
 
+std::optional<ProcessId> TimedWindowSystem::core_window_process(WindowHandle frame) {
+  const TimedStep step(&times_, "window: FindWindowExW CoreWindow");
+  return inner_.core_window_process(frame);
+}
+
+std::optional<std::u16string> TimedWindowSystem::app_id(WindowHandle window) {
+  const TimedStep step(&times_, "window: PKEY_AppUserModel_ID");
+  return inner_.app_id(window);
+}
+
 std::optional<std::u16string> TimedProcessSystem::image_path(ProcessId pid) {
   const TimedStep step(&times_, "process: image path");
   return inner_.image_path(pid);
@@ -77,6 +87,16 @@ std::optional<std::u16string> TimedProcessSystem::image_path(ProcessId pid) {
 std::optional<std::vector<ProcessId>> TimedProcessSystem::process_ids(std::size_t capacity) {
   const TimedStep step(&times_, "process: EnumProcesses");
   return inner_.process_ids(capacity);
+}
+
+std::optional<std::u16string> TimedProcessSystem::app_id(ProcessId pid) {
+  const TimedStep step(&times_, "process: GetApplicationUserModelId");
+  return inner_.app_id(pid);
+}
+
+std::optional<bool> TimedProcessSystem::is_elevated(ProcessId pid) {
+  const TimedStep step(&times_, "process: TokenElevation");
+  return inner_.is_elevated(pid);
 }
 
 }  // namespace tessaron

@@ -27,6 +27,8 @@ class TimedWindowSystem final : public WindowSystem {
   std::optional<WindowHandle> foreground_window() override;
   bool is_desktop(WindowHandle window) override;
   ProcessId current_process_id() override;
+  std::optional<ProcessId> core_window_process(WindowHandle frame) override;
+  std::optional<std::u16string> app_id(WindowHandle window) override;
 
  private:
   WindowSystem& inner_;
@@ -39,6 +41,8 @@ class TimedProcessSystem final : public ProcessSystem {
 
   std::optional<std::u16string> image_path(ProcessId pid) override;
   std::optional<std::vector<ProcessId>> process_ids(std::size_t capacity) override;
+  std::optional<std::u16string> app_id(ProcessId pid) override;
+  std::optional<bool> is_elevated(ProcessId pid) override;
 
  private:
   ProcessSystem& inner_;

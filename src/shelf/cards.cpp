@@ -148,6 +148,20 @@ ShelfElement collapsed(const WindowGroup& group, const AppConfig& config, const 
   return editable_card(button, group, editing);
 }
 
+// A window's title under its slot. A window the switch cannot move (its
+// program runs as administrator) carries a small shield before it: square
+// shoulders over a rounded point, in the system's colour for elevation.
+ShelfElement row_title(const WindowEntry& window, std::string title, float size) {
+  auto text = ui::text(std::move(title)).size(size).color(kWhite);
+  if (!window.out_of_reach) return text;
+  constexpr Color kShieldGold{0.98f, 0.78f, 0.18f, 1};
+  const float width = size * 0.75f;
+  auto shield = ui::container<ShelfMessage>(ui::space(width, size))
+                    .background(kShieldGold)
+                    .border({Color{0.45f, 0.3f, 0.0f, 1}, 1, ui::Radius(1, 1, width / 2, width / 2)});
+  return ui::row<ShelfMessage>({std::move(shield), std::move(text)}).spacing(3).align_items(ui::Alignment::Center);
+}
+
 // The box around a window's slot and title, and the button that activates
 // the window; dragged, it carries the window's executable.
 ShelfElement window_row(const WindowGroup& group, const WindowEntry& window, const AppConfig& config,
@@ -307,9 +321,8 @@ ShelfElement expanded_card(const WindowGroup& group, const AppConfig& config, st
                  .width(ui::Length::fill())
                  .height(slot_height)
                  .id(window_slot_key(group.id, i)),
-             ui::text(text::truncate_chars(text::clean_title(window.title), config.title_max_length, title_keep))
-                 .size(11)
-                 .color(kWhite)})
+             row_title(window,
+                       text::truncate_chars(text::clean_title(window.title), config.title_max_length, title_keep), 11)})
             .spacing(3);
     body.push(window_row(group, window, config, content, 5, ui::Length::fill(), editing));
   }
@@ -346,10 +359,10 @@ ShelfElement expanded_top_panel(const WindowGroup& group, const AppConfig& confi
                             .width(slot_width)
                             .height(ui::Length::fill())
                             .id(window_slot_key(group.id, i)),
-                        ui::text(text::truncate_chars(text::clean_title(window.title), config.title_max_length + 3,
-                                                      std::size_t{config.title_max_length} + 1))
-                            .size(10)
-                            .color(kWhite)})
+                        row_title(window,
+                                  text::truncate_chars(text::clean_title(window.title), config.title_max_length + 3,
+                                                       std::size_t{config.title_max_length} + 1),
+                                  10)})
                        .spacing(2);
     items.push(window_row(group, window, config, content, 4, ui::Length::shrink(), editing));
   }

@@ -172,6 +172,12 @@ void Worker::poll() {
     if (ended_) return;
   }
   dirty_ = dirty_ || changed || switched || followed;
+  for (const WindowHandle window : std::exchange(tracker_.newly_out_of_reach, {})) {
+    const auto listed = tracker_.window_map.find(window);
+    log::info(log::kCore, "[switch] A window of a program run as administrator; switches leave it where it is",
+              {{"hwnd", window},
+               {"process", listed == tracker_.window_map.end() ? std::string() : listed->second.process_name}});
+  }
   // Peek and hide follow the cursor only while auto-hide is on.
   if (auto_hide) {
     const TimedStep step(profile, "cursor test");

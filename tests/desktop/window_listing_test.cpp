@@ -34,7 +34,7 @@ class WindowListing : public ::testing::Test {
   }
 
   FakeDesktop desktop;
-  ProcessNameCache names;
+  ListingCache names;
 };
 
 TEST_F(WindowListing, FilterVerdictsInTestOrder) {
@@ -87,11 +87,11 @@ TEST_F(WindowListing, FilterVerdictsInTestOrder) {
     window.pid = kNotepad;
     c.shape(window);
     const auto handle = desktop.add_window(window);
-    ProcessNameCache fresh;
+    ListingCache fresh;
     const auto screened = screen_window(desktop, desktop, fresh, handle);
     EXPECT_EQ(screened.verdict, c.verdict) << c.what;
     // The person's exclusions act as the built-in ones, in the same place among the tests.
-    ProcessNameCache again;
+    ListingCache again;
     const std::vector<std::string> excluded{"Notepad.EXE"};
     const auto person = screen_window(desktop, desktop, again, handle, excluded);
     const bool reaches_the_name_test =
@@ -116,7 +116,7 @@ TEST_F(WindowListing, ProcessesAreNotQueriedForWindowsDroppedEarlier) {
   desktop.add_window(tool);
   EXPECT_TRUE(list_windows(desktop, desktop, names).empty());
   EXPECT_EQ(desktop.process_opens(), 0u);
-  EXPECT_TRUE(names.empty());
+  EXPECT_TRUE(names.processes.empty());
 }
 
 TEST_F(WindowListing, AProgramWhosePathIsLongerThanMaxPathIsNamed) {
@@ -176,7 +176,7 @@ TEST_F(WindowListing, ListsInEnumerationOrderWithTheProcessNameAsReported) {
 TEST_F(WindowListing, AnUnresolvedProcessStaysUnlistedForTheLifeOfTheCache) {
   desktop.add_app_window(kLocked, "Protected");
   EXPECT_TRUE(list_windows(desktop, desktop, names).empty());
-  EXPECT_EQ(names.at(kLocked), "");
+  EXPECT_EQ(names.processes.at(kLocked).name, "");
   // The process becomes readable, but the empty name is remembered.
   desktop.add_process(kLocked, "C:\\protected.exe");
   EXPECT_TRUE(list_windows(desktop, desktop, names).empty());
@@ -199,12 +199,12 @@ TEST_F(WindowListing, AProcessIdTakenOverByANewProgramIsAskedAgain) {
   };
   for (const Case c : {Case{""}, Case{"C:\\Tools\\old.exe"}}) {
     FakeDesktop fresh;
-    ProcessNameCache cache;
+    ListingCache cache;
     constexpr ProcessId kReused = 77;
     if (*c.first_answer) fresh.add_process(kReused, c.first_answer);
     const auto first = fresh.add_app_window(kReused, "first");
     list_windows(fresh, fresh, cache);
-    EXPECT_EQ(cache.at(kReused), *c.first_answer ? "old.exe" : "") << c.first_answer;
+    EXPECT_EQ(cache.processes.at(kReused).name, *c.first_answer ? "old.exe" : "") << c.first_answer;
 
     // The first program ends with its window; a new one starts under the same id.
     fresh.close_window(first);
@@ -227,12 +227,12 @@ TEST_F(WindowListing, TheNameCacheKeepsOnlyProcessesThatStillOwnAWindow) {
   const auto hidden = desktop.add_app_window(kNotepad, "hidden");
   desktop.window(hidden).visible = false;
   EXPECT_EQ(list_windows(desktop, desktop, names).size(), 40u);
-  EXPECT_EQ(names.size(), 41u);
+  EXPECT_EQ(names.processes.size(), 41u);
 
   for (std::size_t i = 1; i < windows.size(); ++i) desktop.close_window(windows[i]);
   EXPECT_EQ(list_windows(desktop, desktop, names).size(), 1u);
   // The one program left and the unreadable one, whose failure is still remembered.
-  EXPECT_EQ(names, (ProcessNameCache{{100, "app100.exe"}, {kLocked, ""}}));
+  EXPECT_EQ(names.processes, (decltype(names.processes){{100, {"app100.exe"}}, {kLocked, {}}}));
   const auto opens = desktop.process_opens();
   list_windows(desktop, desktop, names);
   EXPECT_EQ(desktop.process_opens(), opens);
@@ -263,7 +263,7 @@ TEST_F(WindowListing, LongTitlesAreCutAtTheCapacityWithoutHalfACharacter) {
     window.pid = kNotepad;
     window.title = c.title;
     fresh.add_window(window);
-    ProcessNameCache cache;
+    ListingCache cache;
     const auto listed = list_windows(fresh, fresh, cache);
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].title, c.listed) << c.title.size();
@@ -281,7 +281,7 @@ TEST_F(WindowDiff, WindowsPresentAtCreationAreNotAddedAgain) {
   const auto a = desktop.add_app_window(kNotepad, "a");
   tracker = create_tracker(desktop, desktop);
   EXPECT_EQ(tracker.window_map.size(), 1u);
-  EXPECT_TRUE(tracker.pid_names.empty());  // creation used a cache of its own
+  EXPECT_TRUE(tracker.listing_cache.processes.empty());  // creation used a cache of its own
   EXPECT_TRUE(poll().empty());
   EXPECT_EQ(tracker.window_map.at(a).title, "a");
 }

@@ -3,7 +3,9 @@
 # and a regedit: after a hotkey and after a click on a card the keyboard is in
 # the chosen group's last active window, notepad's Find dialog stays out of its
 # card and comes back with notepad, a hotkey held for two seconds switches
-# once, and a window activated with a click makes its group the active one.
+# once, a window activated with a click makes its group the active one, and a
+# window that hides itself when minimised (as programs that go to the
+# notification area do) leaves the shelf and stays hidden through switches.
 #
 #   tests/e2e/switching.sh [BUILD_DIR]     (default build/windows-cross)
 #
@@ -19,7 +21,11 @@ source "$root/tests/e2e/lib.sh"
 begin_wine_run "$0" "$build_dir"
 fresh_output "$root/build/e2e-switching"
 
+HELPER=$build_dir/wine-tests/hostile_window.exe
+[[ -f "$HELPER" ]] || { echo "missing $HELPER: build the Windows programs first (make windows)" >&2; exit 2; }
+
 NOTEPAD="Untitled - Notepad"
+TRAY="Goes to the tray"
 REGEDIT="Registry Editor"
 FIND="Find"
 
@@ -176,6 +182,33 @@ step_click_on_a_window() {
   expect 2 "the notepads left as they were" every_window_has "$NOTEPAD" iconic=0
 }
 
+tray_window_listed() {
+  SEEN="listed: $(probe windows | cut -f1 | tr '\n' ';')"
+  probe windows | grep -q "^$TRAY"$'\t'
+}
+tray_window_unlisted() { ! tray_window_listed; }
+
+# A switch away minimises the window, which then hides itself: it leaves the
+# shelf, and no later switch shows it again (only its program may).
+step_hidden_to_the_tray() {
+  need_program || return 1
+  (cd "$WORK" && timeout 300 wine "$HELPER" tray "$TRAY" >/dev/null 2>&1 &)
+  expect 20 "the tray program's window" every_window_has "$TRAY" visible=1 || return 1
+  expect 10 "listed" tray_window_listed || return 1
+  mapfile -t GROUP_LABELS < <(probe groups | grep -v $'^\t' | cut -f1)
+  local card
+  card=$(index_of hostile_window.exe) || { fail "a group for the tray program" "${GROUP_LABELS[*]}"; return 1; }
+  group_key "$card" || return 1
+  group_key "$NOTEPAD_CARD" || return 1
+  expect 5 "it hid itself once minimised" every_window_has "$TRAY" visible=0 || return 1
+  expect 5 "no longer listed" tray_window_unlisted || return 1
+  group_key "$REGEDIT_CARD" || return 1
+  group_key "$NOTEPAD_CARD" || return 1
+  sleep 1
+  expect 2 "still hidden after two more switches" every_window_has "$TRAY" visible=0 || return 1
+  say "$(screenshot tray-program-hidden)"
+}
+
 fresh_prefix tessaron-e2e-switching
 DIR=$WORK/program
 program_folder "$DIR"
@@ -196,5 +229,6 @@ run_step 2 "a click on regedit's card gives it the keyboard" step_card_click
 run_step 3 "notepad's Find dialog: not on the card, away and back with notepad" step_find_dialog
 run_step 4 "a hotkey held for two seconds switches once" step_held_hotkey
 run_step 5 "a window activated with a click makes its group the active one" step_click_on_a_window
+run_step 6 "a window hidden to the tray leaves the shelf and no switch shows it" step_hidden_to_the_tray
 cp "$LOG" "$OUT/tessaron.log" 2>/dev/null
 finish_steps "The switching test"

@@ -105,6 +105,20 @@ TEST(FakeDesktop, MinimisingActivatesTheNextWindowUnlessAskedNotTo) {
   EXPECT_EQ(desktop.foreground_window(), b);
 }
 
+// A program with normal rights cannot minimise or restore the windows of one
+// run as administrator; run as administrator itself, it can.
+TEST(FakeDesktop, ShowCommandsOnAnElevatedProgramsWindowAreRefusedUnlessWeAreElevatedToo) {
+  for (const bool we_are_elevated : {false, true}) {
+    FakeDesktop desktop;
+    desktop.add_process(7, "C:\\admin.exe");
+    desktop.set_elevated(7);
+    desktop.set_elevated(desktop.current_process_id(), we_are_elevated);
+    const auto admin = desktop.add_app_window(7, "admin");
+    EXPECT_EQ(desktop.show_window(admin, ShowCommand::MinimizeNoActivate), we_are_elevated);
+    EXPECT_EQ(desktop.is_minimized(admin), we_are_elevated);
+  }
+}
+
 // What each show command leaves of a window's size and state.
 TEST(FakeDesktop, TheStatesAShowCommandChanges) {
   struct Case {

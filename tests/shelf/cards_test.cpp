@@ -255,5 +255,30 @@ TEST(ExpandedTopPanel, SlotsAsWideAsTheShelfAllows) {
                                                               WindowClicked{4000}, WindowClicked{4001}}));
 }
 
+// Whether a title is drawn after a mark of its own (the shield) in one row.
+bool title_has_mark(const ShelfElement& card, const std::string& title) {
+  bool marked = false;
+  testing::visit(card.node(), [&](const ui::Node& n) {
+    if (n.children.size() == 2 && n.children[0]->as<ui::ContainerData>() && n.children[1]->as<ui::TextData>() &&
+        n.children[1]->as<ui::TextData>()->content == title) {
+      marked = true;
+    }
+  });
+  return marked;
+}
+
+TEST(WindowRows, AWindowOutOfTheSwitchsReachCarriesAShieldBeforeItsTitle) {
+  AppConfig config;
+  WindowGroup group = test_group(2, 2);
+  group.windows[0].title = "Registry";
+  group.windows[1].title = "Notes";
+  group.windows[0].out_of_reach = true;
+  for (const ShelfElement& card : {expanded_card(group, config, 500), expanded_top_panel(group, config)}) {
+    EXPECT_TRUE(title_has_mark(card, "Registry"));
+    EXPECT_FALSE(title_has_mark(card, "Notes"));
+    EXPECT_NE(find_text(card.node(), "Notes"), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace tessaron::shelf

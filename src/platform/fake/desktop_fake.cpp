@@ -84,8 +84,12 @@ void FakeDesktop::add_unreadable_process(ProcessId pid) {
 
 void FakeDesktop::exit_process(ProcessId pid) {
   processes_.erase(pid);
+  app_ids_.erase(pid);
+  elevated_.erase(pid);
   std::erase(process_order_, pid);
 }
+
+void FakeDesktop::set_app_id(ProcessId pid, std::string_view app_id) { app_ids_[pid] = utf16_from_utf8(app_id); }
 
 void FakeDesktop::add_file(std::string_view path, std::optional<BgraBitmap> icon) {
   files_[lower_ascii(utf16_from_utf8(path))] = FakeFile{std::move(icon)};
@@ -152,6 +156,18 @@ bool FakeDesktop::is_desktop(WindowHandle handle) {
   return w && w->desktop;
 }
 
+std::optional<ProcessId> FakeDesktop::core_window_process(WindowHandle frame) {
+  const auto* w = find(frame);
+  if (!w) return std::nullopt;
+  return w->core_window;
+}
+
+std::optional<std::u16string> FakeDesktop::app_id(WindowHandle window) {
+  const auto* w = find(window);
+  if (!w || w->app_id.empty()) return std::nullopt;
+  return w->app_id;
+}
+
 std::optional<Rect> FakeDesktop::window_rect(WindowHandle handle) {
   const auto* w = find(handle);
   if (!w) return std::nullopt;
@@ -170,6 +186,20 @@ std::optional<std::vector<ProcessId>> FakeDesktop::process_ids(std::size_t capac
   ++process_scans_;
   const auto count = std::min(capacity, process_order_.size());
   return std::vector<ProcessId>(process_order_.begin(), process_order_.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+std::optional<std::u16string> FakeDesktop::app_id(ProcessId pid) {
+  ++process_opens_;
+  if (!processes_.contains(pid)) return std::nullopt;
+  const auto it = app_ids_.find(pid);
+  if (it == app_ids_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<bool> FakeDesktop::is_elevated(ProcessId pid) {
+  if (pid != current_pid_ && !processes_.contains(pid)) return std::nullopt;
+  const auto it = elevated_.find(pid);
+  return it == elevated_.end() ? std::optional<bool>(false) : it->second;
 }
 
 bool FakeDesktop::file_exists(const std::u16string& path) {
@@ -256,15 +286,20 @@ void FakeDesktop::end_pass() {
   canvas_ = {};
 }
 
-void FakeDesktop::show_window(WindowHandle handle, ShowCommand command) {
+bool FakeDesktop::show_window(WindowHandle handle, ShowCommand command) {
   constexpr DesktopAction kActions[] = {DesktopAction::Minimize, DesktopAction::MinimizeNoActivate,
                                         DesktopAction::Restore, DesktopAction::ShowNoActivate};
   calls_.push_back({kActions[static_cast<int>(command)], handle});
+  const auto* w = find(handle);
+  if (!w) return false;
+  // User Interface Privilege Isolation: a process may not change the windows of a process with higher rights.
+  if (is_elevated(w->pid).value_or(false) && !is_elevated(current_pid_).value_or(false)) return false;
   if (defer_show_commands_) {
     deferred_.push_back({handle, command});
   } else {
     carry_out(handle, command);
   }
+  return true;
 }
 
 void FakeDesktop::carry_out_show_commands() {

@@ -45,6 +45,10 @@ struct FakeWindow {
   bool desktop = false;            // the desktop or the shell's wallpaper window
   bool answers = true;             // false: its thread stopped taking messages
   bool hidden_with_owner = false;  // hidden because its owner was minimised
+  // A store app's frame: the process of its "Windows.UI.Core.CoreWindow"
+  // child, while the app is shown in it.
+  std::optional<ProcessId> core_window;
+  std::u16string app_id;  // PKEY_AppUserModel_ID; empty when it has none
 };
 
 enum class DesktopAction { Minimize, MinimizeNoActivate, Restore, ShowNoActivate, Raise, SetForeground };
@@ -82,6 +86,10 @@ class FakeDesktop final : public WindowSystem,
   void add_unreadable_process(ProcessId pid);
   void exit_process(ProcessId pid);
   void set_current_process(ProcessId pid) { current_pid_ = pid; }
+  // A packaged process's application id.
+  void set_app_id(ProcessId pid, std::string_view app_id);
+  // The process runs as administrator; nothing: its token cannot be read.
+  void set_elevated(ProcessId pid, std::optional<bool> elevated = true) { elevated_[pid] = elevated; }
 
   // Files (paths compared case-insensitively, as the file system does) and the
   // shell icon each one yields; a file without an icon gives none.
@@ -135,10 +143,14 @@ class FakeDesktop final : public WindowSystem,
   std::optional<WindowHandle> foreground_window() override { return foreground_; }
   bool is_desktop(WindowHandle window) override;
   ProcessId current_process_id() override { return current_pid_; }
+  std::optional<ProcessId> core_window_process(WindowHandle frame) override;
+  std::optional<std::u16string> app_id(WindowHandle window) override;
 
   // ProcessSystem
   std::optional<std::u16string> image_path(ProcessId pid) override;
   std::optional<std::vector<ProcessId>> process_ids(std::size_t capacity) override;
+  std::optional<std::u16string> app_id(ProcessId pid) override;
+  std::optional<bool> is_elevated(ProcessId pid) override;
 
   // IconSource
   bool file_exists(const std::u16string& path) override;
@@ -157,7 +169,7 @@ class FakeDesktop final : public WindowSystem,
   void end_pass() override;
 
   // WindowActivation (is_minimized is shared with WindowSystem)
-  void show_window(WindowHandle window, ShowCommand command) override;
+  bool show_window(WindowHandle window, ShowCommand command) override;
   void raise_window(WindowHandle window) override;
   bool set_foreground_window(WindowHandle window) override;
 
@@ -186,7 +198,9 @@ class FakeDesktop final : public WindowSystem,
   std::unordered_map<WindowHandle, FakeWindow> windows_;
   std::vector<ProcessId> process_order_;
   std::unordered_map<ProcessId, std::optional<std::u16string>> processes_;
-  std::map<std::u16string, FakeFile> files_;  // keyed by the lower-cased path
+  std::unordered_map<ProcessId, std::u16string> app_ids_;
+  std::unordered_map<ProcessId, std::optional<bool>> elevated_;  // not given: not elevated
+  std::map<std::u16string, FakeFile> files_;                     // keyed by the lower-cased path
   std::vector<std::optional<Rect>> monitors_;
   std::vector<std::uint32_t> monitor_dpis_;
   std::optional<WindowHandle> foreground_;

@@ -7,7 +7,7 @@ namespace tessaron {
 
 bool Win32WindowActivation::is_minimized(WindowHandle window) { return IsIconic(win32::to_hwnd(window)) != FALSE; }
 
-void Win32WindowActivation::show_window(WindowHandle window, ShowCommand command) {
+bool Win32WindowActivation::show_window(WindowHandle window, ShowCommand command) {
   int show = SW_SHOWNOACTIVATE;
   switch (command) {
     case ShowCommand::Minimize: show = SW_MINIMIZE; break;
@@ -17,7 +17,7 @@ void Win32WindowActivation::show_window(WindowHandle window, ShowCommand command
   }
   // ShowWindow waits for the window's thread to carry the command out; a
   // program that stopped answering would stall the worker with it.
-  ShowWindowAsync(win32::to_hwnd(window), show);
+  return ShowWindowAsync(win32::to_hwnd(window), show) != FALSE;
 }
 
 void Win32WindowActivation::raise_window(WindowHandle window) {

@@ -25,12 +25,16 @@ class Win32WindowSystem final : public WindowSystem {
   std::optional<WindowHandle> foreground_window() override;
   bool is_desktop(WindowHandle window) override;
   ProcessId current_process_id() override;
+  std::optional<ProcessId> core_window_process(WindowHandle frame) override;
+  std::optional<std::u16string> app_id(WindowHandle window) override;
 };
 
 class Win32ProcessSystem final : public ProcessSystem {
  public:
   std::optional<std::u16string> image_path(ProcessId pid) override;
   std::optional<std::vector<ProcessId>> process_ids(std::size_t capacity) override;
+  std::optional<std::u16string> app_id(ProcessId pid) override;
+  std::optional<bool> is_elevated(ProcessId pid) override;
 };
 
 class Win32IconSource final : public IconSource {
@@ -73,7 +77,7 @@ class Win32CaptureSource final : public CaptureSource {
 class Win32WindowActivation final : public WindowActivation {
  public:
   bool is_minimized(WindowHandle window) override;
-  void show_window(WindowHandle window, ShowCommand command) override;
+  bool show_window(WindowHandle window, ShowCommand command) override;
   void raise_window(WindowHandle window) override;
   bool set_foreground_window(WindowHandle window) override;
 };

@@ -1,6 +1,8 @@
 #include <windows.h>
 // windows.h must come first.
 #include <dwmapi.h>
+#include <propsys.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <string_view>
@@ -19,6 +21,10 @@ namespace {
 // How long a window's thread may take to answer before it counts as busy. A
 // thread the system already knows as hung is given up at once.
 constexpr UINT kAnswerWaitMs = 100;
+
+// PKEY_AppUserModel_ID, spelled out so that no GUID library is needed.
+constexpr PROPERTYKEY kAppUserModelId{{0x9f4c2855, 0x9f79, 0x4B39, {0xa8, 0xd0, 0xe1, 0xd4, 0x2d, 0xe1, 0xd5, 0xf3}},
+                                      5};
 
 BOOL CALLBACK collect_window(HWND window, LPARAM list) {
   reinterpret_cast<std::vector<WindowHandle>*>(list)->push_back(from_hwnd(window));
@@ -102,5 +108,32 @@ bool Win32WindowSystem::is_desktop(WindowHandle window) {
 }
 
 ProcessId Win32WindowSystem::current_process_id() { return GetCurrentProcessId(); }
+
+std::optional<ProcessId> Win32WindowSystem::core_window_process(WindowHandle frame) {
+  const HWND core = FindWindowExW(to_hwnd(frame), nullptr, L"Windows.UI.Core.CoreWindow", nullptr);
+  if (!core) return std::nullopt;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(core, &pid);
+  if (pid == 0) return std::nullopt;
+  return pid;
+}
+
+std::optional<std::u16string> Win32WindowSystem::app_id(WindowHandle window) {
+  IPropertyStore* store = nullptr;
+  if (FAILED(SHGetPropertyStoreForWindow(to_hwnd(window), IID_IPropertyStore, reinterpret_cast<void**>(&store))) ||
+      !store) {
+    return std::nullopt;
+  }
+  std::optional<std::u16string> id;
+  PROPVARIANT value;
+  PropVariantInit(&value);
+  if (SUCCEEDED(store->GetValue(kAppUserModelId, &value)) && value.vt == VT_LPWSTR && value.pwszVal &&
+      value.pwszVal[0] != L'\0') {
+    id = std::u16string(reinterpret_cast<const char16_t*>(value.pwszVal));
+  }
+  PropVariantClear(&value);
+  store->Release();
+  return id;
+}
 
 }  // namespace tessaron

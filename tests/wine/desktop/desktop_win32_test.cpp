@@ -64,7 +64,7 @@ class Win32DesktopRules : public ::testing::Test {
 TEST_F(Win32DesktopRules, ListingFindsTheProgramsAndLeavesOutToolWindows) {
   const OwnWindow tool(L"Tessaron test tool", WS_EX_TOOLWINDOW, RGB(0, 200, 0));
   const OwnWindow canvas(L"Tessaron test canvas", 0, RGB(200, 0, 0));
-  ProcessNameCache names;
+  ListingCache names;
   const auto windows = list_windows(desktop.windows, desktop.processes, names);
 
   const auto* one = listed(windows, notepad_one_window);
@@ -85,7 +85,7 @@ TEST_F(Win32DesktopRules, ListingFindsTheProgramsAndLeavesOutToolWindows) {
   EXPECT_EQ(own->title, "Tessaron test canvas");
   EXPECT_EQ(own->process_name, "wine_desktop_tests.exe");
   // Every process was resolved once, failures included.
-  for (const auto& w : windows) EXPECT_EQ(names.at(w.pid), w.process_name);
+  for (const auto& w : windows) EXPECT_EQ(names.processes.at(w.pid).name, w.process_name);
 }
 
 TEST_F(Win32DesktopRules, TwoNotepadsFormOneGroup) {
@@ -199,7 +199,7 @@ TEST_F(Win32DesktopRules, SwitchingGroupsMinimisesAndRestoresRealWindows) {
   EXPECT_TRUE(settles([&] { return IsIconic(regedit_window) != FALSE; }));
 
   // A minimised window is still listed.
-  ProcessNameCache names;
+  ListingCache names;
   const auto windows = list_windows(desktop.windows, desktop.processes, names);
   EXPECT_NE(listed(windows, regedit_window), nullptr);
 

@@ -84,6 +84,8 @@ class ClosesBeforeTheTitle final : public WindowSystem {
   std::optional<WindowHandle> foreground_window() override { return real_.foreground_window(); }
   bool is_desktop(WindowHandle w) override { return real_.is_desktop(w); }
   ProcessId current_process_id() override { return real_.current_process_id(); }
+  std::optional<ProcessId> core_window_process(WindowHandle w) override { return real_.core_window_process(w); }
+  std::optional<std::u16string> app_id(WindowHandle w) override { return real_.app_id(w); }
 
  private:
   WindowSystem& real_;
@@ -106,6 +108,8 @@ class EndsBeforeTheName final : public ProcessSystem {
   std::optional<std::vector<ProcessId>> process_ids(std::size_t capacity) override {
     return real_.process_ids(capacity);
   }
+  std::optional<std::u16string> app_id(ProcessId pid) override { return real_.app_id(pid); }
+  std::optional<bool> is_elevated(ProcessId pid) override { return real_.is_elevated(pid); }
   int asked() const { return asked_; }
 
  private:
@@ -162,7 +166,7 @@ TEST_F(Win32HostileDesktop, AProcessThatEndsWhileItIsNamedIsLeftOutAndForgotten)
   HostileProgram program(L"pump \"Tessaron ends while named\" 2");
   const DWORD pid = program.pid();
   EndsBeforeTheName ending(desktop.processes, program);
-  ProcessNameCache names;
+  ListingCache names;
   const auto first = list_windows(desktop.windows, ending, names);
   EXPECT_EQ(ending.asked(), 1);
   // The name was asked while the process ended; whatever the system answered,
@@ -176,11 +180,11 @@ TEST_F(Win32HostileDesktop, AProcessThatEndsWhileItIsNamedIsLeftOutAndForgotten)
   // so a new program given the same id is named afresh.
   const auto second = list_windows(desktop.windows, desktop.processes, names);
   EXPECT_EQ(listed_of(second, pid), 0u);
-  EXPECT_FALSE(names.contains(pid));
+  EXPECT_FALSE(names.processes.contains(pid));
 }
 
 TEST_F(Win32HostileDesktop, ProgramsThatOpenAWindowAndEndAtOnceNeverBreakTheListing) {
-  ProcessNameCache names;
+  ListingCache names;
   std::vector<std::unique_ptr<HostileProgram>> started;
   std::vector<DWORD> pids;
   for (int i = 0; i < 12; ++i) {
@@ -197,7 +201,7 @@ TEST_F(Win32HostileDesktop, ProgramsThatOpenAWindowAndEndAtOnceNeverBreakTheList
   const auto after = list_windows(desktop.windows, desktop.processes, names);
   for (const DWORD pid : pids) {
     EXPECT_EQ(listed_of(after, pid), 0u);
-    EXPECT_FALSE(names.contains(pid));
+    EXPECT_FALSE(names.processes.contains(pid));
   }
 }
 

@@ -18,6 +18,9 @@
 //   hostile_window clicks X Y W H           a window at that rectangle that
 //                                           prints "click X Y" (screen pixels)
 //                                           for each left click it gets
+//   hostile_window tray TITLE               one window that hides itself once
+//                                           minimised, as programs that go to
+//                                           the notification area do
 //
 // TITLE "long" and "symbols" are the titles of hostile_titles.h; any other text is
 // taken as it is. EVENT names an event the program sets once its windows are
@@ -43,7 +46,13 @@ std::wstring title_for(const std::wstring& name) {
   return name;
 }
 
+constexpr const wchar_t* kHidesToTray = L"TessaronHidesToTray";
+
 LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_SIZE && wparam == SIZE_MINIMIZED && GetPropW(window, kHidesToTray)) {
+    ShowWindow(window, SW_HIDE);
+    return 0;
+  }
   if (message == WM_LBUTTONDOWN) {
     POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
     ClientToScreen(window, &at);
@@ -128,6 +137,14 @@ int main() {
     if (!target) return 2;
     SetWindowPos(target, HWND_BOTTOM, _wtoi(args[1].c_str()), _wtoi(args[2].c_str()), _wtoi(args[3].c_str()),
                  _wtoi(args[4].c_str()), SWP_NOACTIVATE);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    return 0;
+  }
+  if (args.size() == 2 && args[0] == L"tray") {
+    const HWND window = open_window(title_for(args[1]), 0);
+    if (!window) return 2;
+    SetPropW(window, kHidesToTray, reinterpret_cast<HANDLE>(1));
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
     return 0;

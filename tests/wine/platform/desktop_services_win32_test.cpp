@@ -104,6 +104,7 @@ TEST(Win32WindowSystem, AGoneWindowGivesNeutralAnswers) {
   EXPECT_EQ(windows.process_id(handle), 0u);
   EXPECT_EQ(windows.title(handle, 512), u"");
   EXPECT_EQ(windows.window_rect(handle), std::nullopt);
+  EXPECT_FALSE(Win32WindowActivation().show_window(handle, ShowCommand::Restore));
 }
 
 TEST(Win32ProcessSystem, ImagePathsAndTheProcessList) {
@@ -119,6 +120,37 @@ TEST(Win32ProcessSystem, ImagePathsAndTheProcessList) {
   const auto one = processes.process_ids(1);
   ASSERT_TRUE(one);
   EXPECT_LE(one->size(), 1u);
+}
+
+// A store app's frame holds the app's CoreWindow as a child; an ordinary
+// process is unpackaged and has no application id.
+TEST(Win32WindowSystem, TheStoreAppQueriesFindTheCoreWindowChildAndNoIdOnAnOrdinaryProgram) {
+  static const ATOM core_class = [] {
+    WNDCLASSW c{};
+    c.lpfnWndProc = DefWindowProcW;
+    c.hInstance = GetModuleHandleW(nullptr);
+    c.lpszClassName = L"Windows.UI.Core.CoreWindow";
+    return RegisterClassW(&c);
+  }();
+  ASSERT_NE(core_class, 0);
+  const TestWindow frame(L"frame", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  const TestWindow plain(L"plain", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  const HWND core = CreateWindowExW(0, L"Windows.UI.Core.CoreWindow", L"app", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50,
+                                    frame.handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(core);
+  Win32WindowSystem windows;
+  EXPECT_EQ(windows.core_window_process(from_hwnd(frame.handle())), GetCurrentProcessId());
+  EXPECT_EQ(windows.core_window_process(from_hwnd(plain.handle())), std::nullopt);
+  EXPECT_EQ(windows.app_id(from_hwnd(plain.handle())), std::nullopt);
+  Win32ProcessSystem processes;
+  EXPECT_EQ(processes.app_id(GetCurrentProcessId()), std::nullopt);
+  DestroyWindow(core);
+}
+
+TEST(Win32ProcessSystem, TheElevationOfThisProcessCanBeReadAndThatOfNoProcessCannot) {
+  Win32ProcessSystem processes;
+  EXPECT_TRUE(processes.is_elevated(GetCurrentProcessId()).has_value());
+  EXPECT_EQ(processes.is_elevated(0xFFFFFFF0u), std::nullopt);
 }
 
 TEST(Win32IconSource, ShellIconOfAnExecutable) {
@@ -253,7 +285,7 @@ TEST(Win32WindowActivation, MinimisesRestoresAndActivates) {
   const TestWindow window(L"activation", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   Win32WindowActivation activation;
   const auto handle = from_hwnd(window.handle());
-  activation.show_window(handle, ShowCommand::Minimize);
+  EXPECT_TRUE(activation.show_window(handle, ShowCommand::Minimize));
   EXPECT_TRUE(activation.is_minimized(handle));
   activation.show_window(handle, ShowCommand::Restore);
   EXPECT_FALSE(activation.is_minimized(handle));
