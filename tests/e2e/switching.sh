@@ -192,13 +192,12 @@ tray_window_unlisted() { ! tray_window_listed; }
 # shelf, and no later switch shows it again (only its program may).
 step_hidden_to_the_tray() {
   need_program || return 1
+  log_mark
   (cd "$WORK" && timeout 300 wine "$HELPER" tray "$TRAY" >/dev/null 2>&1 &)
   expect 20 "the tray program's window" every_window_has "$TRAY" visible=1 || return 1
   expect 10 "listed" tray_window_listed || return 1
-  mapfile -t GROUP_LABELS < <(probe groups | grep -v $'^\t' | cut -f1)
-  local card
-  card=$(index_of hostile_window.exe) || { fail "a group for the tray program" "${GROUP_LABELS[*]}"; return 1; }
-  group_key "$card" || return 1
+  # It opened in front, so its group is the active one: the switch minimises it.
+  expect 5 "its group active" log_since_has "group=hostile_window.exe" || return 1
   group_key "$NOTEPAD_CARD" || return 1
   expect 5 "it hid itself once minimised" every_window_has "$TRAY" visible=0 || return 1
   expect 5 "no longer listed" tray_window_unlisted || return 1
