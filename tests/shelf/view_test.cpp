@@ -208,6 +208,8 @@ TEST_F(ShelfViewLayout, ExpandedWindowSlotsAndThePreview) {
     state.groups[i].activity_age_secs = i * 10;
   }
   state.groups[0].windows[0].title = "Inbox \u2014 Mail";
+  state.groups[0].windows[1].title = "Run as administrator";
+  state.groups[0].windows[1].out_of_reach = true;  // its shield takes no height from the slot
   state.groups[0].is_active = true;
   state.expanded = true;
   state.expanded_group = state.groups[0].id;
