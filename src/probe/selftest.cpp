@@ -272,7 +272,8 @@ CheckResult check_keyboard_layout(SelfTestServices& s, const HotkeyTable& hotkey
   for (const auto& binding : bindings) {
     if (auto why = hotkey_refusal(binding.modifiers, binding.key, &s.keyboard)) refused.push_back(std::move(*why));
   }
-  const auto checked = fmt::format("{} hotkeys on {} layouts", bindings.size(), layouts.size());
+  const auto checked = fmt::format("{} hotkey{} on {} layout{}", bindings.size(), bindings.size() == 1 ? "" : "s",
+                                   layouts.size(), layouts.size() == 1 ? "" : "s");
   if (refused.empty()) return {name, Verdict::Pass, checked + ": none types a character"};
   std::string figure = checked + ": ";
   for (std::size_t i = 0; i < refused.size(); ++i) figure += (i == 0 ? "" : "; ") + refused[i];

@@ -293,7 +293,7 @@ TEST(SelfTestChecks, KeyboardLayout) {
   expect_verdicts("keyboard layout", with(starter),
                   {{"Alt+Shift on a German layout",
                     [](Machine& m) { m.keyboard.emplace(std::vector<FakeLayout>{german_layout()}); }, Verdict::Pass,
-                    "2 hotkeys on 1 layouts: none types a character"},
+                    "2 hotkeys on 1 layout: none types a character"},
                    {"no layout read", [](Machine& m) { m.keyboard.emplace(std::vector<FakeLayout>{}); },
                     Verdict::Unknown, "no keyboard layout"}});
   expect_verdicts("keyboard layout", with(altgr),
