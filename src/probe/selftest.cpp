@@ -248,13 +248,11 @@ CheckResult check_monitors(SelfTestServices& s) {
   const char* name = "monitors";
   const auto monitors = enumerate_monitors(s.desktop.monitors);
   if (monitors.empty()) return {name, Verdict::Fail, "no monitor could be read"};
-  std::vector<std::string> parts;
-  for (const auto& m : monitors) {
-    parts.push_back(
-        fmt::format("{}x{} at ({},{}) {}{}", m.width, m.height, m.x, m.y, percent(m.dpi), m.primary ? " primary" : ""));
-  }
   std::string figure = fmt::format("{}: ", monitors.size());
-  for (std::size_t i = 0; i < parts.size(); ++i) figure += (i == 0 ? "" : "; ") + parts[i];
+  for (const auto& m : monitors) {
+    figure += fmt::format("{}{}x{} at ({},{}) {}{}", m.index == 0 ? "" : "; ", m.width, m.height, m.x, m.y,
+                          percent(m.dpi), m.primary ? " primary" : "");
+  }
   const auto primaries =
       std::count_if(monitors.begin(), monitors.end(), [](const MonitorInfo& m) { return m.primary; });
   if (primaries != 1) return {name, Verdict::Fail, figure + fmt::format("; {} marked primary", primaries)};

@@ -195,7 +195,7 @@ void Worker::poll() {
   // the shelf is dragged they would trail behind it, so they wait until it lands.
   if (shelf_window_ && !dragging()) {
     const TimedStep step(profile, "thumbnail upkeep");
-    dirty_ = update_thumbnails(expansion) || dirty_;
+    dirty_ = update_thumbnails(expansion, SnapshotLine::Sampled) || dirty_;
   }
   // A snapshot goes out when something changed, and every eighth poll anyway,
   // so the shelf's "seconds ago" figures move on.
@@ -412,7 +412,7 @@ void Worker::send_groups(SnapshotLine line) {
   send(UpdateGroups{std::move(snapshot), edits_.undoable_edit(), edits_.edit_count()});
 }
 
-bool Worker::update_thumbnails(bool expansion_changed) {
+bool Worker::update_thumbnails(bool expansion_changed, SnapshotLine line) {
   // Copies only: no lock is held while the compositor is called.
   const SlotBounds bounds = launch_.shared->bounds.load().value_or(SlotBounds{});
   const auto expanded = launch_.shared->expanded.load().value_or(std::nullopt);
@@ -426,7 +426,7 @@ bool Worker::update_thumbnails(bool expansion_changed) {
   // written when what the poll did changes.
   if (expanded) {
     log_when_changed(last_updating_line_, lines.updating);
-  } else if (poll_count_ % 8 == 0) {
+  } else if (line == SnapshotLine::Sampled && poll_count_ % 8 == 0) {
     log::info(log::kCore, lines.updating);
   }
   if (choice.keep_old_thumbnails) {
@@ -452,7 +452,7 @@ void Worker::place_thumbnails_now() {
   const bool expansion = expansion_changed();
   expansion_between_polls_ = expansion_between_polls_ || expansion;
   // The shelf stops drawing the still pictures of windows that went live, and draws those that did not.
-  if (update_thumbnails(expansion)) send_snapshot(SnapshotLine::Quiet);
+  if (update_thumbnails(expansion, SnapshotLine::Quiet)) send_snapshot(SnapshotLine::Quiet);
 }
 
 void Worker::log_when_changed(std::string& last, std::string line) {

@@ -149,8 +149,9 @@ class Worker {
   // executable, and a new card should not wait for its icon.
   void send_snapshot(SnapshotLine line = SnapshotLine::Sampled);
   void send_groups(SnapshotLine line);
-  // True when the set of windows with a live thumbnail changed.
-  bool update_thumbnails(bool expansion_changed);
+  // True when the set of windows with a live thumbnail changed. Its sampled
+  // "[bg-thumb] Updating" line is the poll's; between polls it is not written.
+  bool update_thumbnails(bool expansion_changed, SnapshotLine line);
   // Between polls, when the shelf stored slots that moved.
   void place_thumbnails_now();
   // A "[bg-thumb]" line, written only when it differs from the last one of its kind.
