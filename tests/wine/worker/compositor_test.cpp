@@ -48,7 +48,8 @@ class TestWindow {
 };
 
 TEST(Win32Compositor, PropertiesRecordIsPackedWithDestinationOpacityVisibleAndClientAreaOnly) {
-  const auto p = thumbnail_properties({.destination = {10, 20, 300, 150}, .opacity = 180});
+  const auto p = thumbnail_properties(
+      {.destination = {10, 20, 300, 150}, .source = std::nullopt, .opacity = 180, .visible = true});
   EXPECT_EQ(sizeof(p), 45u);
   EXPECT_EQ(offsetof(DWM_THUMBNAIL_PROPERTIES, opacity), 36u);
   EXPECT_EQ(offsetof(DWM_THUMBNAIL_PROPERTIES, fVisible), 37u);
@@ -66,14 +67,16 @@ TEST(Win32Compositor, PropertiesRecordIsPackedWithDestinationOpacityVisibleAndCl
 // A picture cut to the part of its card in view names the source's matching
 // part; one scrolled away is hidden.
 TEST(Win32Compositor, PropertiesRecordCarriesTheSourcePartAndHiding) {
-  const auto cut = thumbnail_properties({.destination = {6, 120, 100, 34}, .source = Rect{0, 32, 200, 68}});
+  const auto cut = thumbnail_properties(
+      {.destination = {6, 120, 100, 34}, .source = Rect{0, 32, 200, 68}, .opacity = 255, .visible = true});
   EXPECT_EQ(cut.dwFlags, 0x1Fu);  // with DWM_TNP_RECTSOURCE
   EXPECT_EQ(cut.rcSource.left, 0);
   EXPECT_EQ(cut.rcSource.top, 32);
   EXPECT_EQ(cut.rcSource.right, 200);
   EXPECT_EQ(cut.rcSource.bottom, 100);
   EXPECT_EQ(cut.rcDestination.bottom, 154);
-  const auto hidden = thumbnail_properties({.destination = {}, .visible = false});
+  const auto hidden =
+      thumbnail_properties({.destination = {}, .source = std::nullopt, .opacity = 255, .visible = false});
   EXPECT_EQ(hidden.dwFlags & DWM_TNP_VISIBLE, static_cast<DWORD>(DWM_TNP_VISIBLE));
   EXPECT_EQ(hidden.fVisible, FALSE);
 }
