@@ -19,7 +19,9 @@ namespace {
 // 500 windows in 50 groups of 10, every source composed, nothing moving.
 void BM_ThumbnailUpdateIdle500Windows(benchmark::State& state) {
   FakeCompositor compositor;
-  ThumbnailManager manager(compositor);
+  // The sources are not windows of this desktop: none is minimised.
+  FakeDesktop desktop;
+  ThumbnailManager manager(compositor, desktop);
   std::vector<ThumbnailSlot> slots;
   std::vector<SlotRect> bounds;
   WindowHandle next = 1;

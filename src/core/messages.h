@@ -106,6 +106,12 @@ struct RegisterThumbnailsAgain {
   friend bool operator==(const RegisterThumbnailsAgain&, const RegisterThumbnailsAgain&) = default;
 };
 
+// The shelf stored slot rectangles that moved: the worker places the
+// thumbnails now rather than at its next poll, so they follow the cards.
+struct PlaceThumbnails {
+  friend bool operator==(const PlaceThumbnails&, const PlaceThumbnails&) = default;
+};
+
 // The shell says a full-screen window opened or closed somewhere: the worker
 // looks at the shelf's monitor now rather than at its next poll.
 struct CheckFullScreen {
@@ -113,7 +119,7 @@ struct CheckFullScreen {
 };
 
 using WorkerCommand = std::variant<SwitchToGroup, ActivateWindow, HotkeyRecording, GroupEdit, UndoGroupEdit,
-                                   RegisterThumbnailsAgain, CheckFullScreen>;
+                                   RegisterThumbnailsAgain, CheckFullScreen, PlaceThumbnails>;
 
 // The messages the worker (and the shell, through the shelf window) sends to the shelf's inbox.
 struct UpdateGroups {

@@ -26,7 +26,37 @@ bool is_window_slot_key(std::string_view key);
 // a longer one (a group id) by its first 8 and "...".
 std::string short_slot_key(std::string_view key);
 
-using SlotBounds = std::map<std::string, Rect>;
+// Where a slot lies in the shelf window's client pixels: its whole rectangle,
+// and the part of it in view, inside the strip's scrolled viewport (none when
+// it is scrolled away or not laid out).
+struct SlotArea {
+  Rect whole;
+  // The part in view when the viewport cuts the slot; nothing: all of it.
+  std::optional<Rect> cut{};
+  // False when the slot is scrolled away or not laid out.
+  bool in_view = true;
+
+  SlotArea() = default;
+  // A slot wholly in view.
+  SlotArea(Rect rect) : whole(rect) {}  // NOLINT: a measured rectangle is a slot shown whole
+  SlotArea(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) : whole{x, y, width, height} {}
+  SlotArea(Rect whole_rect, std::optional<Rect> cut_part, bool shown)
+      : whole(whole_rect), cut(cut_part), in_view(shown) {}
+
+  // The area with `visible` of `whole` in view, nothing of it when none.
+  static SlotArea of(Rect whole, std::optional<Rect> visible) {
+    if (!visible) return {whole, std::nullopt, false};
+    return {whole, *visible == whole ? std::nullopt : visible, true};
+  }
+  std::optional<Rect> visible() const {
+    if (!in_view) return std::nullopt;
+    return cut.value_or(whole);
+  }
+
+  friend bool operator==(const SlotArea&, const SlotArea&) = default;
+};
+
+using SlotBounds = std::map<std::string, SlotArea>;
 
 // The state both threads touch. Start-up creates one and hands a shared
 // reference to the worker and to the shelf.

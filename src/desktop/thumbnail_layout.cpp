@@ -47,4 +47,39 @@ ThumbnailPlacement place_thumbnail(Rect slot, std::size_t index, std::size_t cou
   };
 }
 
+namespace {
+
+// Where `offset` of `length` destination pixels falls in `source_length` source pixels, rounded.
+std::int32_t to_source(std::int64_t offset, std::int64_t length, std::int32_t source_length) {
+  return static_cast<std::int32_t>((offset * source_length + length / 2) / length);
+}
+
+}  // namespace
+
+ThumbnailView view_in(const ThumbnailPlacement& placement, const std::optional<Rect>& visible, SourceSize source) {
+  const ThumbnailView hidden{.destination = {}, .source = std::nullopt, .opacity = placement.opacity, .visible = false};
+  const Rect& whole = placement.destination;
+  if (!visible || whole.width <= 0 || whole.height <= 0) return hidden;
+  const auto shown = intersection(whole, *visible);
+  if (!shown) return hidden;
+  const bool known = source.width > 0 && source.height > 0;
+  if (*shown == whole) {
+    return {.destination = whole,
+            .source = known ? std::optional<Rect>(Rect{0, 0, source.width, source.height}) : std::nullopt,
+            .opacity = placement.opacity,
+            .visible = true};
+  }
+  if (!known) return hidden;
+  const std::int32_t left = to_source(shown->x - whole.x, whole.width, source.width);
+  const std::int32_t top = to_source(shown->y - whole.y, whole.height, source.height);
+  const std::int32_t right = to_source(std::int64_t{shown->x} + shown->width - whole.x, whole.width, source.width);
+  const std::int32_t bottom = to_source(std::int64_t{shown->y} + shown->height - whole.y, whole.height, source.height);
+  // A sliver narrower than one source pixel has nothing to show.
+  if (right <= left || bottom <= top) return hidden;
+  return {.destination = *shown,
+          .source = Rect{left, top, right - left, bottom - top},
+          .opacity = placement.opacity,
+          .visible = true};
+}
+
 }  // namespace tessaron

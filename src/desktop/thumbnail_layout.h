@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "core/geometry.h"
 #include "platform/compositor.h"
@@ -35,5 +36,14 @@ bool slot_holds_thumbnails(Rect slot);
 // `source` pixels; a zero or negative component means the size is not known yet.
 // `slot` must hold thumbnails.
 ThumbnailPlacement place_thumbnail(Rect slot, std::size_t index, std::size_t count, SourceSize source);
+
+// What the compositor is told for `placement` when only `visible` of its slot
+// is in view (none: the slot is scrolled away). The compositor draws above the
+// shelf's own pixels, wherever it is told, so a picture partly out of view is
+// cut to the part in view, and the source to the part that maps there. The
+// cut is made in `source`'s pixels, the size the compositor reports; while it
+// reports none, a picture that would need cutting is hidden. A whole picture
+// shows the whole source, said again so that an earlier cut does not linger.
+ThumbnailView view_in(const ThumbnailPlacement& placement, const std::optional<Rect>& visible, SourceSize source);
 
 }  // namespace tessaron

@@ -20,6 +20,18 @@ struct SourceSize {
   friend bool operator==(const SourceSize&, const SourceSize&) = default;
 };
 
+// What the compositor is told to show of one thumbnail (its properties record).
+struct ThumbnailView {
+  // Where the picture goes, in client pixels of the destination window.
+  Rect destination;
+  // The part of the source shown there, in the source's pixels; nothing: all of it.
+  std::optional<Rect> source;
+  std::uint8_t opacity = 255;
+  bool visible = true;
+
+  friend bool operator==(const ThumbnailView&, const ThumbnailView&) = default;
+};
+
 class Compositor {
  public:
   Compositor() = default;
@@ -31,10 +43,9 @@ class Compositor {
   virtual std::optional<ThumbnailHandle> register_thumbnail(WindowHandle destination, WindowHandle source) = 0;
   // The source's current size in pixels, as the compositor reports it; nothing when the query fails.
   virtual std::optional<SourceSize> query_source_size(ThumbnailHandle thumbnail) = 0;
-  // Shows the source's client area, visible, at `destination` (client pixels of the
-  // destination window) with the given opacity. A refused placement shows nothing
-  // new; no caller can do better than wait for the next change, so none is told.
-  virtual void place_thumbnail(ThumbnailHandle thumbnail, Rect destination, std::uint8_t opacity) = 0;
+  // Shows the source's client area as `view` says, until told otherwise; false
+  // when the compositor refused, as it does for a registration that died with it.
+  virtual bool place_thumbnail(ThumbnailHandle thumbnail, const ThumbnailView& view) = 0;
   virtual void unregister_thumbnail(ThumbnailHandle thumbnail) = 0;
   // Makes the compositor recompose `window`'s frame, so a changed set of thumbnails shows at once.
   virtual void refresh_frame(WindowHandle window) = 0;

@@ -54,6 +54,10 @@ class WindowSystem {
   virtual bool answers_messages(WindowHandle window) = 0;
   // GetWindowRect, or nothing on failure.
   virtual std::optional<Rect> window_rect(WindowHandle window) = 0;
+  // The rectangle the window has when restored (GetWindowPlacement's
+  // rcNormalPosition, in workspace coordinates, so only its size is the
+  // screen's), which a minimised window keeps; nothing on failure.
+  virtual std::optional<Rect> restored_rect(WindowHandle window) = 0;
   // GetForegroundWindow, or nothing when no window is in the foreground.
   virtual std::optional<WindowHandle> foreground_window() = 0;
   // The desktop itself or the shell's wallpaper window (GetDesktopWindow,

@@ -57,6 +57,11 @@ std::optional<Rect> TimedWindowSystem::window_rect(WindowHandle window) {
   return inner_.window_rect(window);
 }
 
+std::optional<Rect> TimedWindowSystem::restored_rect(WindowHandle window) {
+  const TimedStep step(&times_, "window: GetWindowPlacement");
+  return inner_.restored_rect(window);
+}
+
 std::optional<WindowHandle> TimedWindowSystem::foreground_window() {
   const TimedStep step(&times_, "window: GetForegroundWindow");
   return inner_.foreground_window();

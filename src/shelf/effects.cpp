@@ -87,10 +87,10 @@ ShelfTask store_shelf_window(const ShelfState& state, WindowHandle handle) {
   });
 }
 
-ShelfTask store_slot_bounds(const ShelfState& state, std::string key, Rect rect) {
-  StoreSlotBounds store{std::move(key), rect};
+ShelfTask store_slot_bounds(const ShelfState& state, std::string key, SlotArea area) {
+  StoreSlotBounds store{std::move(key), area};
   return effect(store, [shared = state.shared, store] {
-    if (shared) shared->bounds.modify([&](SlotBounds& bounds) { bounds[store.key] = store.rect; });
+    if (shared) shared->bounds.modify([&](SlotBounds& bounds) { bounds[store.key] = store.area; });
     return no_answer();
   });
 }

@@ -64,10 +64,10 @@ struct StoreShelfWindow {
   WindowHandle handle = 0;
   friend bool operator==(const StoreShelfWindow&, const StoreShelfWindow&) = default;
 };
-// One slot's rectangle in whole pixels, for the worker's thumbnails.
+// One slot's area in whole pixels, for the worker's thumbnails.
 struct StoreSlotBounds {
   std::string key;
-  Rect rect;
+  SlotArea area;
   friend bool operator==(const StoreSlotBounds&, const StoreSlotBounds&) = default;
 };
 // first_run_complete = true in config.toml in `directory`; the patch logs its own failure.
@@ -108,7 +108,7 @@ ShelfTask store_auto_hide(const ShelfState& state);
 ShelfTask store_icon_only(const ShelfState& state);
 ShelfTask store_shelf_shown(const ShelfState& state);
 ShelfTask store_shelf_window(const ShelfState& state, WindowHandle handle);
-ShelfTask store_slot_bounds(const ShelfState& state, std::string key, Rect rect);
+ShelfTask store_slot_bounds(const ShelfState& state, std::string key, SlotArea area);
 ShelfTask mark_first_run_complete(const ShelfState& state);
 ShelfTask reserve_edge(const ShelfState& state, const EdgeRequest& request);
 ShelfTask release_edge(const ShelfState& state);

@@ -39,11 +39,16 @@ struct Tick {
   ui::Instant at;
   friend bool operator==(const Tick&, const Tick&) = default;
 };
-// The answer to one slot's visible-bounds query.
+// The answer to one slot's bounds query: its whole rectangle and the part in
+// view; nothing when the slot is not laid out.
 struct SlotBoundsMeasured {
   std::string key;
-  std::optional<ui::Rectangle> rect;
+  std::optional<ui::WidgetBounds> bounds;
   friend bool operator==(const SlotBoundsMeasured&, const SlotBoundsMeasured&) = default;
+};
+// The shelf window's view was laid out anew: its slots may have moved.
+struct ShelfLaidOut {
+  friend bool operator==(const ShelfLaidOut&, const ShelfLaidOut&) = default;
 };
 struct DismissWelcome {
   friend bool operator==(const DismissWelcome&, const DismissWelcome&) = default;
@@ -142,6 +147,6 @@ using ShelfMessage =
     std::variant<GroupClicked, WindowClicked, Tick, SlotBoundsMeasured, DismissWelcome, ShelfWindowReady, TickInputs,
                  InboxArrived, SettingsRequested, PreviewWidth, ChangePlacement, SystemChanged, MonitorsRead,
                  EditRequested, UndoRequested, RenameStarted, RenameTyped, RenameSubmitted, RenameCancelled,
-                 CardMenuRequested, EdgeGranted>;
+                 CardMenuRequested, EdgeGranted, ShelfLaidOut>;
 
 }  // namespace tessaron::shelf

@@ -27,6 +27,13 @@ ShelfSubscription subscription(const ShelfState& state) {
   }
   sources.push_back(
       ui::system_changes([](const ui::SystemChange& c) { return std::optional<ShelfMessage>(SystemChanged{c}); }));
+  // The slots are measured after every layout that may have moved them (a
+  // scroll, an expansion, a resize, new cards), so the live pictures follow
+  // the cards in the same round rather than at the next tick.
+  sources.push_back(ui::laid_out([shelf = state.shelf_window](ui::WindowId id) -> std::optional<ShelfMessage> {
+    if (id != shelf) return std::nullopt;
+    return ShelfLaidOut{};
+  }));
   return ShelfSubscription::batch(std::move(sources));
 }
 

@@ -47,25 +47,28 @@ ShelfTask query_bounds(ShelfState& state) {
   }
   std::vector<ShelfTask> queries;
   queries.reserve(keys.size());
-  // Every tick asks again: each key moves into its query rather than being copied.
+  state.bounds_awaited += keys.size();
+  // Every layout asks again: each key moves into its query rather than being copied.
   for (auto& key : keys) {
     std::string widget = key;
-    queries.push_back(ui::visible_bounds(std::move(widget), [key = std::move(key)](std::optional<ui::Rectangle> rect) {
-      return ShelfMessage(SlotBoundsMeasured{key, rect});
+    queries.push_back(ui::widget_bounds(std::move(widget), [key = std::move(key)](std::optional<ui::WidgetBounds> b) {
+      return ShelfMessage(SlotBoundsMeasured{key, b});
     }));
   }
   return ShelfTask::batch(std::move(queries));
 }
 
-ShelfTask handle_slot_bounds(ShelfState& state, const std::string& key, const std::optional<ui::Rectangle>& rect) {
+namespace {
+
+// The "[bounds]" line for an answer, written only when it differs from the last one for the key.
+void log_answer(ShelfState& state, const std::string& key, const std::optional<ui::Rectangle>& rect) {
   const char* container = is_window_slot_key(key) ? "true" : "false";
-  // Every tick measures every slot again; only a changed answer is worth a line.
   if (!rect) {
     if (answer_changed(state, key, std::nullopt)) {
       log::warn(log::kShelf, "[bounds] NONE for id=" + short_slot_key(key) + " expanded_container=" + container +
                                  " expanded_group=" + text::optional_short_id(state.expanded_id()));
     }
-    return {};
+    return;
   }
   const std::string logged_rect =
       "(" + whole(rect->x) + "," + whole(rect->y) + "," + whole(rect->width) + "x" + whole(rect->height) + ")";
@@ -73,12 +76,43 @@ ShelfTask handle_slot_bounds(ShelfState& state, const std::string& key, const st
     log::info(log::kShelf, "[bounds] MEASURED id=" + short_slot_key(key) + " rect=" + logged_rect +
                                " expanded_container=" + container);
   }
-  const Rect pixels = ui::whole_pixels(*rect);
-  // The shelf is the map's only writer, so an unchanged rectangle is already there.
-  const auto [entry, inserted] = state.stored_bounds.try_emplace(key, pixels);
-  if (!inserted && entry->second == pixels) return {};
-  entry->second = pixels;
-  return store_slot_bounds(state, key, pixels);
+}
+
+// The area to store for an answer: a slot not laid out keeps the whole
+// rectangle it had, shown nowhere.
+SlotArea area_of(const ShelfState& state, const std::string& key, const std::optional<ui::WidgetBounds>& bounds) {
+  if (!bounds) {
+    const auto known = state.stored_bounds.find(key);
+    return SlotArea::of(known == state.stored_bounds.end() ? Rect{} : known->second.whole, std::nullopt);
+  }
+  std::optional<Rect> visible;
+  if (bounds->visible) visible = ui::whole_pixels(*bounds->visible);
+  return SlotArea::of(ui::whole_pixels(bounds->whole), visible);
+}
+
+}  // namespace
+
+ShelfTask handle_slot_bounds(ShelfState& state, const std::string& key, const std::optional<ui::WidgetBounds>& bounds) {
+  // Every layout measures every slot again; only a changed answer is worth a line.
+  log_answer(state, key, bounds ? bounds->visible : std::nullopt);
+  std::vector<ShelfTask> tasks;
+  const SlotArea area = area_of(state, key, bounds);
+  // The shelf is the map's only writer, so an unchanged area is already there.
+  // A slot out of view is stored too: its live picture must go, not stay
+  // over whatever card took its place.
+  const auto [entry, inserted] = state.stored_bounds.try_emplace(key, area);
+  if (inserted || entry->second != area) {
+    entry->second = area;
+    state.bounds_moved = true;
+    tasks.push_back(store_slot_bounds(state, key, area));
+  }
+  if (state.bounds_awaited > 0) --state.bounds_awaited;
+  // The round's last answer: the worker places the thumbnails from the whole new layout at once.
+  if (state.bounds_awaited == 0 && state.bounds_moved) {
+    state.bounds_moved = false;
+    tasks.push_back(send_to_worker(state, PlaceThumbnails{}));
+  }
+  return ShelfTask::batch(std::move(tasks));
 }
 
 }  // namespace tessaron::shelf

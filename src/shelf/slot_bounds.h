@@ -21,11 +21,13 @@ std::vector<std::string> slot_keys(const ShelfState& state);
 // counts the query in the state.
 ShelfTask query_bounds(ShelfState& state);
 
-// A measured rectangle (truncated to whole pixels) to store under its key, when
-// it differs from the last one stored; a slot that is not visible keeps its
-// last rectangle. The "[bounds]" line is written only when the answer differs
-// from the last one logged for the key.
-ShelfTask handle_slot_bounds(ShelfState& state, const std::string& key, const std::optional<ui::Rectangle>& rect);
+// A measured slot (truncated to whole pixels: its whole rectangle and the part
+// in view) to store under its key, when it differs from the last one stored;
+// a slot out of view is stored as shown nowhere. Once the last answer of the
+// queries sent is in, a round that stored anything tells the worker to place
+// the thumbnails. The "[bounds]" line, about the part in view, is written only
+// when the answer differs from the last one logged for the key.
+ShelfTask handle_slot_bounds(ShelfState& state, const std::string& key, const std::optional<ui::WidgetBounds>& bounds);
 
 // Whether the query with this sequence number is logged: the first 20, then every 8th.
 bool query_log_due(std::uint32_t sequence);

@@ -84,10 +84,15 @@ struct ShelfState {
   // The last "[bounds]" answer logged for each slot key: the rectangle as the
   // line printed it, or nothing for NONE. An unchanged answer is not logged again.
   std::map<std::string, std::optional<std::string>> logged_bounds;
-  // The last rectangle stored for each slot key; an unchanged one is not stored again.
+  // The last area stored for each slot key; an unchanged one is not stored again.
   SlotBounds stored_bounds;
   // Bounds queries sent so far, which samples the "[query_bounds]" lines.
   std::uint32_t bounds_queries = 0;
+  // Answers still to come of the queries sent, and whether those that came
+  // stored anything: once the last is in, the worker is told to place the
+  // thumbnails, so it never places them from half a layout.
+  std::size_t bounds_awaited = 0;
+  bool bounds_moved = false;
   // Shelf renders while a group is expanded, which samples the "[view]
   // Rendering EXPANDED" lines. The view only reads the state; this count is
   // the one thing it writes.

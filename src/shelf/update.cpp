@@ -95,7 +95,7 @@ ShelfTask group_clicked(ShelfState& state, const GroupId& id, MonotonicInstant a
 
   // Even an unchanged size makes the toolkit lay the new view out.
   log::info(log::kShelf, "[expand] Forcing resize to " + number(size.width) + "x" + number(size.height) +
-                             " to trigger layout recalc (bounds query deferred to next tick)");
+                             " to trigger layout recalc (slots measured after the layout)");
   if (state.expanded) {
     for (const auto& group : state.groups) {
       if (group.id != state.expanded_group) continue;
@@ -306,7 +306,12 @@ ShelfTask handle(ShelfState& state, ShelfMessage message) {
           // Only the log's memory, the stored map and the worker's cell change:
           // every tick measures every slot, and this keeps those answers from
           // building the view a second time.
-          auto task = handle_slot_bounds(state, m.key, m.rect);
+          auto task = handle_slot_bounds(state, m.key, m.bounds);
+          task.append(ui::view_unchanged());
+          return task;
+        } else if constexpr (std::is_same_v<T, ShelfLaidOut>) {
+          // Measuring changes nothing the view draws; saying so keeps a layout from bringing another.
+          auto task = query_bounds(state);
           task.append(ui::view_unchanged());
           return task;
         } else if constexpr (std::is_same_v<T, DismissWelcome>) {

@@ -55,6 +55,21 @@ struct Rectangle {
   friend bool operator==(const Rectangle&, const Rectangle&) = default;
 };
 
+// Where a widget is: its whole rectangle, scroll offsets applied, and the part
+// of it in view (none when it is scrolled or clipped away entirely).
+struct WidgetBounds {
+  Rectangle whole;
+  std::optional<Rectangle> visible;
+
+  WidgetBounds() = default;
+  // A widget wholly in view.
+  WidgetBounds(Rectangle rect) : whole(rect), visible(rect) {}  // NOLINT: a rectangle is a widget shown whole
+  WidgetBounds(Rectangle whole_rect, std::optional<Rectangle> visible_part)
+      : whole(whole_rect), visible(visible_part) {}
+
+  friend bool operator==(const WidgetBounds&, const WidgetBounds&) = default;
+};
+
 // The rectangle in whole pixels, each value cut toward zero and held within
 // the integer's range: the one conversion from a laid-out rectangle to the
 // desktop's, so a slot stored for the compositor and the pictures fanned in

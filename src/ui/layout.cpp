@@ -412,6 +412,14 @@ std::optional<Rectangle> LayoutTree::visible_bounds(std::string_view widget_id) 
   return visible;
 }
 
+std::optional<WidgetBounds> LayoutTree::widget_bounds(std::string_view widget_id) const {
+  if (!root.node || widget_id.empty()) return std::nullopt;
+  std::optional<Rectangle> visible;
+  const LayoutNode* found = find_id_in(root, widget_id, Rectangle{0, 0, window.width, window.height}, visible);
+  if (!found) return std::nullopt;
+  return WidgetBounds{found->bounds, visible};
+}
+
 const LayoutNode* LayoutTree::find_id(std::string_view widget_id) const {
   if (!root.node || widget_id.empty()) return nullptr;
   std::optional<Rectangle> visible;

@@ -49,6 +49,9 @@ struct LayoutTree {
   // container around it and by the window; nothing when no node with this id
   // is laid out or none of it is visible. The first node with the id counts.
   std::optional<Rectangle> visible_bounds(std::string_view widget_id) const;
+  // The same node's whole rectangle with its visible part; nothing when no
+  // node with this id is laid out.
+  std::optional<WidgetBounds> widget_bounds(std::string_view widget_id) const;
 
   // The first node with this widget id, whether visible or not.
   const LayoutNode* find_id(std::string_view widget_id) const;

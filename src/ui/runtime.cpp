@@ -101,7 +101,7 @@ void RuntimeCore::run() {
     }
     drain_messages();
     refresh();
-    if (!queries_.empty()) {
+    if (!queries_.empty() || !widget_queries_.empty()) {
       answer_queries();
       continue;
     }
@@ -307,6 +307,8 @@ void RuntimeCore::execute(Action action) {
           messages_.push_back(std::move(a.message));
         } else if constexpr (std::is_same_v<A, QueryVisibleBounds>) {
           queries_.push_back(std::move(a));
+        } else if constexpr (std::is_same_v<A, QueryWidgetBounds>) {
+          widget_queries_.push_back(std::move(a));
         } else if constexpr (std::is_same_v<A, FocusInput>) {
           focus_requests_.push_back(std::move(a.widget_id));
         } else if constexpr (std::is_same_v<A, QueryNativeHandle>) {
@@ -347,6 +349,7 @@ void RuntimeCore::tell_system_change(const SystemChange& change) {
 void RuntimeCore::refresh() {
   const bool changed = state_changed_;
   state_changed_ = false;
+  std::vector<WindowId> laid_out;
   for (auto& [id, w] : windows_) {
     if (changed || !w.tree) {
       w.tree = hooks_.view(id);
@@ -364,15 +367,27 @@ void RuntimeCore::refresh() {
       w.input.sync(context(w));
       w.needs_layout = false;
       w.needs_display = true;
+      laid_out.push_back(id);
     }
   }
   if (changed) resubscribe();
+  // After the subscription follows the new state, so its listeners ask for what the state shows.
+  for (const auto id : laid_out) {
+    for (const auto& l : listeners_) {
+      if (const auto* layouts = std::get_if<LayoutListener>(&l)) {
+        if (auto m = layouts->make(id)) messages_.push_back(std::move(*m));
+      }
+    }
+  }
 }
 
 void RuntimeCore::answer_queries() {
   std::vector<QueryVisibleBounds> queries;
   queries.swap(queries_);
   for (auto& q : queries) messages_.push_back(q.reply(visible_bounds(q.widget_id, q.window)));
+  std::vector<QueryWidgetBounds> widget_queries;
+  widget_queries.swap(widget_queries_);
+  for (auto& q : widget_queries) messages_.push_back(q.reply(widget_bounds(q.widget_id)));
 }
 
 void RuntimeCore::repaint() {
@@ -485,6 +500,18 @@ std::optional<Rectangle> RuntimeCore::visible_bounds(std::string_view widget_id,
     const auto bounds = w.layout.visible_bounds(widget_id);
     if (!bounds || w.scale == 1.0f) return bounds;
     return scaled_rect(*bounds, w.scale);
+  }
+  return std::nullopt;
+}
+
+std::optional<WidgetBounds> RuntimeCore::widget_bounds(std::string_view widget_id) const {
+  for (const auto& [id, w] : windows_) {
+    auto bounds = w.layout.widget_bounds(widget_id);
+    if (!bounds) continue;
+    if (w.scale == 1.0f) return bounds;
+    bounds->whole = scaled_rect(bounds->whole, w.scale);
+    if (bounds->visible) bounds->visible = scaled_rect(*bounds->visible, w.scale);
+    return bounds;
   }
   return std::nullopt;
 }

@@ -77,6 +77,8 @@ class RuntimeCore {
   std::uint64_t updates() const { return updates_; }
   // The visible bounds the program would be answered with now, in pixels.
   std::optional<Rectangle> visible_bounds(std::string_view widget_id, std::optional<WindowId> window = {}) const;
+  // The whole and visible bounds the program would be answered with now, in pixels.
+  std::optional<WidgetBounds> widget_bounds(std::string_view widget_id) const;
 
  private:
   struct Window {
@@ -138,6 +140,7 @@ class RuntimeCore {
   std::deque<WindowEvent> events_;
   std::deque<AnyMessage> messages_;
   std::vector<QueryVisibleBounds> queries_;
+  std::vector<QueryWidgetBounds> widget_queries_;
   std::vector<std::string> focus_requests_;
   std::vector<Listener> listeners_;
   std::vector<Timer> timers_;

@@ -51,6 +51,9 @@ struct SystemChange {
 struct SystemChangeListener {
   std::function<std::optional<AnyMessage>(const SystemChange&)> make;
 };
+struct LayoutListener {
+  std::function<std::optional<AnyMessage>(WindowId)> make;
+};
 
 // A source on another thread that wakes the UI thread when it has something.
 struct WakeListener {
@@ -66,7 +69,7 @@ struct WakeListener {
 };
 
 using Listener = std::variant<TimerListener, WindowClosedListener, KeyPressListener, FileDropListener, WakeListener,
-                              SystemChangeListener>;
+                              SystemChangeListener, LayoutListener>;
 
 enum class KeyFilter : std::uint8_t {
   All,
@@ -130,6 +133,12 @@ class Subscription {
             } else if constexpr (std::is_same_v<T, SystemChangeListener>) {
               return SystemChangeListener{[make = x.make, wrap](const SystemChange& c) -> std::optional<AnyMessage> {
                 auto m = make(c);
+                if (!m) return std::nullopt;
+                return wrap(std::move(*m));
+              }};
+            } else if constexpr (std::is_same_v<T, LayoutListener>) {
+              return LayoutListener{[make = x.make, wrap](WindowId id) -> std::optional<AnyMessage> {
+                auto m = make(id);
                 if (!m) return std::nullopt;
                 return wrap(std::move(*m));
               }};
@@ -199,6 +208,21 @@ auto system_changes(F make) {
         if (!m) return std::nullopt;
         return AnyMessage(M(std::move(*m)));
       }});
+}
+
+// Sends make(window) each time a window's view is laid out anew (its view,
+// size, scale or scrolling changed), in the same round, before it is painted;
+// make may decline with nothing. A program that follows where its widgets
+// went answers with a bounds query, and must say ViewUnchanged for it, or
+// every layout would bring another.
+template <class F>
+auto laid_out(F make) {
+  using M = typename std::invoke_result_t<F, WindowId>::value_type;
+  return Subscription<M>(LayoutListener{[make = std::move(make)](WindowId id) -> std::optional<AnyMessage> {
+    auto m = make(id);
+    if (!m) return std::nullopt;
+    return AnyMessage(M(std::move(*m)));
+  }});
 }
 
 // Sends make(items) soon after something is sent on the channel whose

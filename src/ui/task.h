@@ -69,6 +69,11 @@ struct QueryVisibleBounds {
   std::optional<WindowId> window;  // every window, in the order they opened, when absent
   std::function<AnyMessage(std::optional<Rectangle>)> reply;
 };
+// Like QueryVisibleBounds, with the widget's whole rectangle beside its visible part.
+struct QueryWidgetBounds {
+  std::string widget_id;
+  std::function<AnyMessage(std::optional<WidgetBounds>)> reply;
+};
 // Gives the keyboard focus to the text input with this widget id, with its
 // whole text selected, once the views of the round are laid out.
 struct FocusInput {
@@ -101,8 +106,8 @@ struct Perform {
 struct ViewUnchanged {};
 
 using Action = std::variant<OpenWindow, CloseWindow, ResizeWindow, MoveWindow, RescaleWindow, ChangeLevel, FocusWindow,
-                            SetWindowShown, ClipWindow, ExitProgram, EmitMessage, QueryVisibleBounds, FocusInput,
-                            QueryNativeHandle, ShowMenu, Perform, ViewUnchanged>;
+                            SetWindowShown, ClipWindow, ExitProgram, EmitMessage, QueryVisibleBounds, QueryWidgetBounds,
+                            FocusInput, QueryNativeHandle, ShowMenu, Perform, ViewUnchanged>;
 
 // Actions that send no message; they convert to a Task of any message type.
 struct Command {
@@ -166,6 +171,10 @@ class Task {
         mapped.push_back(QueryVisibleBounds{
             std::move(q->widget_id), q->window,
             [reply = std::move(q->reply), wrap](std::optional<Rectangle> r) { return wrap(reply(r)); }});
+      } else if (auto* w = std::get_if<QueryWidgetBounds>(&a)) {
+        mapped.push_back(QueryWidgetBounds{
+            std::move(w->widget_id),
+            [reply = std::move(w->reply), wrap](std::optional<WidgetBounds> b) { return wrap(reply(b)); }});
       } else if (auto* h = std::get_if<QueryNativeHandle>(&a)) {
         mapped.push_back(QueryNativeHandle{
             h->id, [reply = std::move(h->reply), wrap](std::optional<std::int64_t> v) { return wrap(reply(v)); }});
@@ -201,6 +210,18 @@ auto visible_bounds(std::string widget_id, F reply) {
       {QueryVisibleBounds{std::move(widget_id), std::nullopt, [reply = std::move(reply)](std::optional<Rectangle> r) {
                             return AnyMessage(M(reply(r)));
                           }}}});
+}
+
+// Measures the widget with this id in every window: its whole rectangle and
+// the part of it that is visible, or nothing when it is not laid out. The
+// answer arrives as reply(result), in the same round.
+template <class F>
+auto widget_bounds(std::string widget_id, F reply) {
+  using M = std::invoke_result_t<F, std::optional<WidgetBounds>>;
+  return Task<M>(
+      Command{{QueryWidgetBounds{std::move(widget_id), [reply = std::move(reply)](std::optional<WidgetBounds> b) {
+                                   return AnyMessage(M(reply(b)));
+                                 }}}});
 }
 
 // Puts the keyboard focus in the text input with this widget id, all its text

@@ -18,12 +18,12 @@ ThumbnailLines thumbnail_lines(const SlotChoice& choice, const SlotBounds& bound
                                const std::optional<GroupId>& expanded) {
   ThumbnailLines lines;
   if (const auto& rows = choice.rows) {
-    for (const auto& [key, rect] : rows->zero_sized) {
+    for (const auto& [key, area] : rows->zero_sized) {
       lines.zero_sized.push_back(fmt::format("[bg-thumb] Expanded bound key={} has zero size: {}x{}",
-                                             row_key_start(key), rect.width, rect.height));
+                                             row_key_start(key), area.whole.width, area.whole.height));
     }
     std::vector<std::string> all_keys;
-    for (const auto& [key, rect] : bounds) all_keys.push_back(short_slot_key(key));
+    for (const auto& [key, area] : bounds) all_keys.push_back(short_slot_key(key));
     lines.expanded = fmt::format("[bg-thumb] EXPANDED group={}: {} windows, {} bounds found, {} missing, all_keys={}",
                                  rows->group.short_text(), rows->windows, rows->found, rows->missing.size(),
                                  text::quoted_list(all_keys));

@@ -35,7 +35,7 @@ SlotChoice expanded_slots(std::span<const TrackedGroup> groups, const SlotBounds
       const auto rect = bounds.find(key);
       if (rect == bounds.end()) {
         rows.missing.push_back(key);
-      } else if (rect->second.width < 1 || rect->second.height < 1) {
+      } else if (rect->second.whole.width < 1 || rect->second.whole.height < 1) {
         rows.zero_sized.push_back({key, rect->second});
       } else {
         choice.slots.push_back({key, {group->windows[i].hwnd}});

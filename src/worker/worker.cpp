@@ -116,7 +116,7 @@ void Worker::start() {
   }
 
   // No thumbnails and no pictures yet: the first poll captures every window.
-  thumbnails_.emplace(services_.compositor);
+  thumbnails_.emplace(services_.compositor, services_.desktop.windows);
   pictures_.clear();
   passed_once_ = false;
   last_capture_ = services_.clock.now();
@@ -193,13 +193,15 @@ void Worker::poll() {
   }
   // Counted before the thumbnails, whose lines are sampled with the snapshots'.
   ++poll_count_;
-  const bool expansion = expansion_changed();
+  // The poll places the thumbnails anyway; an expansion placed between polls still asks for a capture pass.
+  slots_moved_ = false;
+  const bool expansion = expansion_changed() || std::exchange(expansion_between_polls_, false);
   // The thumbnails first, from the rectangles the shelf measured, so this
   // poll's captures and snapshot know which windows are painted live; while
   // the shelf is dragged they would trail behind it, so they wait until it lands.
   if (shelf_window_ && !dragging()) {
     const TimedStep step(profile, "thumbnail upkeep");
-    dirty_ = update_thumbnails(expansion) || dirty_;
+    dirty_ = update_thumbnails(expansion, SnapshotLine::Sampled) || dirty_;
   }
   // A snapshot goes out when something changed, and every eighth poll anyway,
   // so the shelf's "seconds ago" figures move on.
@@ -312,6 +314,7 @@ bool Worker::drain_worker_commands() {
                      log::info(log::kThumbnail, "[thumb_mgr] Compositor restarted; registering the thumbnails again");
                      thumbnails_->forget_all();
                    },
+                   [&](const PlaceThumbnails&) { slots_moved_ = true; },
                },
                *received.item);
   }
@@ -415,7 +418,7 @@ void Worker::send_groups(SnapshotLine line) {
   send(UpdateGroups{std::move(snapshot), edits_.undoable_edit(), edits_.edit_count()});
 }
 
-bool Worker::update_thumbnails(bool expansion_changed) {
+bool Worker::update_thumbnails(bool expansion_changed, SnapshotLine line) {
   // Copies only: no lock is held while the compositor is called.
   const SlotBounds bounds = launch_.shared->bounds.load().value_or(SlotBounds{});
   const auto expanded = launch_.shared->expanded.load().value_or(std::nullopt);
@@ -429,7 +432,7 @@ bool Worker::update_thumbnails(bool expansion_changed) {
   // written when what the poll did changes.
   if (expanded) {
     log_when_changed(last_updating_line_, lines.updating);
-  } else if (poll_count_ % 8 == 0) {
+  } else if (line == SnapshotLine::Sampled && poll_count_ % 8 == 0) {
     log::info(log::kCore, lines.updating);
   }
   if (choice.keep_old_thumbnails) {
@@ -446,6 +449,16 @@ bool Worker::update_thumbnails(bool expansion_changed) {
   if (live == live_) return false;
   live_ = std::move(live);
   return true;
+}
+
+void Worker::place_thumbnails_now() {
+  // While the shelf is dragged the pictures would trail behind it; the poll after it lands places them.
+  if (!shelf_window_ || !thumbnails_ || dragging()) return;
+  const TimedStep step(services_.profile, "thumbnail upkeep");
+  const bool expansion = expansion_changed();
+  expansion_between_polls_ = expansion_between_polls_ || expansion;
+  // The shelf stops drawing the still pictures of windows that went live, and draws those that did not.
+  if (update_thumbnails(expansion, SnapshotLine::Quiet)) send_snapshot(SnapshotLine::Quiet);
 }
 
 void Worker::log_when_changed(std::string& last, std::string line) {

@@ -149,8 +149,11 @@ class Worker {
   // executable, and a new card should not wait for its icon.
   void send_snapshot(SnapshotLine line = SnapshotLine::Sampled);
   void send_groups(SnapshotLine line);
-  // True when the set of windows with a live thumbnail changed.
-  bool update_thumbnails(bool expansion_changed);
+  // True when the set of windows with a live thumbnail changed. Its sampled
+  // "[bg-thumb] Updating" line is the poll's; between polls it is not written.
+  bool update_thumbnails(bool expansion_changed, SnapshotLine line);
+  // Between polls, when the shelf stored slots that moved.
+  void place_thumbnails_now();
   // A "[bg-thumb]" line, written only when it differs from the last one of its kind.
   void log_when_changed(std::string& last, std::string line);
   void quit();
@@ -179,6 +182,11 @@ class Worker {
   bool passed_once_ = false;
   // The expansion the previous poll saw.
   std::optional<GroupId> last_expanded_;
+  // The shelf's slots moved since the worker last placed the thumbnails.
+  bool slots_moved_ = false;
+  // Thumbnails placed between polls saw the expansion change first; the next
+  // poll's capture pass still counts it.
+  bool expansion_between_polls_ = false;
   bool dirty_ = true;
   // An event-driven listing found changes the poll has not filed yet: the
   // poll treats them as its own (a capture pass follows).

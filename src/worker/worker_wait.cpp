@@ -75,6 +75,8 @@ void Worker::take_input() {
   bool switched = pump_hotkeys(auto_hide);
   switched = take_commands(auto_hide) || switched;
   if (ended_) return;
+  // The cards moved: their live pictures follow now, not at the next poll.
+  if (std::exchange(slots_moved_, false)) place_thumbnails_now();
   schedule_event_listing();
   // The shelf shows the new active group, or the edited groups, now rather
   // than at the next poll's snapshot.

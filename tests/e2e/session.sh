@@ -2,7 +2,9 @@
 # The end of the session under Wine: the real tessaron.exe beside a notepad,
 # then `wineboot -e`, which sends every top-level window the system's
 # end-of-session messages. The groups must be in groups.json, whole, and the
-# log must say that they were saved and the tray's icon removed.
+# log must say that they were saved and the tray's icon removed. First, in the
+# same prefix, `tessaron-probe selftest` as a person on Windows runs it: every
+# check prints its line, with the verdicts Wine is known to give.
 #
 #   tests/e2e/session.sh [BUILD_DIR]     (default build/windows-cross)
 #
@@ -31,6 +33,43 @@ sys.exit(0 if any("notepad.exe" in g["process_names"] for g in groups) else 1)' 
 no_temporary_file() {
   SEEN="$(ls "$DIR")"
   ! ls "$DIR"/*.tmp >/dev/null 2>&1
+}
+
+# What Wine gives: no compositor (so no live picture either way), a shell that
+# accepts the bar but never moves the work area, and the rest as on Windows.
+SELFTEST_VERDICTS=(
+  "compositor	FAIL"
+  "live picture	UNKNOWN"
+  "minimised picture	UNKNOWN"
+  "hotkey and foreground	PASS"
+  "maximised kept	PASS"
+  "edge reserved	FAIL"
+  "monitors	PASS"
+  "keyboard layout	PASS"
+)
+
+step_selftest() {
+  local report=$OUT/selftest.txt started=$SECONDS code
+  cp "$PROBE" "$DIR/"
+  (cd "$DIR" && wine "$DIR/tessaron-probe.exe" selftest 2>"$OUT/selftest-errors.txt" | tr -d '\r' >"$report")
+  code=$?
+  say "took $((SECONDS - started)) s, exit code $code"
+  sed 's/^/      /' "$report"
+  local names
+  names=$(sed -n '/^$/q;p' "$report" | cut -f1 | paste -sd,)
+  [[ "$names" == "compositor,live picture,minimised picture,hotkey and foreground,maximised kept,edge reserved,monitors,keyboard layout" ]] ||
+    { fail "one line per check, in order" "$names"; return 1; }
+  local verdict
+  for verdict in "${SELFTEST_VERDICTS[@]}"; do
+    grep -q "^$verdict	." "$report" || { fail "Wine's known verdict: $verdict" "$(grep "^${verdict%%	*}" "$report")"; return 1; }
+  done
+  grep -qx "Paste this into a bug report:" "$report" && grep -q "^  Windows [0-9]" "$report" &&
+    grep -qx "  Monitor 0: 1920x1080 at 100 %, primary" "$report" && grep -q "^  Elevated: " "$report" ||
+    { fail "the block for a bug report" "$(sed -n '/^Paste/,$p' "$report")"; return 1; }
+  # A check failed (Wine's compositor and work area): exit code 1.
+  ((code == 1)) || { fail "exit code 1 when a check fails" "$code"; return 1; }
+  # It leaves nothing behind: no window of its own, and the probe has ended.
+  ! probe windows | grep -q "Tessaron self-test" || { fail "the self-test's windows closed" "$(probe windows)"; return 1; }
 }
 
 step_running() {
@@ -66,8 +105,9 @@ set_config_key "$DIR/config.toml" first_run_complete true
 wine notepad >/dev/null 2>&1 &
 wait_for 30 window_count_is "$NOTEPAD" 1 || { echo "could not start notepad: $SEEN" >&2; exit 1; }
 
-run_step 1 "the program runs beside a notepad, with no groups.json yet" step_running
-run_step 2 "wineboot -e: the program ends, groups.json is written whole, and the log says so" step_end_session
+run_step 1 "tessaron-probe selftest prints every check, with Wine's known verdicts, and a block for a bug report" step_selftest
+run_step 2 "the program runs beside a notepad, with no groups.json yet" step_running
+run_step 3 "wineboot -e: the program ends, groups.json is written whole, and the log says so" step_end_session
 cp "$DIR/tessaron.log" "$DIR/groups.json" "$OUT/" 2>/dev/null
 
 finish_steps "Session test"

@@ -111,7 +111,7 @@ class CardPixels : public testing::ShelfFixture {
 
   const ui::Canvas& frame() { return host_.window(shelf_window_)->last_frame; }
   std::uint64_t presents() { return host_.window(shelf_window_)->presents; }
-  Rect slot_of(const WindowGroup& group) { return shared_->bounds.load().value().at(group_slot_key(group.id)); }
+  Rect slot_of(const WindowGroup& group) { return shared_->bounds.load().value().at(group_slot_key(group.id)).whole; }
 
   // Every pixel of the frame close to `colour`.
   std::vector<ui::Point> pixels_like(ui::Rgba8 colour) {

@@ -213,7 +213,8 @@ TEST_F(ShelfProgramTest, At144DpiTheShelfIsTheSameShelfInMorePixels) {
     host_.advance(500ms);
     const auto slots = shared_->bounds.load().value_or(SlotBounds{});
     ASSERT_FALSE(slots.empty());
-    for (const auto& [key, rect] : slots) {
+    for (const auto& [key, area] : slots) {
+      const Rect& rect = area.whole;
       if (dpi == 96) {
         slots_at_96[key] = rect;
         continue;

@@ -54,15 +54,54 @@ TEST_F(ShelfRuntime, NewGroupsAreMeasuredAsTheyArrive) {
   ASSERT_TRUE(host_.deliver_wakes());
   EXPECT_EQ(host_.now(), started);
   const auto bounds = shared_->bounds.load().value();
-  // The 1080-pixel window cuts the ninth slot and hides the tenth, which is not stored.
-  ASSERT_EQ(bounds.size(), 9u);
-  EXPECT_EQ(bounds.at(groups[0].id.text()), (Rect{4, 4, 192, 120}));
-  EXPECT_EQ(bounds.at(groups[7].id.text()), (Rect{4, 4 + 7 * 124, 192, 120}));
-  const Rect cut = bounds.at(groups[8].id.text());
-  EXPECT_EQ(cut.y, 4 + 8 * 124);
-  EXPECT_GT(cut.height, 0);
-  EXPECT_LT(cut.height, 120);
-  EXPECT_EQ(bounds.count(groups[9].id.text()), 0u);
+  ASSERT_EQ(bounds.size(), 10u);
+  EXPECT_EQ(bounds.at(groups[0].id.text()), SlotArea(Rect{4, 4, 192, 120}));
+  EXPECT_EQ(bounds.at(groups[7].id.text()), SlotArea(Rect{4, 4 + 7 * 124, 192, 120}));
+  // The 1080-pixel column squeezes the ninth slot and leaves the tenth no room:
+  // that one is stored as shown nowhere, so a live picture of it would go.
+  const SlotArea squeezed = bounds.at(groups[8].id.text());
+  EXPECT_EQ(squeezed.whole.y, 4 + 8 * 124);
+  EXPECT_LT(squeezed.whole.height, 120);
+  EXPECT_EQ(squeezed.visible(), squeezed.whole);
+  EXPECT_FALSE(bounds.at(groups[9].id.text()).visible().has_value());
+  // Once the round's last answer is in, the worker is told, once.
+  EXPECT_EQ(placings(), 1u);
+}
+
+// A stand-in strip that scrolls, as the shelf's does.
+ui::Element<ShelfMessage> scrolling_view(const ShelfState& state, ui::WindowId window) {
+  return ui::scrollable<ShelfMessage>(slots_view(state, window)).height(ui::Length::fill());
+}
+
+// A scroll lays the strip out anew without a message to the shelf: the slots
+// are measured after that layout, in the same round, and the worker told.
+TEST_F(ShelfRuntime, AScrollMovesTheStoredSlotsAtOnce) {
+  auto config = welcomed();
+  auto [window, open] =
+      ui::window::open(shelf_window_settings(config, MonitorInfo{.width = 1920, .height = 1080}, DockPosition::Left));
+  shelf_window_ = window;
+  ui::Program<ShelfState, ShelfMessage> program;
+  program.update = update;
+  program.view = scrolling_view;
+  program.title = window_title;
+  program.subscription = subscription;
+  app_ = std::make_unique<ui::Runtime<ShelfState, ShelfMessage>>(host_, program, make_state(config), open);
+  auto groups = testing::test_groups(10);
+  post(UpdateGroups{groups});
+  ASSERT_TRUE(host_.deliver_wakes());
+  const auto first = groups[0].id.text();
+  const auto last = groups[9].id.text();
+  ASSERT_TRUE(shared_->bounds.load()->at(first).in_view);
+  (void)placings();
+
+  const auto before = host_.now();
+  host_.wheel(window, {100, 500}, -100);
+  EXPECT_EQ(host_.now(), before);
+  const auto bounds = shared_->bounds.load().value();
+  EXPECT_LT(bounds.at(first).whole.y, 0) << "moved up with the strip";
+  EXPECT_NE(bounds.at(first).visible(), bounds.at(first).whole) << "cut or out of view";
+  EXPECT_TRUE(bounds.at(last).in_view) << "scrolled into view";
+  EXPECT_EQ(placings(), 1u);
 }
 
 TEST_F(ShelfRuntime, APeekSlidesTheWindowInOnTheFollowingTicks) {

@@ -68,12 +68,25 @@ ShelfTask ShelfFixture::deliver(ShelfState& state, InboxMessage message) const {
 }
 
 std::vector<WorkerCommand> ShelfFixture::sent() {
-  std::vector<WorkerCommand> out;
-  if (!commands_) return out;
-  for (auto r = commands_->try_receive(); r.status == ReceiveStatus::Item; r = commands_->try_receive()) {
-    out.push_back(std::move(*r.item));
+  if (commands_) {
+    for (auto r = commands_->try_receive(); r.status == ReceiveStatus::Item; r = commands_->try_receive()) {
+      received_.push_back(std::move(*r.item));
+    }
   }
+  std::vector<WorkerCommand> out;
+  std::erase_if(received_, [&](WorkerCommand& command) {
+    if (std::holds_alternative<PlaceThumbnails>(command)) return false;
+    out.push_back(std::move(command));
+    return true;
+  });
   return out;
+}
+
+std::size_t ShelfFixture::placings() {
+  (void)sent();
+  const auto count = received_.size();
+  received_.clear();
+  return count;
 }
 
 std::vector<ui::Size> resizes(const ShelfTask& task) {
@@ -103,7 +116,7 @@ std::vector<ShelfMessage> emitted(const ShelfTask& task) {
 std::vector<std::string> queried_ids(const ShelfTask& task) {
   std::vector<std::string> out;
   for (const auto& a : task.actions()) {
-    if (const auto* q = std::get_if<ui::QueryVisibleBounds>(&a)) out.push_back(q->widget_id);
+    if (const auto* q = std::get_if<ui::QueryWidgetBounds>(&a)) out.push_back(q->widget_id);
   }
   return out;
 }
@@ -130,10 +143,11 @@ ShelfTask settle(ShelfState& state, ShelfMessage message) {
   return all;
 }
 
-std::optional<ShelfMessage> answer(const ShelfTask& task, const std::string& id, std::optional<ui::Rectangle> rect) {
+std::optional<ShelfMessage> answer(const ShelfTask& task, const std::string& id,
+                                   std::optional<ui::WidgetBounds> bounds) {
   for (const auto& a : task.actions()) {
-    const auto* q = std::get_if<ui::QueryVisibleBounds>(&a);
-    if (q != nullptr && q->widget_id == id) return std::any_cast<ShelfMessage>(q->reply(rect));
+    const auto* q = std::get_if<ui::QueryWidgetBounds>(&a);
+    if (q != nullptr && q->widget_id == id) return std::any_cast<ShelfMessage>(q->reply(bounds));
   }
   return std::nullopt;
 }

@@ -45,7 +45,10 @@ class ShelfFixture : public ::testing::Test {
   MonotonicInstant now() const { return now_; }
   // The heartbeat at now().
   Tick tick() const { return Tick{now_}; }
+  // The commands sent to the worker since the last call, but for the
+  // PlaceThumbnails every layout that moves a slot sends, which placings() counts.
   std::vector<WorkerCommand> sent();
+  std::size_t placings();
   // Posts as the worker does.
   void post(InboxMessage message) { worker_->send(std::move(message)); }
   // The update of the inbox ringing at now() with `message`.
@@ -56,6 +59,7 @@ class ShelfFixture : public ::testing::Test {
   std::shared_ptr<SharedState> shared_ = std::make_shared<SharedState>();
   std::optional<Sender<InboxMessage>> worker_;
   std::optional<Receiver<WorkerCommand>> commands_;
+  std::vector<WorkerCommand> received_;
   std::filesystem::path dir_;
   ui::WindowId shelf_window_ = ui::WindowId::unique();
 };
@@ -78,7 +82,8 @@ std::vector<ShelfMessage> carry_out(const ShelfTask& task);
 // each answer goes through update in turn. The actions of all those updates, in order.
 ShelfTask settle(ShelfState& state, ShelfMessage message);
 // The message a bounds query of `task` for `id` answers with, given `rect`.
-std::optional<ShelfMessage> answer(const ShelfTask& task, const std::string& id, std::optional<ui::Rectangle> rect);
+std::optional<ShelfMessage> answer(const ShelfTask& task, const std::string& id,
+                                   std::optional<ui::WidgetBounds> bounds);
 
 // Captured log lines that start with `prefix` (after the target).
 std::vector<std::string> shelf_lines(const std::vector<std::string>& messages, std::string_view prefix);

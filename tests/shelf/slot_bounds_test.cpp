@@ -83,9 +83,11 @@ TEST_F(SlotMeasurement, MeasuredRectanglesAreTruncatedAndLoggedRounded) {
   log::Capture capture;
   const ShelfTask task = update(state, SlotBoundsMeasured{key, ui::Rectangle{10.6f, 20.4f, 180.9f, 119.6f}});
   EXPECT_EQ(ui::effects_of<StoreSlotBounds>(task), (std::vector<StoreSlotBounds>{{key, Rect{10, 20, 180, 119}}}));
-  // The store, and word that the view need not be built again for it.
-  ASSERT_EQ(task.actions().size(), 2u);
-  EXPECT_TRUE(std::holds_alternative<ui::ViewUnchanged>(task.actions()[1]));
+  // The store, word to the worker (no other answer is awaited), and word that
+  // the view need not be built again for it.
+  ASSERT_EQ(task.actions().size(), 3u);
+  EXPECT_EQ(ui::effects_of<SendToWorker>(task), std::vector<SendToWorker>{{PlaceThumbnails{}}});
+  EXPECT_TRUE(std::holds_alternative<ui::ViewUnchanged>(task.actions()[2]));
   EXPECT_EQ(shelf_lines(capture.messages(), "[bounds]"),
             std::vector<std::string>{"[bounds] MEASURED id=07000000... rect=(11,20,181x120) expanded_container=true"});
   // A new measurement replaces the old one.
@@ -93,16 +95,24 @@ TEST_F(SlotMeasurement, MeasuredRectanglesAreTruncatedAndLoggedRounded) {
             (std::vector<StoreSlotBounds>{{key, Rect{0, 0, 0, 0}}}));
 }
 
-TEST_F(SlotMeasurement, AnInvisibleSlotKeepsItsLastRectangle) {
+TEST_F(SlotMeasurement, ASlotOutOfViewIsStoredAsShownNowhere) {
   ShelfState state = make_state();
   state.expanded = true;
   state.expanded_group = testing::test_id(3);
   const std::string key = testing::test_id(2).text();
+  const Rect card{4, 1200, 192, 120};
   log::Capture capture;
-  // No store: the worker keeps the rectangle it has.
-  EXPECT_TRUE(ui::effects_of<StoreSlotBounds>(update(state, SlotBoundsMeasured{key, std::nullopt})).empty());
-  const auto lines = capture.lines();
-  ASSERT_EQ(lines.size(), 1u);
+  // Laid out below the viewport: its whole rectangle, and nothing of it in view.
+  EXPECT_EQ(ui::effects_of<StoreSlotBounds>(update(
+                state, SlotBoundsMeasured{key, ui::WidgetBounds{ui::Rectangle{4, 1200, 192, 120}, std::nullopt}})),
+            (std::vector<StoreSlotBounds>{{key, SlotArea::of(card, std::nullopt)}}));
+  // Not laid out at all: shown nowhere, the whole rectangle it had kept.
+  testing::settle(state, SlotBoundsMeasured{key, ui::Rectangle{4, 100, 192, 120}});
+  EXPECT_EQ(ui::effects_of<StoreSlotBounds>(update(state, SlotBoundsMeasured{key, std::nullopt})),
+            (std::vector<StoreSlotBounds>{{key, SlotArea::of(Rect{4, 100, 192, 120}, std::nullopt)}}));
+  auto lines = capture.lines();
+  std::erase_if(lines, [](const std::string& line) { return line.find("[bounds] MEASURED") != std::string::npos; });
+  ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find(" WARN tessaron::shelf: [bounds] NONE for id=02000000... expanded_container=false "
                           "expanded_group=Some(\"03000000\")"),
             std::string::npos)
@@ -120,11 +130,13 @@ TEST_F(SlotMeasurement, AnAnswerIsLoggedOnlyWhenItDiffersFromTheLastOneLoggedFor
     std::string key;
     std::optional<ui::Rectangle> rect;
     std::optional<std::string> line;  // the one line logged, if any
-    std::optional<Rect> store;        // the rectangle the update stores, if any
-    Rect stored;                      // what shared_bounds holds for the key afterwards
+    std::optional<SlotArea> store;    // the area the update stores, if any
+    SlotArea stored;                  // what shared_bounds holds for the key afterwards
   };
   const Rect at_pixels{10, 20, 180, 120};
   const Rect lower_pixels{10, 30, 180, 120};
+  const SlotArea lower_away = SlotArea::of(lower_pixels, std::nullopt);
+  const SlotArea at_away = SlotArea::of(at_pixels, std::nullopt);
   const std::vector<Step> steps = {
       {card, at, card_at, at_pixels, at_pixels},
       {card, at, std::nullopt, std::nullopt, at_pixels},
@@ -134,15 +146,16 @@ TEST_F(SlotMeasurement, AnAnswerIsLoggedOnlyWhenItDiffersFromTheLastOneLoggedFor
       {row, at, "[bounds] MEASURED id=02000000... rect=(10,20,180x120) expanded_container=true", at_pixels, at_pixels},
       {card, lower, "[bounds] MEASURED id=01000000... rect=(10,30,180x120) expanded_container=false", lower_pixels,
        lower_pixels},
-      {card, std::nullopt, "[bounds] NONE for id=01000000... expanded_container=false expanded_group=None",
-       std::nullopt, lower_pixels},
-      {card, std::nullopt, std::nullopt, std::nullopt, lower_pixels},
+      // Out of view: stored so, its live picture must go.
+      {card, std::nullopt, "[bounds] NONE for id=01000000... expanded_container=false expanded_group=None", lower_away,
+       lower_away},
+      {card, std::nullopt, std::nullopt, std::nullopt, lower_away},
       {row, at, std::nullopt, std::nullopt, at_pixels},
-      // After NONE the same rectangle as before is news again, but the worker already has it.
-      {card, lower, "[bounds] MEASURED id=01000000... rect=(10,30,180x120) expanded_container=false", std::nullopt,
+      // Back in view where it was: news for the log and for the worker.
+      {card, lower, "[bounds] MEASURED id=01000000... rect=(10,30,180x120) expanded_container=false", lower_pixels,
        lower_pixels},
-      {row, std::nullopt, "[bounds] NONE for id=02000000... expanded_container=true expanded_group=None", std::nullopt,
-       at_pixels},
+      {row, std::nullopt, "[bounds] NONE for id=02000000... expanded_container=true expanded_group=None", at_away,
+       at_away},
       // A different one after NONE is stored.
       {row,
        ui::Rectangle{10, 25, 180, 120},
@@ -162,6 +175,26 @@ TEST_F(SlotMeasurement, AnAnswerIsLoggedOnlyWhenItDiffersFromTheLastOneLoggedFor
     testing::carry_out(task);
     EXPECT_EQ(shared_->bounds.load()->at(step.key), step.stored) << "step " << i;
   }
+}
+
+// The worker hears once a round's last answer is in, and only when one moved:
+// it never places the pictures from half a layout.
+TEST_F(SlotMeasurement, TheWorkerIsToldOnceTheLastAnswerOfARoundIsIn) {
+  ShelfState state = make_state();
+  state.groups = testing::test_groups(3);
+  const auto key = [&](std::size_t i) { return state.groups[i].id.text(); };
+  const auto answer_all = [&](const std::vector<float>& tops) {
+    std::vector<std::size_t> told;  // after which answers the worker was told
+    (void)query_bounds(state);
+    for (std::size_t i = 0; i < tops.size(); ++i) {
+      const auto task = update(state, SlotBoundsMeasured{key(i), ui::Rectangle{4, tops[i], 192, 120}});
+      if (!ui::effects_of<SendToWorker>(task).empty()) told.push_back(i);
+    }
+    return told;
+  };
+  EXPECT_EQ(answer_all({4, 128, 252}), std::vector<std::size_t>{2});
+  EXPECT_TRUE(answer_all({4, 128, 252}).empty()) << "nothing moved";
+  EXPECT_EQ(answer_all({-20, 128, 252}), std::vector<std::size_t>{2}) << "the first moved";
 }
 
 TEST_F(SlotMeasurement, EntriesOfGroupsThatWentAwayStay) {

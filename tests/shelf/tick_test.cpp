@@ -59,7 +59,7 @@ TEST_F(ShelfTick, WorkerMessagesAreHandledInOrderThenTheSlotsMeasured) {
   EXPECT_EQ(queried_ids(task).size(), 2u);
   const auto& actions = task.actions();
   const auto last_query = std::find_if(actions.rbegin(), actions.rend(), [](const ui::Action& a) {
-    return std::holds_alternative<ui::QueryVisibleBounds>(a);
+    return std::holds_alternative<ui::QueryWidgetBounds>(a);
   });
   const auto last_move = std::find_if(actions.rbegin(), actions.rend(),
                                       [](const ui::Action& a) { return std::holds_alternative<ui::MoveWindow>(a); });

@@ -62,7 +62,7 @@ TEST_F(ShelfUpdate, FirstClickExpandsActivatesAndSwitches) {
             (std::vector<std::string>{
                 "[expand] GroupClicked id=01000000, was_expanded=false, collapsing=false",
                 "[expand] Current bounds keys: []",
-                "[expand] Forcing resize to 200x1080 to trigger layout recalc (bounds query deferred to next tick)",
+                "[expand] Forcing resize to 200x1080 to trigger layout recalc (slots measured after the layout)",
                 "[expand] Expected expanded container IDs: [\"" + k + "-0\", \"" + k + "-1\"]",
             }));
 }
@@ -84,7 +84,7 @@ TEST_F(ShelfUpdate, ClickingTheExpandedGroupCollapsesItWithoutSending) {
             (std::vector<std::string>{
                 "[expand] GroupClicked id=01000000, was_expanded=true, collapsing=true",
                 "[expand] Current bounds keys: [\"k1\", \"k2\"]",
-                "[expand] Forcing resize to 200x1080 to trigger layout recalc (bounds query deferred to next tick)",
+                "[expand] Forcing resize to 200x1080 to trigger layout recalc (slots measured after the layout)",
             }));
 }
 

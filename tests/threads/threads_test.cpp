@@ -45,7 +45,7 @@ TEST(SharedCellThreads, ReadersSeeWholeValuesWhileAWriterStores) {
   std::size_t torn = 0;
   while (!done) {
     if (const auto value = bounds.load(); value && !value->empty()) {
-      const auto r = value->at("slot");
+      const auto r = value->at("slot").whole;
       torn += (r.x != r.y || r.x != r.width || r.x != r.height) ? 1 : 0;
     }
   }

@@ -259,6 +259,25 @@ TEST(VisibleBounds, ClippedByAScrolledViewport) {
   }
 }
 
+// The whole rectangle beside the part in view, for a picture placed whole and cut.
+TEST(VisibleBounds, WidgetBoundsKeepTheWholeRectangleBesideThePartInView) {
+  const auto tree = lay(E(scrollable(five_rows(40)).height(100).id("s")), {100, 300}, {{key_of_id("s"), 50}});
+  struct Expect {
+    std::string id;
+    std::optional<WidgetBounds> bounds;
+  };
+  const std::vector<Expect> expected = {
+      {"item0", WidgetBounds{Rectangle{0, -50, 100, 40}, std::nullopt}},
+      {"item1", WidgetBounds{Rectangle{0, -10, 100, 40}, Rectangle{0, 0, 100, 30}}},
+      {"item2", WidgetBounds{Rectangle{0, 30, 100, 40}}},
+      {"item4", WidgetBounds{Rectangle{0, 110, 100, 40}, std::nullopt}},
+      {"no-such-id", std::nullopt},
+  };
+  for (const auto& e : expected) {
+    EXPECT_EQ(tree.widget_bounds(e.id), e.bounds) << e.id;
+  }
+}
+
 TEST(VisibleBounds, ClippedByEveryEnclosingViewport) {
   // An inner strip scrolled so that its item straddles the outer viewport's bottom edge.
   auto strip = row<int>();

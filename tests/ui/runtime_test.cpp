@@ -154,6 +154,44 @@ TEST(Runtime, BoundsQueriesAreAnsweredFromTheLayoutAfterTheResize) {
   EXPECT_EQ(answers[1].bounds, std::nullopt);
 }
 
+// A program that follows its widgets hears of every layout of its window, a
+// scroll's too, in the same round, and measures them there.
+TEST(Runtime, LayoutsAreHeardInTheRoundThatMadeThem) {
+  App app(
+      [](const AppState&) -> Element<Msg> {
+        auto rows = column<Msg>();
+        for (int i = 0; i < 5; ++i)
+          rows.push(container<Msg>(space()).width(Length::fill()).height(40).id(std::to_string(i)));
+        return scrollable<Msg>(rows).height(Length::fill()).id("strip");
+      },
+      {100, 100},
+      [](AppState& s) {
+        s.subscription = [](const AppState&) {
+          return laid_out([](WindowId) { return std::optional<Msg>(Noted{"laid out"}); });
+        };
+        s.react = [](AppState&, const Msg& m) -> Task<Msg> {
+          // Measuring and its answer change nothing the view reads; without
+          // saying so every layout would bring another.
+          if (std::holds_alternative<Measured>(m)) return view_unchanged();
+          auto task = widget_bounds("0", [](std::optional<WidgetBounds> b) {
+            return Msg{Measured{"0", b ? std::optional<Rectangle>(b->whole) : std::nullopt}};
+          });
+          task.append(view_unchanged());
+          return task;
+        };
+      });
+  ASSERT_EQ(app.state().notes(), std::vector<std::string>{"laid out"});
+  const auto before = app.host().now();
+  app.host().wheel(app.window(), {50, 50}, -1);
+  EXPECT_EQ(app.host().now(), before);
+  EXPECT_EQ(app.state().notes().size(), 2u) << "one layout, one word";
+  const auto measured = app.state().received<Measured>();
+  ASSERT_EQ(measured.size(), 2u);
+  EXPECT_EQ(measured[0].bounds, (Rectangle{0, 0, 100, 40}));
+  ASSERT_TRUE(measured[1].bounds.has_value());
+  EXPECT_LT(measured[1].bounds->y, 0) << "scrolled up, measured whole";
+}
+
 TEST(Runtime, FollowUpMessagesRunAfterTheirUpdate) {
   App app(counter_view, {200, 100}, [](AppState& s) {
     s.subscription = ticking;

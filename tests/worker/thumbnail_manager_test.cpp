@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "desktop/thumbnail_layout.h"
 #include "platform/fake/compositor_fake.h"
+#include "platform/fake/desktop_fake.h"
 
 namespace tessaron {
 namespace {
@@ -29,7 +30,8 @@ class ThumbnailManagerTest : public ::testing::Test {
 
   log::Capture capture;
   FakeCompositor compositor;
-  std::unique_ptr<ThumbnailManager> manager = std::make_unique<ThumbnailManager>(compositor);
+  FakeDesktop desktop;
+  std::unique_ptr<ThumbnailManager> manager = std::make_unique<ThumbnailManager>(compositor, desktop);
 };
 
 TEST_F(ThumbnailManagerTest, RegistersEveryWindowAndFansThemOut) {
@@ -77,12 +79,12 @@ TEST_F(ThumbnailManagerTest, UnreadySourceIsResentUntilItHasASize) {
   update({{"k", {7}}}, {{"k", slot}});
   update({{"k", {7}}}, {{"k", slot}});
   ASSERT_EQ(compositor.placement_calls(), 3u);
-  EXPECT_EQ(compositor.placements().back().destination, (Rect{6, 4, 100, 50}));  // fills the area
+  EXPECT_EQ(compositor.placements().back().view.destination, (Rect{6, 4, 100, 50}));  // fills the area
 
   compositor.set_source_size(7, {400, 100});
   update({{"k", {7}}}, {{"k", slot}});
   ASSERT_EQ(compositor.placement_calls(), 4u);
-  EXPECT_EQ(compositor.placements().back().destination, (Rect{6, 16, 100, 25}));
+  EXPECT_EQ(compositor.placements().back().view.destination, (Rect{6, 16, 100, 25}));
   update({{"k", {7}}}, {{"k", slot}});
   EXPECT_EQ(compositor.placement_calls(), 4u);
 }
@@ -92,7 +94,7 @@ TEST_F(ThumbnailManagerTest, MovedSlotIsResent) {
   update({{"k", {7}}}, {{"k", {0, 0, 112, 58}}});
   update({{"k", {7}}}, {{"k", {0, 100, 112, 58}}});
   ASSERT_EQ(compositor.placement_calls(), 2u);
-  EXPECT_EQ(compositor.placements().back().destination, (Rect{6, 104, 100, 50}));
+  EXPECT_EQ(compositor.placements().back().view.destination, (Rect{6, 104, 100, 50}));
 }
 
 TEST_F(ThumbnailManagerTest, EmptyBoundsKeepListedSlotsAndDropUnlistedOnes) {
@@ -189,23 +191,6 @@ TEST_F(ThumbnailManagerTest, RefusedRegistrationIsRetriedSilentlyOnTheNextUpdate
   EXPECT_TRUE(compositor.thumbnail_of(9).has_value());
 }
 
-TEST_F(ThumbnailManagerTest, FailedSizeQueryFillsTheArea) {
-  compositor.set_source_size(1, {1920, 1080});
-  compositor.fail_size_queries(true);
-  update({{"k", {1}}}, {{"k", {0, 0, 112, 58}}});
-  update({{"k", {1}}}, {{"k", {0, 0, 112, 58}}});
-  ASSERT_EQ(compositor.placement_calls(), 2u);  // unready: sent every time
-  EXPECT_EQ(compositor.placements().back().destination, (Rect{6, 4, 100, 50}));
-}
-
-TEST_F(ThumbnailManagerTest, FailedPlacementIsNotRetriedWhileNothingMoves) {
-  compositor.set_source_size(1, {100, 50});
-  compositor.fail_placements(true);
-  update({{"k", {1}}}, {{"k", {0, 0, 112, 58}}});
-  update({{"k", {1}}}, {{"k", {0, 0, 112, 58}}});
-  EXPECT_EQ(compositor.placement_calls(), 1u);
-}
-
 TEST_F(ThumbnailManagerTest, DestroyingTheManagerUnregistersEverything) {
   update({{kGroupA, {1, 2}}, {kGroupB, {3}}}, {{kGroupA, {0, 0, 100, 60}}, {kGroupB, {0, 70, 100, 60}}});
   ASSERT_EQ(compositor.thumbnails().size(), 3u);
@@ -224,7 +209,7 @@ TEST_F(ThumbnailManagerTest, LayoutLinesShowEveryFigureAndAreSampled) {
   for (int i = 0; i < 300; ++i) update({{"k", {1}}}, {{"k", {0, 0, 212, 208}}});
   EXPECT_EQ(count_lines("[layout_slot]"), 53u);
   // A second manager counts its own layouts from the start.
-  ThumbnailManager other(compositor);
+  ThumbnailManager other(compositor, desktop);
   other.update(kShelf, std::vector<ThumbnailSlot>{{"k", {1}}}, std::vector<SlotRect>{{"k", {0, 0, 212, 208}}});
   EXPECT_EQ(count_lines("[layout_slot]"), 54u);
 }

@@ -77,28 +77,32 @@ TEST_F(WorkerTest, CollapsedGroupsGetFannedThumbnailsAndAnIdleShelfCostsNoProper
   EXPECT_TRUE(compositor.thumbnails().empty());
 }
 
-// A compositor that restarts forgets every thumbnail; the worker would go on
-// believing in them until the shelf tells it, and then registers them afresh.
+// A compositor that restarts forgets every thumbnail. From Windows 8 on no
+// message says so: the next poll finds the registration dead and makes it
+// again. Where the shelf hears of it, it tells the worker too.
 TEST_F(WorkerTest, ACompositorRestartRegistersTheThumbnailsAgain) {
   open_shelf();
   start();
   poll();
   const auto& notes = group_of(notepad);
+  const auto window = notes.windows.at(0).hwnd;
   shared->bounds.store({{group_slot_key(notes.id), {8, 40, 184, 120}}});
   poll();
   ASSERT_EQ(compositor.thumbnails().size(), 1u);
+  const auto placed = compositor.drawn_area(window);
+  ASSERT_TRUE(placed.has_value());
 
   compositor.restart();
   poll();
-  EXPECT_TRUE(compositor.thumbnails().empty()) << "nothing tells the worker by itself";
+  EXPECT_EQ(compositor.drawn_area(window), placed) << "found dead at the poll and registered again";
 
   commands->send(RegisterThumbnailsAgain{});
   poll();
   ASSERT_EQ(compositor.thumbnails().size(), 1u);
-  const auto again = compositor.thumbnail_of(notes.windows.at(0).hwnd);
+  const auto again = compositor.thumbnail_of(window);
   ASSERT_TRUE(again.has_value());
   EXPECT_EQ(again->destination, shelf_window);
-  EXPECT_TRUE(again->destination_rect.has_value()) << "placed in its slot";
+  EXPECT_EQ(compositor.drawn_area(window), placed) << "placed in its slot";
 }
 
 TEST_F(WorkerTest, ExpandedGroupGetsOnePicturePerMeasuredRow) {
@@ -231,6 +235,76 @@ TEST_F(WorkerTest, ExpandedLinesAreWrittenWhenTheyChange) {
   shared->expanded.store(id);
   poll();
   EXPECT_EQ(lines_with("[bg-thumb] EXPANDED"), 3u);
+}
+
+// The shelf stores the slots a layout moved and says so: the worker places the
+// pictures when that word arrives, in the same wait, not at its next poll.
+TEST_F(WorkerTest, ThumbnailsFollowMovedSlotsBeforeTheNextPoll) {
+  open_shelf();
+  desktop.add_app_window(kNotepad, "b.txt - Notepad");
+  start();
+  poll();
+  for (const auto& group : worker->tracker().groups) {
+    for (const auto& w : group.windows) compositor.set_source_size(w.hwnd, {800, 600});
+  }
+  const auto notes = group_of(notepad).id;
+  const auto edits = group_of(editor).id;
+  const auto front_note = group_of(notepad).windows.back().hwnd;
+  const Rect top{8, 40, 184, 120};
+  const Rect next{8, 170, 184, 120};
+  shared->bounds.store({{group_slot_key(notes), top}, {group_slot_key(edits), next}});
+  poll();
+  ASSERT_TRUE(compositor.drawn_area(editor).has_value());
+
+  struct Case {
+    const char* name;
+    std::optional<GroupId> expanded;
+    SlotBounds bounds;
+    // Where each window's picture must lie now; nothing: it must not be drawn.
+    std::vector<std::pair<WindowHandle, std::optional<Rect>>> drawn_within;
+  };
+  const Rect cut_top{8, 0, 184, 30};
+  const std::vector<Case> cases{
+      {"a scroll cuts the first card and lifts the second",
+       std::nullopt,
+       {{group_slot_key(notes), SlotArea::of(Rect{8, -90, 184, 120}, cut_top)}, {group_slot_key(edits), top}},
+       {{front_note, cut_top}, {editor, top}}},
+      {"a scroll takes the first card out of view",
+       std::nullopt,
+       {{group_slot_key(notes), SlotArea::of(Rect{8, -200, 184, 120}, std::nullopt)}, {group_slot_key(edits), top}},
+       {{notepad, std::nullopt}, {front_note, std::nullopt}, {editor, top}}},
+      {"an expansion gives each row its window",
+       notes,
+       {{window_slot_key(notes, 0), Rect{8, 40, 184, 60}},
+        {window_slot_key(notes, 1), Rect{8, 110, 184, 60}},
+        {group_slot_key(edits), Rect{8, 180, 184, 38}}},
+       {{notepad, Rect{8, 40, 184, 60}}, {front_note, Rect{8, 110, 184, 60}}, {editor, std::nullopt}}},
+      {"a collapse fans them in their card again",
+       std::nullopt,
+       {{group_slot_key(notes), top}, {group_slot_key(edits), next}},
+       {{notepad, top}, {front_note, top}, {editor, next}}},
+  };
+  for (const auto& c : cases) {
+    const auto polls = worker->poll_count();
+    waker.arrive_after(20ms, [&] {
+      // As the shelf's effects do: the cells first, then the word on the command channel.
+      shared->expanded.store(c.expanded);
+      shared->bounds.store(c.bounds);
+      commands->send(PlaceThumbnails{});
+    });
+    worker->wait_for_next_poll();
+    EXPECT_EQ(worker->poll_count(), polls) << c.name;
+    for (const auto& [window, within] : c.drawn_within) {
+      const auto drawn = compositor.drawn_area(window);
+      if (!within) {
+        EXPECT_FALSE(drawn.has_value()) << c.name << " " << window;
+        continue;
+      }
+      ASSERT_TRUE(drawn.has_value()) << c.name << " " << window;
+      EXPECT_TRUE(contains(*within, *drawn)) << c.name << " " << window;
+    }
+    clock.advance(config.poll_interval_ms * 1ms);
+  }
 }
 
 }  // namespace

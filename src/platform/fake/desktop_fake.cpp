@@ -174,6 +174,13 @@ std::optional<Rect> FakeDesktop::window_rect(WindowHandle handle) {
   return w->rect;
 }
 
+std::optional<Rect> FakeDesktop::restored_rect(WindowHandle handle) {
+  const auto* w = find(handle);
+  if (!w) return std::nullopt;
+  // A minimised window keeps the rectangle a restore gives it back.
+  return w->rect;
+}
+
 std::optional<std::u16string> FakeDesktop::image_path(ProcessId pid) {
   ++process_opens_;
   const auto it = processes_.find(pid);

@@ -140,6 +140,7 @@ class FakeDesktop final : public WindowSystem,
   std::u16string title(WindowHandle window, std::size_t capacity) override;
   bool answers_messages(WindowHandle window) override;
   std::optional<Rect> window_rect(WindowHandle window) override;
+  std::optional<Rect> restored_rect(WindowHandle window) override;
   std::optional<WindowHandle> foreground_window() override { return foreground_; }
   bool is_desktop(WindowHandle window) override;
   ProcessId current_process_id() override { return current_pid_; }

@@ -18,14 +18,19 @@ HTHUMBNAIL to_thumbnail(ThumbnailHandle handle) {
 
 }  // namespace
 
-DWM_THUMBNAIL_PROPERTIES thumbnail_properties(Rect destination, std::uint8_t opacity) {
+DWM_THUMBNAIL_PROPERTIES thumbnail_properties(const ThumbnailView& view) {
   DWM_THUMBNAIL_PROPERTIES properties{};
-  // No DWM_TNP_RECTSOURCE: the whole source is shown.
   properties.dwFlags = DWM_TNP_RECTDESTINATION | DWM_TNP_OPACITY | DWM_TNP_VISIBLE | DWM_TNP_SOURCECLIENTAREAONLY;
-  properties.rcDestination = {destination.x, destination.y, destination.x + destination.width,
-                              destination.y + destination.height};
-  properties.opacity = opacity;
-  properties.fVisible = TRUE;
+  const Rect& to = view.destination;
+  properties.rcDestination = {to.x, to.y, to.x + to.width, to.y + to.height};
+  // Without DWM_TNP_RECTSOURCE the compositor keeps the part it was given before.
+  if (view.source) {
+    properties.dwFlags |= DWM_TNP_RECTSOURCE;
+    const Rect& from = *view.source;
+    properties.rcSource = {from.x, from.y, from.x + from.width, from.y + from.height};
+  }
+  properties.opacity = view.opacity;
+  properties.fVisible = view.visible ? TRUE : FALSE;
   properties.fSourceClientAreaOnly = TRUE;
   return properties;
 }
@@ -45,9 +50,10 @@ std::optional<SourceSize> DwmCompositor::query_source_size(ThumbnailHandle thumb
   return SourceSize{size.cx, size.cy};
 }
 
-void DwmCompositor::place_thumbnail(ThumbnailHandle thumbnail, Rect destination, std::uint8_t opacity) {
-  const auto properties = thumbnail_properties(destination, opacity);
-  DwmUpdateThumbnailProperties(to_thumbnail(thumbnail), &properties);
+bool DwmCompositor::place_thumbnail(ThumbnailHandle thumbnail, const ThumbnailView& view) {
+  const auto properties = thumbnail_properties(view);
+  // A registration that died with the compositor (a restart, a graphics reset) fails here.
+  return SUCCEEDED(DwmUpdateThumbnailProperties(to_thumbnail(thumbnail), &properties));
 }
 
 void DwmCompositor::unregister_thumbnail(ThumbnailHandle thumbnail) { DwmUnregisterThumbnail(to_thumbnail(thumbnail)); }

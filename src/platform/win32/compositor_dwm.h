@@ -11,7 +11,7 @@ class DwmCompositor final : public Compositor {
  public:
   std::optional<ThumbnailHandle> register_thumbnail(WindowHandle destination, WindowHandle source) override;
   std::optional<SourceSize> query_source_size(ThumbnailHandle thumbnail) override;
-  void place_thumbnail(ThumbnailHandle thumbnail, Rect destination, std::uint8_t opacity) override;
+  bool place_thumbnail(ThumbnailHandle thumbnail, const ThumbnailView& view) override;
   void unregister_thumbnail(ThumbnailHandle thumbnail) override;
   void refresh_frame(WindowHandle window) override;
 };

@@ -22,6 +22,7 @@ class Win32WindowSystem final : public WindowSystem {
   std::u16string title(WindowHandle window, std::size_t capacity) override;
   bool answers_messages(WindowHandle window) override;
   std::optional<Rect> window_rect(WindowHandle window) override;
+  std::optional<Rect> restored_rect(WindowHandle window) override;
   std::optional<WindowHandle> foreground_window() override;
   bool is_desktop(WindowHandle window) override;
   ProcessId current_process_id() override;

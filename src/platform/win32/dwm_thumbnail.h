@@ -9,11 +9,13 @@
 #include <cstdint>
 
 #include "core/geometry.h"
+#include "platform/compositor.h"
 
 namespace tessaron {
 
-// The record sent for a placement: destination, opacity, visible, client area only.
-DWM_THUMBNAIL_PROPERTIES thumbnail_properties(Rect destination, std::uint8_t opacity);
+// The record sent for a placement: destination, source part when named,
+// opacity, visibility, client area only.
+DWM_THUMBNAIL_PROPERTIES thumbnail_properties(const ThumbnailView& view);
 
 // Asynchronous: the shelf window belongs to another thread, which the worker
 // must not wait for.

@@ -92,6 +92,14 @@ std::optional<Rect> Win32WindowSystem::window_rect(WindowHandle window) {
   return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
+std::optional<Rect> Win32WindowSystem::restored_rect(WindowHandle window) {
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  if (!GetWindowPlacement(to_hwnd(window), &placement)) return std::nullopt;
+  const RECT& r = placement.rcNormalPosition;
+  return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
 std::optional<WindowHandle> Win32WindowSystem::foreground_window() {
   const HWND window = GetForegroundWindow();
   if (!window) return std::nullopt;

@@ -13,13 +13,17 @@
 #include "core/log.h"
 #include "core/os.h"
 #include "platform/desktop_text.h"
+#include "platform/win32/app_bar_win32.h"
 #include "platform/win32/compositor_dwm.h"
 #include "platform/win32/cursor_win32.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/hotkey_win32.h"
+#include "platform/win32/keyboard_win32.h"
 #include "probe/probe.h"
 #include "probe/profile.h"
+#include "probe/selftest.h"
 #include "probe/win32/process_resources.h"
+#include "probe/win32/selftest_bench_win32.h"
 #include "probe/win32/stand_in_shelf.h"
 
 namespace {
@@ -98,6 +102,17 @@ int wmain(int argc, wchar_t** argv) {
     return run_profile_command(directory, settings, *profile);
   }
   tessaron::Win32Desktop desktop;
+  if (arguments.size() == 1 && arguments[0] == "selftest") {
+    tessaron::Win32SelfTestBench bench;
+    tessaron::DwmCompositor compositor;
+    tessaron::Win32HotkeyHost hotkeys;
+    tessaron::Win32AppBarHost app_bars;
+    tessaron::Win32KeyboardLayouts keyboard;
+    tessaron::SelfTestServices services{bench, desktop.platform(), compositor, hotkeys, app_bars, keyboard};
+    const int code = tessaron::run_selftest_command(services, settings.config.hotkeys, std::cout);
+    std::cout.flush();
+    return code;
+  }
   const int code = tessaron::run_probe(arguments, desktop.platform(), settings, std::cout, std::cerr);
   std::cout.flush();
   return code;

@@ -81,6 +81,7 @@ class ClosesBeforeTheTitle final : public WindowSystem {
   }
   bool answers_messages(WindowHandle w) override { return real_.answers_messages(w); }
   std::optional<Rect> window_rect(WindowHandle w) override { return real_.window_rect(w); }
+  std::optional<Rect> restored_rect(WindowHandle w) override { return real_.restored_rect(w); }
   std::optional<WindowHandle> foreground_window() override { return real_.foreground_window(); }
   bool is_desktop(WindowHandle w) override { return real_.is_desktop(w); }
   ProcessId current_process_id() override { return real_.current_process_id(); }

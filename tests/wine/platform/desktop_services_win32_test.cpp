@@ -92,6 +92,20 @@ TEST(Win32WindowSystem, TheOwnerAndTheVisibleBitOfAMinimisedWindow) {
   EXPECT_NE(windows.style(handle) & WS_MINIMIZE, 0u);
 }
 
+// A minimised window's picture is fitted by the size it comes back at.
+TEST(Win32WindowSystem, AMinimisedWindowKeepsItsRestoredSize) {
+  const TestWindow window(L"restored", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  Win32WindowSystem windows;
+  const auto handle = from_hwnd(window.handle());
+  ASSERT_EQ(windows.restored_rect(handle), (Rect{10, 20, 300, 200}));
+  ShowWindow(window.handle(), SW_MINIMIZE);
+  ASSERT_TRUE(windows.is_minimized(handle));
+  const auto restored = windows.restored_rect(handle);
+  ASSERT_TRUE(restored.has_value());
+  EXPECT_EQ(restored->width, 300);
+  EXPECT_EQ(restored->height, 200);
+}
+
 TEST(Win32WindowSystem, AGoneWindowGivesNeutralAnswers) {
   HWND gone = nullptr;
   {
@@ -104,6 +118,7 @@ TEST(Win32WindowSystem, AGoneWindowGivesNeutralAnswers) {
   EXPECT_EQ(windows.process_id(handle), 0u);
   EXPECT_EQ(windows.title(handle, 512), u"");
   EXPECT_EQ(windows.window_rect(handle), std::nullopt);
+  EXPECT_EQ(windows.restored_rect(handle), std::nullopt);
   EXPECT_FALSE(Win32WindowActivation().show_window(handle, ShowCommand::Restore));
 }
 

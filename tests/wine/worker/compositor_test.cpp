@@ -8,6 +8,7 @@
 
 #include "core/log.h"
 #include "platform/win32/compositor_dwm.h"
+#include "platform/win32/desktop_win32.h"
 #include "platform/win32/dwm_thumbnail.h"
 #include "worker/thumbnail_manager.h"
 
@@ -47,7 +48,8 @@ class TestWindow {
 };
 
 TEST(Win32Compositor, PropertiesRecordIsPackedWithDestinationOpacityVisibleAndClientAreaOnly) {
-  const auto p = thumbnail_properties({10, 20, 300, 150}, 180);
+  const auto p = thumbnail_properties(
+      {.destination = {10, 20, 300, 150}, .source = std::nullopt, .opacity = 180, .visible = true});
   EXPECT_EQ(sizeof(p), 45u);
   EXPECT_EQ(offsetof(DWM_THUMBNAIL_PROPERTIES, opacity), 36u);
   EXPECT_EQ(offsetof(DWM_THUMBNAIL_PROPERTIES, fVisible), 37u);
@@ -60,6 +62,23 @@ TEST(Win32Compositor, PropertiesRecordIsPackedWithDestinationOpacityVisibleAndCl
   EXPECT_EQ(p.opacity, 180);
   EXPECT_EQ(p.fVisible, TRUE);
   EXPECT_EQ(p.fSourceClientAreaOnly, TRUE);
+}
+
+// A picture cut to the part of its card in view names the source's matching
+// part; one scrolled away is hidden.
+TEST(Win32Compositor, PropertiesRecordCarriesTheSourcePartAndHiding) {
+  const auto cut = thumbnail_properties(
+      {.destination = {6, 120, 100, 34}, .source = Rect{0, 32, 200, 68}, .opacity = 255, .visible = true});
+  EXPECT_EQ(cut.dwFlags, 0x1Fu);  // with DWM_TNP_RECTSOURCE
+  EXPECT_EQ(cut.rcSource.left, 0);
+  EXPECT_EQ(cut.rcSource.top, 32);
+  EXPECT_EQ(cut.rcSource.right, 200);
+  EXPECT_EQ(cut.rcSource.bottom, 100);
+  EXPECT_EQ(cut.rcDestination.bottom, 154);
+  const auto hidden =
+      thumbnail_properties({.destination = {}, .source = std::nullopt, .opacity = 255, .visible = false});
+  EXPECT_EQ(hidden.dwFlags & DWM_TNP_VISIBLE, static_cast<DWORD>(DWM_TNP_VISIBLE));
+  EXPECT_EQ(hidden.fVisible, FALSE);
 }
 
 TEST(Win32Compositor, RegistrationWithoutACompositorFailsQuietly) {
@@ -75,7 +94,8 @@ TEST(Win32Compositor, ManagerAbsorbsRefusedRegistrations) {
   TestWindow b(L"Source B", 500, 400);
   log::Capture capture;
   DwmCompositor compositor;
-  ThumbnailManager manager(compositor);
+  Win32WindowSystem windows;
+  ThumbnailManager manager(compositor, windows);
   const std::vector<ThumbnailSlot> slots{{"1b4e28ba-2fa1-41d2-883f-0016d3cca427", {a.handle(), b.handle()}}};
   const std::vector<SlotRect> bounds{{"1b4e28ba-2fa1-41d2-883f-0016d3cca427", {8, 40, 184, 120}}};
   for (int poll = 0; poll < 3; ++poll) manager.update(shelf.handle(), slots, bounds);
