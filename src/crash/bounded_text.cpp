@@ -8,7 +8,7 @@ namespace tessaron::crash {
 BoundedText& BoundedText::text(std::string_view part) {
   const std::size_t room = buffer_.size() - size_;
   const std::size_t taken = std::min(room, part.size());
-  std::copy_n(part.data(), taken, buffer_.data() + size_);
+  if (taken > 0) std::copy_n(part.data(), taken, buffer_.data() + size_);
   size_ += taken;
   if (taken < part.size()) cut_ = true;
   return *this;

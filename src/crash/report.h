@@ -78,23 +78,23 @@ bool ends_the_program(std::uint32_t code);
 void append_cause(BoundedText& out, const CrashCause& cause);
 
 struct CrashFacts {
-  CrashCause cause;
+  CrashCause cause{};
   ThreadRole thread = ThreadRole::Other;
   std::uint32_t thread_id = 0;
   // Where it failed: the faulting instruction, or for a C++ exception the first frame shown.
-  Frame address;
+  Frame address{};
   // The failing thread's stack, innermost first.
-  std::span<const Frame> stack;
+  std::span<const Frame> stack{};
   // Where the thread's last C++ exception was thrown, when one was: for a
   // caught exception or std::terminate, the stack that matters.
-  std::span<const Frame> thrown;
+  std::span<const Frame> thrown{};
   // The program's version and build stamp, "Tessaron 0.1.0 (abc1234, 2026-12-16)".
-  std::string_view version;
+  std::string_view version{};
   // Local time.
-  CalendarTime time;
-  std::string_view log_name;
+  CalendarTime time{};
+  std::string_view log_name{};
   // The log's last lines, whole, as they are in the file.
-  std::string_view log_lines;
+  std::string_view log_lines{};
 };
 
 void write_report(BoundedText& out, const CrashFacts& facts);
