@@ -147,9 +147,12 @@ void write_report(BoundedText& out, const CrashFacts& facts) {
   append_cause(out, facts.cause);
   out.character('\n');
   out.text("Thread:     ").text(thread_description(facts.thread)).text(" (id ").decimal(facts.thread_id).text(")\n");
-  out.text("Address:    ");
-  append_frame(out, facts.address);
-  out.text("\n\nStack, innermost first:\n");
+  if (facts.address) {
+    out.text("Address:    ");
+    append_frame(out, *facts.address);
+    out.character('\n');
+  }
+  out.text("\nStack, innermost first:\n");
   append_stack(out, facts.stack);
   if (!facts.thrown.empty()) {
     out.text("\nWhere the thread's last C++ exception was thrown, innermost first:\n");

@@ -7,6 +7,7 @@
 // handler calls it in a process that has just crashed.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <variant>
@@ -81,8 +82,8 @@ struct CrashFacts {
   CrashCause cause{};
   ThreadRole thread = ThreadRole::Other;
   std::uint32_t thread_id = 0;
-  // Where it failed: the faulting instruction, or for a C++ exception the first frame shown.
-  Frame address{};
+  // The faulting instruction; none for a C++ exception, whose stacks say where it was thrown.
+  std::optional<Frame> address{};
   // The failing thread's stack, innermost first.
   std::span<const Frame> stack{};
   // Where the thread's last C++ exception was thrown, when one was: for a

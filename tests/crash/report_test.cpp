@@ -77,7 +77,6 @@ TEST(CrashReport, AnExceptionCaughtByTheShelfShowsWhereItWasThrown) {
       .cause = Caught{"vector::_M_range_check"},
       .thread = ThreadRole::Shelf,
       .thread_id = 36,
-      .address = thrown[0],
       .stack = stack,
       .thrown = thrown,
       .version = "Tessaron 0.1.0",
@@ -91,7 +90,8 @@ TEST(CrashReport, AnExceptionCaughtByTheShelfShowsWhereItWasThrown) {
   EXPECT_NE(report.find("Exception:  a C++ exception, caught by the shelf's window loop, which ended the program: "
                         "vector::_M_range_check\n"
                         "Thread:     the main thread, the shelf's (id 36)\n"
-                        "Address:    KERNELBASE.dll+0x13d7e\n"),
+                        "\n"
+                        "Stack, innermost first:\n"),
             std::string::npos)
       << report;
   EXPECT_NE(report.find("Stack, innermost first:\n"
@@ -105,6 +105,8 @@ TEST(CrashReport, AnExceptionCaughtByTheShelfShowsWhereItWasThrown) {
                         "The last lines of tessaron.log:\n"),
             std::string::npos)
       << report;
+  // A C++ exception has no faulting instruction: its stacks say where.
+  EXPECT_EQ(report.find("Address:"), std::string::npos) << report;
   // No log: the heading ends the report.
   EXPECT_TRUE(report.ends_with("The last lines of tessaron.log:\n")) << report;
 }

@@ -345,14 +345,8 @@ void write_report_files(Scratch& s) {
   const std::span<const Frame> stack(s.stack.data(), depth);
   std::span<const Frame> thrown;
   if (s.kind != Kind::Fault && s.slot != nullptr) thrown = {s.slot->thrown.data(), s.slot->thrown_count};
-  Frame address;
-  if (s.kind == Kind::Fault) {
-    address = frame_at(reinterpret_cast<std::uintptr_t>(s.record.ExceptionAddress), s.program);
-  } else if (!thrown.empty()) {
-    address = thrown.front();
-  } else if (!stack.empty()) {
-    address = stack.front();
-  }
+  std::optional<Frame> address;
+  if (s.kind == Kind::Fault) address = frame_at(reinterpret_cast<std::uintptr_t>(s.record.ExceptionAddress), s.program);
 
   bool starts_mid_line = false;
   const std::string_view log_tail = read_log_tail(s, starts_mid_line);
