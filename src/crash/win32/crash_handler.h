@@ -30,7 +30,7 @@ struct HandlerSettings {
   // The program's version and build stamp.
   std::string version;
   // A crash on purpose, for the tests.
-  std::optional<CrashTest> test;
+  std::optional<CrashTest> test{};
 };
 
 // Once, first thing on the main thread. A second call changes nothing.

@@ -26,7 +26,17 @@ std::string_view export_name(std::uintptr_t base) {
   return {name, length};
 }
 
-Frame frame_in(std::uintptr_t address, std::uintptr_t base, const ProgramImage& program) {
+// The image `address` lies in, asked of the kernel: a function without unwind
+// data (a system DLL's leaf function or thunk) has no entry to name it.
+std::uintptr_t image_base(std::uintptr_t address) {
+  MEMORY_BASIC_INFORMATION region{};
+  if (VirtualQuery(reinterpret_cast<const void*>(address), &region, sizeof(region)) == 0) return 0;
+  if (region.Type != MEM_IMAGE) return 0;
+  return reinterpret_cast<std::uintptr_t>(region.AllocationBase);
+}
+
+Frame frame_in(std::uintptr_t address, const ProgramImage& program) {
+  const std::uintptr_t base = image_base(address);
   if (base == 0) return {{}, address};
   const std::string_view name = base == program.base ? program.name : export_name(base);
   if (name.empty()) return {{}, address};
@@ -39,11 +49,7 @@ bool on_stack(std::uint64_t address, std::uintptr_t low, std::uintptr_t high) {
 
 }  // namespace
 
-Frame frame_at(std::uintptr_t address, const ProgramImage& program) {
-  DWORD64 base = 0;
-  RtlLookupFunctionEntry(address, &base, nullptr);
-  return frame_in(address, static_cast<std::uintptr_t>(base), program);
-}
+Frame frame_at(std::uintptr_t address, const ProgramImage& program) { return frame_in(address, program); }
 
 std::size_t walk_stack(CONTEXT context, std::uintptr_t stack_low, std::uintptr_t stack_high,
                        const ProgramImage& program, std::span<Frame> frames) {
@@ -53,7 +59,7 @@ std::size_t walk_stack(CONTEXT context, std::uintptr_t stack_low, std::uintptr_t
     const DWORD64 sp = context.Rsp;
     DWORD64 base = 0;
     RUNTIME_FUNCTION* const function = RtlLookupFunctionEntry(pc, &base, nullptr);
-    frames[count++] = frame_in(static_cast<std::uintptr_t>(pc), static_cast<std::uintptr_t>(base), program);
+    frames[count++] = frame_in(static_cast<std::uintptr_t>(pc), program);
     if (function != nullptr) {
       void* handler_data = nullptr;
       DWORD64 establisher = 0;

@@ -21,7 +21,7 @@ struct ProgramImage {
 };
 
 // The module `address` lies in and the offset into it; the bare address when
-// no module with unwind tables holds it.
+// it lies in no module, or in one whose name cannot be read.
 Frame frame_at(std::uintptr_t address, const ProgramImage& program);
 
 // Fills `frames` from `context` outwards, innermost first, and returns how
