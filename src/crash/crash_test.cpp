@@ -16,8 +16,9 @@ constexpr std::array<std::pair<std::string_view, CrashTestKind>, 5> kKinds{{
     {"twice", CrashTestKind::Twice},
 }};
 
-// A minute at most: a test that waits longer is mistaken.
-constexpr std::uint32_t kLongestDelayMs = 60'000;
+// Ten minutes at most: long enough for Windows' restart, which needs a
+// minute's run, and not so long that a forgotten variable lies in wait.
+constexpr std::uint32_t kLongestDelayMs = 600'000;
 
 }  // namespace
 

@@ -25,7 +25,7 @@ TEST(CrashTestVariable, NamesTheFailureAndMayGiveItsDelay) {
       {"twice", CrashTest{CrashTestKind::Twice, milliseconds(3000)}},
       {"worker:1500", CrashTest{CrashTestKind::Worker, milliseconds(1500)}},
       {"shelf:0", CrashTest{CrashTestKind::Shelf, milliseconds(0)}},
-      {"tray:60000", CrashTest{CrashTestKind::Tray, milliseconds(60000)}},
+      {"tray:600000", CrashTest{CrashTestKind::Tray, milliseconds(600000)}},
       // Anything else crashes nothing.
       {"", std::nullopt},
       {"Worker", std::nullopt},
@@ -34,7 +34,7 @@ TEST(CrashTestVariable, NamesTheFailureAndMayGiveItsDelay) {
       {"worker:", std::nullopt},
       {"worker:-5", std::nullopt},
       {"worker:1.5", std::nullopt},
-      {"worker:60001", std::nullopt},
+      {"worker:600001", std::nullopt},
       {"worker:1500:2", std::nullopt},
       {"1", std::nullopt},
   };
