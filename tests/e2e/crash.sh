@@ -201,7 +201,7 @@ step_twice() {
   # The second fault ends the process at once, with the first one's code, before the dump.
   crashed_program_ended 20 || return 1
   ((EXIT_CODE == 5)) || { fail "exit code 5, the access violation's (0xc0000005)" "$EXIT_CODE"; return 1; }
-  [[ ! -e "$DIR/${REPORT%.txt}.dmp" ]] || [[ ! -s "$DIR/${REPORT%.txt}.dmp" ]] || say "a dump was begun too"
+  [[ ! -e "$DIR/${REPORT%.txt}.dmp" ]] || { fail "no dump: the second fault came before it" "$(ls "$DIR")"; return 1; }
 }
 
 step_after_twice() {
