@@ -8,9 +8,9 @@
 namespace tessaron::crash {
 namespace {
 
-// A crash line is among the last few of the log: other threads may still
-// write a line or two before the process ends.
-constexpr std::size_t kNoticeSearchBytes = 16 * 1024;
+// A crash line is among the last lines of the log: the other threads go on
+// writing while the dump is written, for seconds under Wine.
+constexpr std::size_t kNoticeSearchBytes = 64 * 1024;
 
 int two_digits(std::string_view text) { return (text[0] - '0') * 10 + (text[1] - '0'); }
 
