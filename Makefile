@@ -28,9 +28,10 @@ test-wine: windows
 # for mistakes in hand-edited files, build/e2e-files/, for the displays
 # (scaling, a change of resolution, a second monitor), build/e2e-displays/,
 # for groups made on the shelf, build/e2e-groups/, for a newcomer's first
-# `make run` (a HOME with no Wine prefix yet), build/e2e-first-run/, and for
+# `make run` (a HOME with no Wine prefix yet), build/e2e-first-run/, for
 # group switching (the keyboard after a switch, dialogs, a held hotkey),
-# build/e2e-switching/.
+# build/e2e-switching/, and for crashes made on purpose (the reports, the
+# minidumps, the next start's note), build/e2e-crash/.
 test-e2e: windows
 	tests/e2e/run.sh build/windows-cross
 	tests/e2e/files.sh build/windows-cross
@@ -39,6 +40,7 @@ test-e2e: windows
 	tests/e2e/first-run.sh build/windows-cross
 	tests/e2e/session.sh build/windows-cross
 	tests/e2e/switching.sh build/windows-cross
+	tests/e2e/crash.sh build/windows-cross
 
 # The real program under Wine for MINUTES minutes (default 10) while windows
 # come and go, groups switch and the settings window opens and closes; fails

@@ -29,6 +29,10 @@ trap cleanup EXIT
 
 wineboot -i >/dev/null 2>&1
 wineserver -w
+# A test program that crashes on purpose (the crash handler's) must not wait
+# for Wine's debugger and its dialog: with no debugger named, Wine ends the
+# process as Windows Error Reporting would.
+wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d '' /f >/dev/null 2>&1
 
 failed=()
 while read -r exe; do

@@ -13,6 +13,8 @@
 #include "core/log.h"
 #include "core/messages.h"
 #include "core/shared_state.h"
+#include "crash/notice.h"
+#include "crash/reports.h"
 #include "desktop/drag_state.h"
 #include "desktop/monitors.h"
 
@@ -22,8 +24,22 @@ int run_tessaron(StartupServices& services) {
   MonitorSystem& monitors = services.monitors;
   // The log comes first, beside the program, so every later step can report.
   const auto directory = program_dir();
-  log::init(directory / "tessaron.log");
+  // Before the log starts afresh: whether the run before this one crashed,
+  // which only its log's last lines tell.
+  const auto crashed = crash::crash_notice_in(directory / log::kLogFileName);
+  log::init(directory / log::kLogFileName);
   log::info(log::kCore, "Tessaron starting");
+  if (crashed) log::warn(log::kCore, crash::notice_text(*crashed));
+  for (const auto& removed : crash::prune_crash_reports(directory)) {
+    log::info(log::kCore, "Removed an old crash report", {{"file", removed}});
+  }
+  if (services.register_restart) {
+    if (const auto registered = services.register_restart(); registered) {
+      log::info(log::kCore, "Registered for a restart after a crash");
+    } else {
+      log::warn(log::kCore, "Failed to register for a restart after a crash", {{"e", registered.error()}});
+    }
+  }
 
   // Problems in the files go to standard error as they always have, and to the
   // log; the tray's balloon and the settings window show them later.
@@ -61,6 +77,7 @@ int run_tessaron(StartupServices& services) {
   // The worker keeps its own copy of the configuration and its own sending end.
   WorkerLaunch worker{config, std::move(loaded_groups.groups), inbox_sender, std::move(command_receiver), shared, drag};
   worker.show_requested = services.show_requested;
+  if (crashed) worker.start_balloon = TrayBalloon{"Tessaron started after a crash", crash::notice_text(*crashed)};
   // Edits write the file at once, keeping a copy of one edited by hand since
   // it was read here; Quit saves over it only while it is still what the
   // program read or wrote last.

@@ -28,10 +28,14 @@ struct StartupServices {
   // Handed to the worker: whether another start from the program's folder has
   // asked for the shelf since it last looked.
   std::function<bool()> show_requested = [] { return false; };
+  // Asks the system to start the program again after a crash; none: nothing to ask.
+  std::function<Status()> register_restart{};
 };
 
 // Runs the program from the first log line to the end of the shelf's event
-// loop and returns the process exit code.
+// loop and returns the process exit code. When the run before this one ended
+// in a crash, the log and a tray balloon say where its report is; the crash
+// reports beyond the newest five are removed.
 int run_tessaron(StartupServices& services);
 
 }  // namespace tessaron

@@ -2,6 +2,7 @@
 
 #include "core/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -76,6 +77,17 @@ std::optional<std::string> read_file_bytes(const std::filesystem::path& path) {
     bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
   }
   if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+std::optional<std::string> read_file_tail(const std::filesystem::path& path, std::size_t max_bytes) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  const auto size = static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0));
+  const std::size_t length = std::min(size, max_bytes);
+  std::string bytes(length, '\0');
+  in.seekg(static_cast<std::streamoff>(size - length));
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(length))) return std::nullopt;
   return bytes;
 }
 

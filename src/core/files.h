@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and crash-safe whole-file writes.
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,6 +15,10 @@ namespace tessaron {
 
 // The file's bytes as they are, or nothing when it cannot be read.
 std::optional<std::string> read_file_bytes(const std::filesystem::path& path);
+
+// The file's last `max_bytes` bytes (all of a shorter file), or nothing when it
+// cannot be read.
+std::optional<std::string> read_file_tail(const std::filesystem::path& path, std::size_t max_bytes);
 
 // The file's bytes, or nothing when it cannot be read or is not valid UTF-8.
 std::optional<std::string> read_utf8_file(const std::filesystem::path& path);

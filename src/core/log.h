@@ -21,6 +21,9 @@ inline constexpr std::string_view kShelf = "tessaron::shelf";
 inline constexpr std::string_view kThumbnail = "tessaron::shelf::thumbnail";
 inline constexpr std::string_view kDrag = "tessaron::platform::drag";
 
+// The log's file, beside the program.
+inline constexpr std::string_view kLogFileName = "tessaron.log";
+
 enum class Level { Trace, Debug, Info, Warn, Error };
 
 // One structured field, printed as " name=value".

@@ -17,10 +17,15 @@ std::string dotted(int major, int minor, int patch) {
 
 }  // namespace
 
-std::string version_line() {
+std::string program_version() {
   std::string line = "Tessaron " + std::string(kProgramVersion);
   // A build outside a git checkout has neither.
   if (*kSourceRevision != '\0') line += " (" + std::string(kSourceRevision) + ", " + kSourceDate + ")";
+  return line;
+}
+
+std::string version_line() {
+  std::string line = program_version();
   line += " \u00b7 toml++ " + dotted(TOML_LIB_MAJOR, TOML_LIB_MINOR, TOML_LIB_PATCH);
   line += ", nlohmann/json " +
           dotted(NLOHMANN_JSON_VERSION_MAJOR, NLOHMANN_JSON_VERSION_MINOR, NLOHMANN_JSON_VERSION_PATCH);

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <limits>
 #include <unordered_set>
+#include <utility>
 
 #include "core/log.h"
 #include "core/overloaded.h"
@@ -93,6 +94,7 @@ void Worker::start() {
     tray_ = std::move(link->commands);
     balloons_ = std::move(link->balloons);
     session_saved_ = std::move(link->session_saved);
+    if (launch_.start_balloon) balloons_->send(*std::exchange(launch_.start_balloon, std::nullopt));
   }
   // The shelf's and the tray's commands wake the worker between polls; those
   // sent before this are found by the first poll.

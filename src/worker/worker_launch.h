@@ -16,6 +16,7 @@
 #include "core/result.h"
 #include "core/shared_state.h"
 #include "desktop/drag_state.h"
+#include "desktop/tray_menu.h"
 
 namespace tessaron {
 
@@ -34,6 +35,8 @@ struct WorkerLaunch {
   // groups.json, written after each edit of the groups and at Quit. None: the
   // groups are never written (the probe's profile, benchmarks, most tests).
   std::optional<GroupsWriter> groups_file{};
+  // A balloon for the tray to show once it runs: that the run before crashed.
+  std::optional<TrayBalloon> start_balloon{};
 };
 
 }  // namespace tessaron

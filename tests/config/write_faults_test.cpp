@@ -17,9 +17,6 @@
 namespace tessaron {
 namespace {
 
-constexpr WriteStep kSteps[] = {WriteStep::Create, WriteStep::Write,  WriteStep::Flush,
-                                WriteStep::Close,  WriteStep::Rename, WriteStep::DiskFull};
-
 struct Writer {
   std::string name;
   std::string file;
@@ -79,7 +76,7 @@ class WriteFaults : public TempDirTest {
 
 TEST_F(WriteFaults, EveryWriterKeepsTheOldFileAtEveryFailingStep) {
   for (const auto& writer : writers()) {
-    for (const auto step : kSteps) {
+    for (const auto step : kEveryWriteStep) {
       SCOPED_TRACE(writer.name + " failing at " + std::string(step_name(step)));
       fresh_directory_with(writer);
       FailingFileSystem files(step);

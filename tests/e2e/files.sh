@@ -65,24 +65,6 @@ step_check_finds_the_problems() {
   ((code == 1)) || { fail "check's exit code 1" "$code"; return 1; }
 }
 
-# Wine's explorer shows a balloon as an untitled window of its own, wide and
-# low, pointing at the icon, for about ten seconds.
-BALLOON_WINDOW=""
-balloon_shown() {
-  local window
-  SEEN="no untitled window of explorer.exe of a balloon's shape"
-  for window in $(xdotool search --onlyvisible --classname '^explorer.exe$' 2>/dev/null); do
-    [[ -z "$(xdotool getwindowname "$window" 2>/dev/null)" ]] || continue
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    if ((WIDTH > 300 && HEIGHT > 30 && HEIGHT < 200)); then
-      BALLOON_WINDOW=$window
-      SEEN="a balloon at ($X, $Y), ${WIDTH}x${HEIGHT}"
-      return 0
-    fi
-  done
-  return 1
-}
-
 step_problems_shown() {
   start_tessaron "$BROKEN" "$BROKEN/standard-error.txt"
   # The balloon points at the icon, which starts out under the shelf.

@@ -437,6 +437,24 @@ tray_window_placed() {
   SEEN="'Wine System Tray' at ($X, $Y)"
 }
 
+# Wine's explorer shows a balloon as an untitled window of its own, wide and
+# low, pointing at the icon, for about ten seconds.
+BALLOON_WINDOW=""
+balloon_shown() {
+  local window
+  SEEN="no untitled window of explorer.exe of a balloon's shape"
+  for window in $(xdotool search --onlyvisible --classname '^explorer.exe$' 2>/dev/null); do
+    [[ -z "$(xdotool getwindowname "$window" 2>/dev/null)" ]] || continue
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    if ((WIDTH > 300 && HEIGHT > 30 && HEIGHT < 200)); then
+      BALLOON_WINDOW=$window
+      SEEN="a balloon at ($X, $Y), ${WIDTH}x${HEIGHT}"
+      return 0
+    fi
+  done
+  return 1
+}
+
 # The tray menu: a visible window of tessaron.exe without a title and of a
 # menu's size (the snap zones are untitled too, but 40 pixels thin and long).
 MENU_WINDOW=""

@@ -181,6 +181,35 @@ TEST_F(WorkerGroupEditTest, AFailedWriteIsReportedTheFileKeptAndTheEditStays) {
   EXPECT_EQ(dir.read("groups.json"), bytes_of({{"Work", {"editor.exe"}}, {"notepad.exe", {"notepad.exe"}}}));
 }
 
+// The process crashes at a step of an edit's save: that edit alone is lost,
+// and the next start reads the edits before it from a whole file.
+class WorkerCrashDuringAnEditsSave : public WorkerGroupEditTest, public ::testing::WithParamInterface<WriteStep> {};
+
+TEST_P(WorkerCrashDuringAnEditsSave, LosesThatEditAlone) {
+  start_over(kHandWritten);
+  send_between_polls(GroupEdit{MoveExecutable{notes, "notepad.exe", writing}});
+  send_between_polls(GroupEdit{RenameGroup{writing, "Work"}});
+  const auto two_edits = dir.read("groups.json");
+
+  files.failing = GetParam();
+  files.failure = Failure::Crash;
+  EXPECT_THROW(send_between_polls(GroupEdit{RenameGroup{writing, "Mail"}}), ProcessEnded);
+
+  EXPECT_EQ(dir.read("groups.json"), two_edits);
+  std::ostringstream errors;
+  ProblemReport problems(errors);
+  const auto next_start = read_groups_from(dir.path(), problems);
+  EXPECT_TRUE(problems.problems().empty()) << errors.str();
+  EXPECT_EQ(next_start.groups, (std::vector<PersistedGroup>{{"Work", {"editor.exe", "notepad.exe"}}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEveryStep, WorkerCrashDuringAnEditsSave, ::testing::ValuesIn(kEveryWriteStep),
+                         [](const auto& info) {
+                           std::string name(step_name(info.param));
+                           std::erase(name, ' ');
+                           return name;
+                         });
+
 TEST_F(WorkerGroupEditTest, AnEditThatChangesNothingIsLoggedAndNeitherShownNorWrittenNorRemembered) {
   start_over(kHandWritten);
   const GroupId gone = GroupId::from_random_bytes({0xEE});

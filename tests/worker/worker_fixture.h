@@ -81,6 +81,7 @@ class ScratchDirectory {
 class SwitchableFileSystem final : public FileSystem {
  public:
   std::optional<WriteStep> failing;
+  Failure failure = Failure::Error;
 
   Result<std::unique_ptr<WritableFile>> create(const std::filesystem::path& path) override {
     return current().create(path);
@@ -93,7 +94,7 @@ class SwitchableFileSystem final : public FileSystem {
  private:
   FileSystem& current() {
     if (!failing) return real_file_system();
-    failing_.emplace(*failing);
+    failing_.emplace(*failing, failure);
     return *failing_;
   }
   std::optional<FailingFileSystem> failing_;
@@ -170,6 +171,7 @@ class WorkerTest : public ::testing::Test {
     WorkerLaunch launch{config, persisted, inbox.first, std::move(commands_receiver), shared, drag};
     if (show_requested) launch.show_requested = show_requested;
     launch.groups_file = std::move(groups_file);
+    launch.start_balloon = start_balloon;
     worker = std::make_unique<Worker>(std::move(launch), std::move(services));
   }
 
@@ -229,6 +231,8 @@ class WorkerTest : public ::testing::Test {
   std::function<bool()> show_requested;
   // groups.json as the worker writes it; none: never written.
   std::optional<GroupsWriter> groups_file;
+  // What the launch asks the tray to show once it runs.
+  std::optional<TrayBalloon> start_balloon;
   bool with_tray = true;
   // The worker's ends of the channels, and what it did.
   std::pair<Sender<InboxMessage>, Receiver<InboxMessage>> inbox = make_channel<InboxMessage>();

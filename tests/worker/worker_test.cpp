@@ -30,6 +30,21 @@ TEST_F(WorkerTest, StartBuildsGroupsRegistersHotkeysAndFindsTheShelf) {
   EXPECT_EQ(clock.slept(), 100ms);  // found at the first look, after its pause
 }
 
+TEST_F(WorkerTest, TheNoteThatTheLastRunCrashedGoesToTheTrayOnce) {
+  start_balloon = TrayBalloon{"Tessaron started after a crash",
+                              "Tessaron stopped unexpectedly at 09:05; a report is in crash-20261218-090507.txt"};
+  open_shelf();
+  start();
+  poll();
+  poll();
+
+  ASSERT_TRUE(balloons);
+  const auto shown = balloons->try_receive();
+  ASSERT_EQ(shown.status, ReceiveStatus::Item);
+  EXPECT_EQ(*shown.item, *start_balloon);
+  EXPECT_EQ(balloons->try_receive().status, ReceiveStatus::Empty);
+}
+
 TEST_F(WorkerTest, TheWindowTheShelfHandsOverWinsOverATitleMatch) {
   // The settings window also carries the program's name and may come first.
   FakeWindow settings;

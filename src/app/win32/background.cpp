@@ -5,9 +5,12 @@
 #include <objbase.h>
 
 #include <cstdlib>
+#include <optional>
 
+#include "app/win32/crash_test_waker.h"
 #include "app/win32/thread_name.h"
 #include "app/win32/tray.h"
+#include "crash/win32/crash_handler.h"
 #include "platform/win32/app_bar_win32.h"
 #include "platform/win32/compositor_dwm.h"
 #include "platform/win32/cursor_win32.h"
@@ -20,6 +23,7 @@
 namespace tessaron {
 void run_background_worker_showing_on(WorkerLaunch launch, HANDLE show_request) {
   win32::name_this_thread(L"tessaron-background");
+  crash::thread_started(crash::ThreadRole::Worker);
   // The shell's icon lookup (SHGetFileInfoW) wants COM on the calling thread.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 
@@ -32,6 +36,12 @@ void run_background_worker_showing_on(WorkerLaunch launch, HANDLE show_request) 
   Win32WorkerWaker waker(show_request);
   WorkerServices services{desktop.platform(), hotkeys, compositor, cursor, clock};
   services.waker = &waker;
+  // Only the tests crash the worker on purpose.
+  std::optional<CrashTestWaker> crashing;
+  if (const auto test = crash::installed_crash_test();
+      test && crash::crashing_thread(test->kind) == crash::ThreadRole::Worker) {
+    services.waker = &crashing.emplace(waker, *test);
+  }
   services.keyboard = &keyboard;
   // The shelf's strip of the screen goes back to maximised windows with the
   // program; the shell needs only the bar's handle, from any thread.

@@ -8,6 +8,7 @@
 #include "app/win32/shelf_drag.h"
 #include "config/app_config.h"
 #include "core/os.h"
+#include "crash/win32/crash_handler.h"
 #include "desktop/edge_reservation.h"
 #include "platform/win32/app_bar_win32.h"
 #include "platform/win32/desktop_win32.h"
@@ -19,6 +20,8 @@ namespace tessaron {
 
 Status run_shelf(shelf::ShelfParams params, std::shared_ptr<DragState> drag_state) {
   ui::Win32Host host;
+  // An exception the loop catches ends the program; the report says where it was thrown.
+  host.report_failures_to(crash::report_caught_exception);
   // Beside the executable, never the working directory.
   const auto directory = program_dir();
   const auto monitors = std::make_shared<Win32MonitorSystem>();

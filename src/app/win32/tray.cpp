@@ -16,6 +16,7 @@
 #include "core/os.h"
 #include "core/records.h"
 #include "core/win32/handles.h"
+#include "crash/win32/crash_handler.h"
 #include "platform/desktop_text.h"
 
 namespace tessaron {
@@ -226,6 +227,7 @@ void run_tray_thread(Sender<TrayCommand> commands, Sender<WindowHandle> report,
                      std::optional<std::filesystem::path> icon_file, std::vector<FileProblem> problems,
                      ShelfShown shelf_shown, std::optional<Receiver<TrayBalloon>> balloons, SessionEnd session_end) {
   win32::name_this_thread(L"tessaron-tray");
+  crash::thread_started(crash::ThreadRole::Tray);
   TrayThreadState state{.commands = std::move(commands),
                         .shelf_shown = std::move(shelf_shown),
                         .balloons = std::move(balloons),

@@ -1,7 +1,7 @@
 #pragma once
 // A real file system that fails at one chosen step of a write, for testing
 // that every writer keeps the old file whole when the disk or the system
-// says no.
+// says no, or when the process crashes there.
 
 #include <cstdint>
 #include <filesystem>
@@ -22,11 +22,24 @@ enum class WriteStep : std::uint8_t {
   DiskFull,  // half of the bytes land, then the disk is full
 };
 
+inline constexpr WriteStep kEveryWriteStep[] = {WriteStep::Create, WriteStep::Write,  WriteStep::Flush,
+                                                WriteStep::Close,  WriteStep::Rename, WriteStep::DiskFull};
+
 std::string_view step_name(WriteStep step);
+
+// How the chosen step fails.
+enum class Failure : std::uint8_t {
+  Error,  // the step reports an error, and the writer carries on from there
+  Crash,  // the process ends at the step: ProcessEnded is thrown, and nothing after it runs, not even the clean-up
+};
+
+// Stands for the end of the process, in a test of what a crash leaves on disk.
+struct ProcessEnded {};
 
 class FailingFileSystem final : public FileSystem {
  public:
-  explicit FailingFileSystem(WriteStep failing) : failing_(failing) {}
+  explicit FailingFileSystem(WriteStep failing, Failure failure = Failure::Error)
+      : failing_(failing), failure_(failure) {}
 
   Result<std::unique_ptr<WritableFile>> create(const std::filesystem::path& path) override;
   Status rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
@@ -37,6 +50,7 @@ class FailingFileSystem final : public FileSystem {
 
  private:
   WriteStep failing_;
+  Failure failure_;
 };
 
 }  // namespace tessaron

@@ -32,7 +32,7 @@ namespace {
 // at a hidden window of ours; the log goes where the program's would.
 int run_profile_command(const std::filesystem::path& directory, const tessaron::ProbeSettings& settings,
                         const tessaron::ProfileOptions& options) {
-  tessaron::log::init(directory / "tessaron.log");
+  tessaron::log::init(directory / tessaron::log::kLogFileName);
   const HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"Tessaron Profile", WS_POPUP, 0, 0, 200, 1080,
                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   std::optional<tessaron::WindowHandle> shelf;

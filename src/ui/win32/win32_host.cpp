@@ -73,6 +73,8 @@ struct Win32Host::Impl final : WindowBackend {
   // An exception from the program, caught before it could unwind through
   // the system's frames; it ends the loop and run() reports it.
   std::optional<std::string> failure;
+  // Told of that exception first.
+  std::function<void(std::string_view)> report_failure;
   SystemChangeRelay system_changes{kSystemChangeMessage};
   // The popup menu asked for and not shown yet.
   struct MenuRequest {
@@ -94,7 +96,10 @@ struct Win32Host::Impl final : WindowBackend {
   }
 
   void fail(const char* what) {
-    if (!failure) failure = std::string("the program failed: ") + what;
+    if (!failure) {
+      failure = std::string("the program failed: ") + what;
+      if (report_failure) report_failure(what);
+    }
     PostQuitMessage(1);
   }
 
@@ -495,6 +500,10 @@ Status Win32Host::run() {
   }
   if (impl_->failure) return Error{*impl_->failure};
   return success();
+}
+
+void Win32Host::report_failures_to(std::function<void(std::string_view)> report) {
+  impl_->report_failure = std::move(report);
 }
 
 std::optional<std::int64_t> Win32Host::native_handle(WindowId window) const { return impl_->native_handle(window); }

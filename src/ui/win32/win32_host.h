@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "core/result.h"
 #include "ui/backend.h"
@@ -40,6 +41,10 @@ class Win32Host final : public Host {
   // opened before the loop started could not be created, or when the
   // program's update or view threw (the loop ends then).
   Status run();
+
+  // Called on the loop's thread with the exception's text when the program's
+  // update or view threw, before the loop ends: the program's crash report.
+  void report_failures_to(std::function<void(std::string_view)> report);
 
   // The window's HWND as an integer, for registering compositor thumbnails.
   std::optional<std::int64_t> native_handle(WindowId window) const;

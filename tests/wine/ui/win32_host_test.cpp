@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -246,14 +247,21 @@ TEST(Win32Host, WindowsOpenWithTheirAttributesAndTitles) {
   EXPECT_EQ(window_text(normal), L"Tessaron Test Window");
 }
 
-TEST(Win32Host, AProgramThatThrowsEndsTheLoopWithAnError) {
+TEST(Win32Host, AProgramThatThrowsEndsTheLoopWithAnErrorAndTellsTheProgramFirst) {
   Win32Host host;
+  std::vector<std::string> reported;
+  // Once, with the exception's own text: the crash report's, written before the loop ends.
+  host.report_failures_to([&](std::string_view what) {
+    reported.emplace_back(what);
+    EXPECT_EQ(reported.size(), 1u);
+  });
   Boot b = boot();
   b.state.script = [](State&) -> Task<Msg> { throw std::runtime_error("broken update"); };
   Runtime<State, Msg> app(host, program(), std::move(b.state), std::move(b.task));
   const Status status = host.run();
   ASSERT_FALSE(status.ok());
   EXPECT_NE(status.error().find("broken update"), std::string::npos) << status.error();
+  EXPECT_EQ(reported, (std::vector<std::string>{"broken update"}));
 }
 
 TEST(Win32Host, ClicksKeysTypingWheelCloseRequestsAndPixelsOnTheScreen) {
