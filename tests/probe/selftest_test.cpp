@@ -109,7 +109,7 @@ class UnmaximisingActivation final : public WindowActivation {
  public:
   explicit UnmaximisingActivation(FakeDesktop& desktop) : desktop_(desktop) {}
   bool is_minimized(WindowHandle window) override { return desktop_.is_minimized(window); }
-  void show_window(WindowHandle window, ShowCommand command) override { desktop_.show_window(window, command); }
+  bool show_window(WindowHandle window, ShowCommand command) override { return desktop_.show_window(window, command); }
   void raise_window(WindowHandle window) override {
     desktop_.raise_window(window);
     desktop_.window(window).shape = FakeShape::Normal;
