@@ -195,15 +195,17 @@ void Worker::poll() {
   }
   // Counted before the thumbnails, whose lines are sampled with the snapshots'.
   ++poll_count_;
-  // The poll places the thumbnails anyway; an expansion placed between polls still asks for a capture pass.
+  // The poll places the thumbnails anyway. An expansion the thumbnails met
+  // between polls was flushed there, and still asks for this poll's capture pass.
   slots_moved_ = false;
-  const bool expansion = expansion_changed() || std::exchange(expansion_between_polls_, false);
+  const bool expansion_now = expansion_changed();
+  const bool expansion = expansion_now || std::exchange(expansion_between_polls_, false);
   // The thumbnails first, from the rectangles the shelf measured, so this
   // poll's captures and snapshot know which windows are painted live; while
   // the shelf is dragged they would trail behind it, so they wait until it lands.
   if (shelf_window_ && !dragging()) {
     const TimedStep step(profile, "thumbnail upkeep");
-    dirty_ = update_thumbnails(expansion, SnapshotLine::Sampled) || dirty_;
+    dirty_ = update_thumbnails(expansion_now, SnapshotLine::Sampled) || dirty_;
   }
   // A snapshot goes out when something changed, and every eighth poll anyway,
   // so the shelf's "seconds ago" figures move on.

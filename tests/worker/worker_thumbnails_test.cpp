@@ -307,5 +307,27 @@ TEST_F(WorkerTest, ThumbnailsFollowMovedSlotsBeforeTheNextPoll) {
   }
 }
 
+// The shelf's word brings an expansion's pictures between polls: the frame is
+// flushed then, once, and the next poll still captures for the expansion.
+TEST_F(WorkerTest, AnExpansionPlacedBetweenPollsIsFlushedOnceAndStillRecaptured) {
+  open_shelf();
+  start();
+  poll();
+  const auto notes = group_of(notepad).id;
+  compositor.clear_records();
+  const auto passes_before = desktop.capture_passes_ended();
+  waker.arrive_after(20ms, [&] {
+    shared->expanded.store(notes);
+    shared->bounds.store({{window_slot_key(notes, 0), {8, 40, 184, 60}}});
+    commands->send(PlaceThumbnails{});
+  });
+  worker->wait_for_next_poll();
+  EXPECT_EQ(compositor.frame_refreshes().size(), 1u);
+  EXPECT_EQ(desktop.capture_passes_ended(), passes_before) << "no capture between polls";
+  poll();
+  EXPECT_EQ(compositor.frame_refreshes().size(), 1u) << "flushed once";
+  EXPECT_EQ(desktop.capture_passes_ended() - passes_before, 1u) << "the poll's pass for the expansion";
+}
+
 }  // namespace
 }  // namespace tessaron::worker_test
