@@ -151,7 +151,8 @@ step_next_start() {
   notice_for "$WORKER_REPORT" || return 1
   # The balloon points at the icon, which starts out under the shelf.
   expect 30 "the 'Wine System Tray' window at ($TRAY_X, $TRAY_Y)" tray_window_placed || return 1
-  if wait_for 10 balloon_shown; then say "balloon: $SEEN; screenshot: $(screenshot balloon)"; fi
+  expect 10 "the balloon beside the tray icon" balloon_shown || return 1
+  say "balloon: $SEEN; screenshot: $(screenshot balloon)"
   end_program
 }
 

@@ -1,8 +1,6 @@
 #include "crash/win32/crash_handler.h"
 
 #include <windows.h>
-// After windows.h, which they need.
-#include <dbghelp.h>
 
 #include <fmt/format.h>
 
@@ -18,10 +16,8 @@
 #include <cxxabi.h>
 #endif
 
-#include "core/log.h"
 #include "core/os.h"
-#include "crash/notice.h"
-#include "crash/reports.h"
+#include "crash/win32/scratch.h"
 #include "crash/win32/stack_walk.h"
 
 // The crash test's failures must stay functions of their own, whatever the optimiser would do.
@@ -34,12 +30,6 @@
 namespace tessaron::crash {
 namespace {
 
-constexpr std::size_t kMaxFrames = 64;
-constexpr std::size_t kMaxThreads = 8;
-constexpr std::size_t kLogLines = 50;
-constexpr std::size_t kLogTailBytes = 32 * 1024;
-constexpr std::size_t kReportBytes = 64 * 1024;
-constexpr std::size_t kPathChars = 4096;
 // How long a crashed thread waits for its report: a handler stuck longer (on
 // the loader's lock inside the dump, say) must not keep the process alive.
 constexpr DWORD kReportWaitMs = 30'000;
@@ -51,60 +41,6 @@ constexpr DWORD kGccThrow = 0x20474343;
 constexpr DWORD kMicrosoftThrow = 0xe06d7363;
 // The exit code of a std::terminate the system is not told of, as abort's.
 constexpr UINT kTerminateExitCode = 3;
-
-struct ThreadSlot {
-  std::atomic<bool> taken{false};
-  std::atomic<DWORD> id{0};
-  ThreadRole role = ThreadRole::Other;
-  // Where the thread last threw, recorded at each throw.
-  std::array<Frame, kMaxFrames> thrown{};
-  std::size_t thrown_count = 0;
-};
-
-enum class Kind : std::uint8_t { Fault, Terminate, Caught };
-
-// Everything the handler uses, set aside at install.
-struct Scratch {
-  // Fixed at install.
-  std::array<wchar_t, kPathChars> directory{};  // ends in a backslash
-  std::size_t directory_length = 0;
-  std::array<char, 256> version{};
-  std::size_t version_length = 0;
-  std::array<char, 256> program_name{};
-  ProgramImage program;
-  std::uintptr_t program_end = 0;
-  std::optional<CrashTest> test;
-  HANDLE go = nullptr;    // auto-reset: there is a crash to report
-  HANDLE done = nullptr;  // manual-reset: the report is written
-  DWORD reporter = 0;
-  std::array<ThreadSlot, kMaxThreads> threads{};
-
-  // The crash, filled by the thread that claimed it before it wakes the reporter.
-  std::atomic<DWORD> crashing{0};
-  Kind kind = Kind::Fault;
-  DWORD thread_id = 0;
-  ThreadSlot* slot = nullptr;
-  std::uintptr_t stack_low = 0;
-  std::uintptr_t stack_high = 0;
-  EXCEPTION_RECORD record{};
-  CONTEXT context{};
-  EXCEPTION_POINTERS pointers{};
-  bool has_exception = false;
-  std::array<std::uint64_t, EXCEPTION_MAXIMUM_PARAMETERS> parameters{};
-  std::size_t parameter_count = 0;
-  std::array<char, 2048> what{};
-  std::size_t what_length = 0;
-  std::array<char, 256> type{};
-  std::size_t type_length = 0;
-
-  // The reporter's working memory.
-  std::array<Frame, kMaxFrames> stack{};
-  std::array<char, kLogTailBytes> log{};
-  std::array<char, kReportBytes> report{};
-  std::array<char, 512> log_line{};
-  std::array<char, 64> report_name{};
-  std::array<wchar_t, kPathChars + 64> path{};
-};
 
 // The handler's one piece of process-wide state, as the handlers themselves
 // are process-wide: the system calls them without a context of ours. Set
@@ -126,16 +62,6 @@ ThreadSlot* slot_of(Scratch& s, DWORD id) {
 
 bool in_program(const Scratch& s, std::uintptr_t address) {
   return address >= s.program.base && address < s.program_end;
-}
-
-CalendarTime calendar(const SYSTEMTIME& time) {
-  return {time.wYear,
-          time.wMonth,
-          time.wDay,
-          time.wHour,
-          time.wMinute,
-          time.wSecond,
-          static_cast<std::uint32_t>(time.wMilliseconds) * 1000};
 }
 
 // The crashed thread's own particulars: its id, its role and where its stack lies.
@@ -172,7 +98,7 @@ void hand_to_reporter(Scratch& s) {
 
 void report_fault(Scratch& s, const EXCEPTION_POINTERS& pointers) {
   if (!claim(s)) return;
-  s.kind = Kind::Fault;
+  s.kind = CrashKind::Fault;
   s.record = *pointers.ExceptionRecord;
   s.context = *pointers.ContextRecord;
   s.pointers = {&s.record, &s.context};
@@ -263,127 +189,11 @@ void describe_exception_in_flight(Scratch& s) {
 [[noreturn]] void on_terminate() {
   Scratch& s = *scratch;
   if (claim(s)) {
-    s.kind = Kind::Terminate;
+    s.kind = CrashKind::Terminate;
     describe_exception_in_flight(s);
     report_from_here(s);
   }
   pass_on(nullptr, kTerminateExitCode);
-}
-
-// --- The reporter's thread ---------------------------------------------------
-
-// `name`, ASCII, as a path in the program's directory, in s.path.
-const wchar_t* path_in_directory(Scratch& s, std::string_view name) {
-  std::size_t length = std::min(s.directory_length, s.path.size() - 1);
-  std::copy_n(s.directory.data(), length, s.path.data());
-  for (const char c : name) {
-    if (length + 1 >= s.path.size()) break;
-    s.path[length++] = static_cast<wchar_t>(static_cast<unsigned char>(c));
-  }
-  s.path[length] = L'\0';
-  return s.path.data();
-}
-
-void write_file(const wchar_t* path, std::string_view bytes, DWORD disposition, DWORD access) {
-  const HANDLE file = CreateFileW(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-}
-
-// The end of the log, as far as it is on disk (every line is flushed as it is written).
-std::string_view read_log_tail(Scratch& s, bool& starts_mid_line) {
-  starts_mid_line = false;
-  const HANDLE file = CreateFileW(path_in_directory(s, log::kLogFileName), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  LARGE_INTEGER size{};
-  DWORD read = 0;
-  if (GetFileSizeEx(file, &size)) {
-    const LONGLONG start = std::max<LONGLONG>(0, size.QuadPart - static_cast<LONGLONG>(s.log.size()));
-    starts_mid_line = start > 0;
-    LARGE_INTEGER position{};
-    position.QuadPart = start;
-    if (SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) {
-      ReadFile(file, s.log.data(), static_cast<DWORD>(s.log.size()), &read, nullptr);
-    }
-  }
-  CloseHandle(file);
-  return {s.log.data(), read};
-}
-
-void write_dump(Scratch& s, const wchar_t* path) {
-  const HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  MINIDUMP_EXCEPTION_INFORMATION exception{s.thread_id, &s.pointers, FALSE};
-  // Threads with their stacks, modules and the exception: what a debugger needs to show where it failed.
-  const auto type = static_cast<MINIDUMP_TYPE>(MiniDumpNormal | MiniDumpWithThreadInfo | MiniDumpWithUnloadedModules);
-  MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), file, type, s.has_exception ? &exception : nullptr,
-                    nullptr, nullptr);
-  CloseHandle(file);
-}
-
-CrashCause cause_of(const Scratch& s) {
-  switch (s.kind) {
-    case Kind::Fault: return Fault{s.record.ExceptionCode, {s.parameters.data(), s.parameter_count}};
-    case Kind::Terminate: return Terminate{{s.type.data(), s.type_length}, {s.what.data(), s.what_length}};
-    case Kind::Caught: return Caught{{s.what.data(), s.what_length}};
-  }
-  return Caught{};
-}
-
-void write_report_files(Scratch& s) {
-  SYSTEMTIME local{};
-  SYSTEMTIME utc{};
-  GetLocalTime(&local);
-  GetSystemTime(&utc);
-
-  const std::size_t depth = walk_stack(s.context, s.stack_low, s.stack_high, s.program, s.stack);
-  const std::span<const Frame> stack(s.stack.data(), depth);
-  std::span<const Frame> thrown;
-  if (s.kind != Kind::Fault && s.slot != nullptr) thrown = {s.slot->thrown.data(), s.slot->thrown_count};
-  std::optional<Frame> address;
-  if (s.kind == Kind::Fault) address = frame_at(reinterpret_cast<std::uintptr_t>(s.record.ExceptionAddress), s.program);
-
-  bool starts_mid_line = false;
-  const std::string_view log_tail = read_log_tail(s, starts_mid_line);
-  const CrashFacts facts{
-      .cause = cause_of(s),
-      .thread = s.slot != nullptr ? s.slot->role : ThreadRole::Other,
-      .thread_id = s.thread_id,
-      .address = address,
-      .stack = stack,
-      .thrown = thrown,
-      .version = {s.version.data(), s.version_length},
-      .time = calendar(local),
-      .log_name = log::kLogFileName,
-      .log_lines = last_lines(log_tail, kLogLines, starts_mid_line),
-  };
-  BoundedText report(s.report);
-  write_report(report, facts);
-
-  BoundedText name(s.report_name);
-  append_report_stem(name, facts.time);
-  const std::size_t stem_length = name.view().size();
-  name.text(".txt");
-  write_file(path_in_directory(s, name.view()), report.view(), CREATE_ALWAYS, GENERIC_WRITE);
-
-  // The log ends naming the report, for the next start's note.
-  BoundedText line(s.log_line);
-  if (!log_tail.empty() && log_tail.back() != '\n') line.character('\n');
-  append_crash_log_line(line, calendar(utc), name.view());
-  write_file(path_in_directory(s, log::kLogFileName), line.view(), OPEN_ALWAYS, FILE_APPEND_DATA);
-
-  if (s.test && s.test->kind == CrashTestKind::Twice) fault_on_purpose();
-
-  // The caught exception's stack is gone: a dump would show nothing of it.
-  if (s.kind == Kind::Caught) return;
-  BoundedText dump_name(s.report_name);
-  dump_name.text(std::string_view(s.report_name.data(), stem_length)).text(".dmp");
-  write_dump(s, path_in_directory(s, dump_name.view()));
 }
 
 DWORD WINAPI run_reporter(void*) {
@@ -469,7 +279,7 @@ void report_caught_exception(std::string_view what) {
   if (scratch == nullptr) return;
   Scratch& s = *scratch;
   if (!claim(s)) return;
-  s.kind = Kind::Caught;
+  s.kind = CrashKind::Caught;
   s.what_length = copy_into(s.what, what);
   report_from_here(s);
 }
