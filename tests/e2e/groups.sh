@@ -216,7 +216,12 @@ step_new_window_between_polls() {
     say "try $try: the poll found winemine first"
     mapfile -t KNOWN_IDS < <(grep -o '\[bounds\] MEASURED id=[^ ]*' "$LOG" | sort -u | sed 's/.*id=//')
     wine taskkill /im winemine.exe /f >/dev/null 2>&1
-    sleep 1
+    # winemine's window came to the front, so its group is the active one and
+    # stays, empty, and the next winemine would join it without a new card: a
+    # click into the first notepad makes notepad's the active group, and the
+    # empty one goes.
+    click_at 540 270
+    expect 10 "winemine's empty card gone" cards_are "$GROUP_COUNT" || return 1
   done
   fail "a window event's listing finding winemine before the poll" "the poll first, three times"
 }
